@@ -1,0 +1,42 @@
+# Tidy Rooms. `make run` plays the game, `make test` builds and runs every test suite,
+# `make bench` measures. Each first installs the Debian packages that are missing.
+
+PACKAGES := cmake g++ make pkg-config \
+	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
+	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+
+PRESET ?= release
+BUILD := build/$(PRESET)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all run test bench deps build clean sanitize
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing missing packages:" $$missing; \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+
+build: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET)
+
+run: build
+	./$(BUILD)/tidyrooms $(ARGS)
+
+test: build
+	ctest --preset $(PRESET)
+
+sanitize:
+	$(MAKE) test PRESET=asan
+
+bench: build
+	./$(BUILD)/bench/tidy_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,32 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions out;
+    Options& o = out.options;
+    CLI::App cli{"Tidy Rooms: tidy and clean eight rooms against the clock.", "tidyrooms"};
+    cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
+    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "Fixed seed for everything random");
+    cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)");
+    cli.add_option("--assets", o.assetsDir, "Content folder (default: the one this program was built with)")
+        ->check(CLI::ExistingDirectory);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out.exitCode = 0;
+        out.message = cli.help();
+    } catch (const CLI::ParseError& e) {
+        out.exitCode = ExitUsage;
+        out.message = std::string("tidyrooms: ") + e.what() + "\nRun 'tidyrooms --help' for the flags.";
+    }
+    return out;
+}
+
+} // namespace app

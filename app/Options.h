@@ -1,0 +1,32 @@
+// The command line of tidyrooms.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<int> frames;
+    std::optional<uint64_t> seed;
+    std::string saveDir;
+    std::string assetsDir;
+};
+
+struct ParsedOptions {
+    Options options;
+    // Set when the program should stop at once (help, or a bad flag) with this code and text.
+    std::optional<int> exitCode;
+    std::string message;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// Exit code for bad flags, bad values and missing content.
+inline constexpr int ExitUsage = 2;
+
+} // namespace app

@@ -1,0 +1,58 @@
+#include "app/Run.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Startup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/Game.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) { interrupted = 1; }
+
+std::filesystem::path AssetsDir(const Options& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (const char* env = std::getenv("TIDYROOMS_ASSETS"); env && *env) return env;
+    return TIDY_DEFAULT_ASSETS;
+}
+
+} // namespace
+
+int RunHeadless(const Options& options) {
+    std::filesystem::path assets = AssetsDir(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets / "scenes", ec)) {
+        std::cerr << "tidyrooms: no game content at " << assets.string()
+                  << " (point --assets or TIDYROOMS_ASSETS at the assets folder)\n";
+        return ExitUsage;
+    }
+    engine::RuntimeOptions ro;
+    ro.assetsDir = assets;
+    ro.saveDir = options.saveDir;
+    ro.seed = options.seed;
+    engine::Runtime runtime(ro, MakeRegistry());
+
+    if (auto loaded = runtime.LoadSceneNow(game::StartupScene); !loaded) {
+        std::cerr << "tidyrooms: " << loaded.Message() << "\n";
+        return ExitUsage;
+    }
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    const int64_t step = ro.fixedStepMicros;
+    const int64_t limit = options.seconds ? engine::Time::ToMicros(static_cast<float>(*options.seconds)) : -1;
+    while (!interrupted && !runtime.QuitRequested()) {
+        if (options.frames && runtime.GetTime().FrameCount() >= static_cast<uint64_t>(*options.frames)) break;
+        if (limit >= 0 && runtime.GetTime().UnscaledMicros() >= limit) break;
+        runtime.Step(step);
+    }
+    engine::Log::Info("ran " + std::to_string(runtime.GetTime().FrameCount()) + " frames, " +
+                      std::to_string(runtime.GetTime().Seconds()) + " s of game time");
+    return 0;
+}
+
+} // namespace app

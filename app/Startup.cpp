@@ -1,0 +1,22 @@
+#include "app/Startup.h"
+
+#include "engine/data/EngineComponents.h"
+#include "game/Game.h"
+
+namespace app {
+
+std::unique_ptr<engine::ComponentRegistry> MakeEngineRegistry() {
+    auto registry = std::make_unique<engine::ComponentRegistry>();
+    engine::RegisterEngineComponents(*registry);
+    return registry;
+}
+
+std::unique_ptr<engine::ComponentRegistry> MakeRegistry() {
+    auto registry = MakeEngineRegistry();
+    game::RegisterGameComponents(*registry);
+    return registry;
+}
+
+void ResetGameState() { game::ResetGameState(); }
+
+} // namespace app

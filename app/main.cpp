@@ -1,0 +1,19 @@
+// tidyrooms: the game in a window, or headless for tests, machines without a display and demos.
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Run.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParsedOptions parsed = app::ParseOptions(args);
+    if (parsed.exitCode) {
+        (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
+        return *parsed.exitCode;
+    }
+    if (!parsed.options.headless) {
+        std::cerr << "tidyrooms: this build has no window yet; run it with --headless\n";
+        return app::ExitUsage;
+    }
+    return app::RunHeadless(parsed.options);
+}

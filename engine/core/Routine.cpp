@@ -1,0 +1,187 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/data/Registry.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("a timed routine failed: ") + e.what());
+    } catch (...) {
+        Log::Error("a timed routine failed");
+    }
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+RoutineWait WaitForSeconds(float seconds) { return {WaitKind::Time, Time::ToMicros(seconds)}; }
+
+void RoutineWait::await_suspend(Routine::Handle h) const {
+    RoutineState* state = h.promise().state;
+    assert(state && "a Routine must be started through a component before it can wait");
+    state->scheduler->Suspend(*state, kind, micros);
+}
+
+Scheduler::~Scheduler() {
+    for (auto& r : routines_)
+        if (!r->dead) Kill(*r);
+}
+
+void Scheduler::Suspend(RoutineState& state, WaitKind kind, int64_t micros) {
+    state.wait = kind;
+    state.suspendFrame = time_.FrameCount();
+    state.inEndOfFramePass = inEndOfFrame_;
+    state.deadline = time_.ScaledMicros() + micros;
+}
+
+RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string name) {
+    auto state = std::make_unique<RoutineState>();
+    state->scheduler = this;
+    state->handle = routine.Release();
+    state->owner = &owner;
+    state->name = std::move(name);
+    state->serial = nextSerial_++;
+    state->handle.promise().state = state.get();
+    RoutineState& ref = *state;
+    routines_.push_back(std::move(state));
+    RoutineHandle handle{ref.serial};
+    Resume(ref); // runs until its first wait, like a call
+    return handle;
+}
+
+void Scheduler::Resume(RoutineState& state) {
+    state.wait = WaitKind::None;
+    state.running = true;
+    ++passDepth_;
+    state.handle.resume();
+    --passDepth_;
+    state.running = false;
+    if (state.handle.done() || state.stopRequested) Kill(state);
+}
+
+void Scheduler::Kill(RoutineState& state) {
+    if (state.dead) return;
+    if (state.running) { // stopped from inside itself: destroyed once it suspends
+        state.stopRequested = true;
+        return;
+    }
+    state.dead = true;
+    state.handle.destroy();
+    state.handle = {};
+}
+
+void Scheduler::Sweep() {
+    if (passDepth_ > 0) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->dead; });
+    std::erase_if(invocations_, [](const Invocation& i) { return i.dead; });
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+    for (auto& r : routines_)
+        if (r->serial == handle.serial && !r->dead) Kill(*r);
+}
+
+void Scheduler::StopByName(const Component& owner, const std::string& name) {
+    if (name.empty()) return;
+    for (auto& r : routines_)
+        if (r->owner == &owner && r->name == name && !r->dead) Kill(*r);
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (auto& r : routines_)
+        if (r->owner == &owner && !r->dead) Kill(*r);
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    for (auto& r : routines_)
+        if (r->serial == handle.serial) return !r->dead && !r->stopRequested;
+    return false;
+}
+
+int Scheduler::CountFor(const Component& owner, const std::string& name) const {
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
+        return r->owner == &owner && !r->dead && !r->stopRequested && (name.empty() || r->name == name);
+    }));
+}
+
+size_t Scheduler::LiveCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](const auto& r) { return !r->dead; }));
+}
+
+void Scheduler::ResumeDue() {
+    const uint64_t frame = time_.FrameCount();
+    const int64_t now = time_.ScaledMicros();
+    // Index loop: routines started while resuming are appended and wait for a later pass.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& r = *routines_[i];
+        if (r.dead || r.running || r.suspendFrame >= frame) continue;
+        bool due = r.wait == WaitKind::NextFrame || (r.wait == WaitKind::Time && now >= r.deadline);
+        if (due) Resume(r);
+    }
+    RunInvocations();
+    Sweep();
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    const uint64_t frame = time_.FrameCount();
+    inEndOfFrame_ = true;
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& r = *routines_[i];
+        if (r.dead || r.running || r.wait != WaitKind::EndOfFrame) continue;
+        if (r.suspendFrame == frame && r.inEndOfFramePass) continue; // waits for the next frame's end
+        Resume(r);
+    }
+    inEndOfFrame_ = false;
+    Sweep();
+}
+
+void Scheduler::InvokeRepeating(Component& owner, std::string method, float delay, float rate) {
+    Invocation inv{&owner, std::move(method), time_.ScaledMicros() + Time::ToMicros(delay),
+                   std::max<int64_t>(1, Time::ToMicros(rate))};
+    if (delay <= 0) { // first run at once
+        inv.next = time_.ScaledMicros() + inv.rate;
+        invocations_.push_back(inv);
+        CallNamed(owner, inv.method, {});
+        return;
+    }
+    invocations_.push_back(std::move(inv));
+}
+
+void Scheduler::CancelInvoke(const Component& owner, const std::string& method) {
+    for (auto& inv : invocations_)
+        if (inv.owner == &owner && (method.empty() || inv.method == method)) inv.dead = true;
+}
+
+bool Scheduler::IsInvoking(const Component& owner, const std::string& method) const {
+    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
+        return !inv.dead && inv.owner == &owner && (method.empty() || inv.method == method);
+    });
+}
+
+void Scheduler::RunInvocations() {
+    const int64_t now = time_.ScaledMicros();
+    const size_t count = invocations_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invocations_[i].dead || now < invocations_[i].next) continue;
+        invocations_[i].next += invocations_[i].rate;
+        Component* owner = invocations_[i].owner;
+        std::string method = invocations_[i].method; // the call may append and reallocate
+        CallNamed(*owner, method, {});
+    }
+}
+
+} // namespace engine

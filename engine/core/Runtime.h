@@ -1,0 +1,169 @@
+// The runtime: one running game. Owns the scene, the services (registry, assets, settings,
+// clock, random, time, routines) and runs the frame loop.
+//
+// Frame order of Step():
+//   1 input events   2 Start steps due   3 Update   4 routines and repeating invocations
+//   5 LateUpdate     6 deferred destroys 7 drawing  8 end-of-frame routines
+//   9 a requested scene load; the settings store's changes reach the disk.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Result.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Assets;
+class Clock;
+class Component;
+class ComponentRegistry;
+class SettingsStore;
+
+// Engine modules hooked into the frame (front ends, physics, audio, input).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void DispatchInput(Runtime&) {}
+    virtual void AfterLateUpdate(Runtime&) {}
+    virtual void Draw(Runtime&) {}
+    virtual void BeforeSceneUnload(Runtime&) {}
+};
+
+struct RuntimeOptions {
+    std::filesystem::path assetsDir;
+    // Folder of the settings file; empty: the user's preference folder.
+    std::filesystem::path saveDir;
+    std::optional<uint64_t> seed;
+    // Frame step used by RunFrames/RunSeconds (headless).
+    int64_t fixedStepMicros = 16'667;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options, std::unique_ptr<ComponentRegistry> registry);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // Services.
+    ComponentRegistry& Registry() { return *registry_; }
+    Assets& GetAssets() { return *assets_; }
+    SettingsStore& Settings() { return *settings_; }
+    Clock& GetClock() { return *clock_; }
+    void SetClock(std::unique_ptr<Clock> clock);
+    Random& GetRandom() { return random_; }
+    Time& GetTime() { return time_; }
+    Scheduler& Routines() { return scheduler_; }
+    const RuntimeOptions& Options() const { return options_; }
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Objects.
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    // Instantiates a template by resource path; null (and an error in the log) when it cannot.
+    Object* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(Object& object);
+
+    // Lookups see active objects only. A plain name matches anywhere (first in creation order);
+    // "a/b" matches an object b whose parent is a; a leading "/" anchors the path at a root.
+    Object* Find(std::string_view nameOrPath) const;
+    std::vector<Object*> FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Object* root : Roots())
+            if (auto t = root->GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+    // Root objects: the scene's, then the ones that survive loads.
+    std::vector<Object*> Roots() const;
+
+    // Scenes.
+    const std::string& ActiveSceneName() const { return sceneName_; }
+    // Requests a load at the end of this frame; fails at once when there is no such scene.
+    Result<void> LoadScene(std::string_view name);
+    // Loads now (start-up, tests). Errors in the file are logged; returns false when it is missing.
+    Result<void> LoadSceneNow(std::string_view name);
+    bool IsSceneLoadPending() const { return pendingScene_.has_value(); }
+    using SceneLoadedListener = std::function<void(const std::string&)>;
+    void AddSceneLoadedListener(Component& owner, SceneLoadedListener listener);
+
+    // Frames.
+    void Step(int64_t dtMicros);
+    void RunFrames(int frames);
+    void RunSeconds(double seconds);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Components in creation order (for the frame loop and tools).
+    size_t ComponentCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Transform;
+
+    void RegisterComponent(Component& c);
+    void Awaken(Object& root);
+    void Activate(Object& object);
+    void Deactivate(Object& object);
+    void CallAwake(Component& c);
+    void CallOnEnable(Component& c);
+    void CallOnDisable(Component& c);
+    void RunStarts();
+    void FlushDestroys();
+    void DestroyNow(std::unique_ptr<Object> object);
+    void DestroyComponentNow(Component& c);
+    void TearDownSubtree(Object& object);
+    void ReplaceScene(const std::string& name);
+    Object* FindIn(Object& parent, std::string_view name) const;
+
+    RuntimeOptions options_;
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    Time time_;
+    Scheduler scheduler_;
+    std::vector<EngineSystem*> systems_;
+
+    std::unique_ptr<Object> sceneRoot_;
+    std::unique_ptr<Object> persistentRoot_;
+    std::string sceneName_;
+    std::optional<std::string> pendingScene_;
+    struct Listener {
+        Ref<Component> owner;
+        SceneLoadedListener fn;
+    };
+    std::vector<Listener> sceneLoadedListeners_;
+
+    std::vector<Component*> components_; // creation order; null where destroyed
+    uint64_t nextComponentSerial_ = 1;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    bool quitRequested_ = false;
+    bool quitSent_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// Shorthands for game code: the current runtime's services.
+inline Runtime& Engine() { return Runtime::Current(); }
+
+} // namespace engine

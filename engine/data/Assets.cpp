@@ -1,0 +1,158 @@
+#include "engine/data/Assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+Assets::Assets(fs::path root) : root_(std::move(root)) { LoadProject(); }
+
+fs::path Assets::ScenePath(std::string_view name) const { return root_ / "scenes" / (std::string(name) + ".json"); }
+
+bool Assets::HasScene(std::string_view name) const {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(ScenePath(name), ec);
+}
+
+std::vector<std::string> Assets::SceneNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<const nlohmann::json*> Assets::ReadJson(const fs::path& relative) {
+    std::string key = relative.generic_string();
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    if (auto it = failures_.find(key); it != failures_.end()) return Error{it->second};
+
+    fs::path full = root_ / relative;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        std::string msg = full.string() + ": cannot be read (missing file?)";
+        failures_[key] = msg;
+        return Error{msg};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
+        const nlohmann::json* p = parsed.get();
+        cache_[key] = std::move(parsed);
+        return p;
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string msg = full.string() + ": not valid JSON: " + e.what();
+        failures_[key] = msg;
+        return Error{msg};
+    }
+}
+
+static bool IsSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    return path.find("..") == std::string_view::npos && path.find('\\') == std::string_view::npos;
+}
+
+static std::string KindSuffix(std::string_view kind) {
+    return kind.empty() ? ".json" : "." + std::string(kind) + ".json";
+}
+
+const nlohmann::json* Assets::CatalogueEntry(std::string_view path, std::string_view kind, std::string& file) {
+    std::string p(path);
+    size_t cut = p.rfind('/');
+    while (cut != std::string::npos) {
+        std::string catalogue = "resources/" + p.substr(0, cut) + ".catalog.json";
+        std::string entry = p.substr(cut + 1);
+        std::error_code ec;
+        if (fs::is_regular_file(root_ / catalogue, ec)) {
+            auto json = ReadJson(catalogue);
+            if (json) {
+                const nlohmann::json& cat = *json.Value();
+                std::string sectionName = kind.empty() ? "templates" : std::string(kind);
+                if (cat.contains(sectionName) && cat[sectionName].is_object() && cat[sectionName].contains(entry)) {
+                    file = (root_ / catalogue).string() + " [" + sectionName + "/" + entry + "]";
+                    return &cat[sectionName][entry];
+                }
+            }
+        }
+        cut = cut == 0 ? std::string::npos : p.rfind('/', cut - 1);
+    }
+    return nullptr;
+}
+
+Result<Assets::Entry> Assets::FindResource(std::string_view path, std::string_view kind) {
+    if (!IsSafeResourcePath(path)) return Error{"bad resource path '" + std::string(path) + "'"};
+    fs::path relative = fs::path("resources") / (std::string(path) + KindSuffix(kind));
+    std::error_code ec;
+    if (fs::is_regular_file(root_ / relative, ec)) {
+        auto json = ReadJson(relative);
+        if (!json) return Error{json.Message()};
+        return Entry{json.Value(), (root_ / relative).string()};
+    }
+    std::string file;
+    if (const nlohmann::json* entry = CatalogueEntry(path, kind, file)) return Entry{entry, file};
+    return Error{"no resource '" + std::string(path) + "'" + (kind.empty() ? "" : " of kind " + std::string(kind))};
+}
+
+bool Assets::HasResource(std::string_view path, std::string_view kind) {
+    return FindResource(path, kind).Ok();
+}
+
+std::optional<fs::path> Assets::FindResourceFile(std::string_view path, std::string_view extension) const {
+    if (!IsSafeResourcePath(path)) return std::nullopt;
+    fs::path full = root_ / "resources" / (std::string(path) + std::string(extension));
+    std::error_code ec;
+    if (fs::is_regular_file(full, ec)) return full;
+    return std::nullopt;
+}
+
+void Assets::LoadProject() {
+    auto json = ReadJson("project.json");
+    if (!json) {
+        projectErrors_.push_back(json.Message());
+        layers_ = {"Default"};
+        sortingLayers_ = {"Default"};
+        return;
+    }
+    const nlohmann::json& p = *json.Value();
+    auto readList = [&](const char* key, std::vector<std::string>& out) {
+        if (!p.contains(key) || !p[key].is_array()) {
+            projectErrors_.push_back((root_ / "project.json").string() + ": '" + key + "' must be a list of names");
+            return;
+        }
+        for (auto& v : p[key])
+            if (v.is_string()) out.push_back(v.get<std::string>());
+    };
+    readList("layers", layers_);
+    readList("sortingLayers", sortingLayers_);
+    readList("tags", tags_);
+    if (layers_.empty()) layers_ = {"Default"};
+    if (sortingLayers_.empty()) sortingLayers_ = {"Default"};
+    if (layers_.size() > 32) projectErrors_.push_back("project.json: at most 32 physics layers");
+}
+
+int Assets::LayerIndex(std::string_view name) const {
+    auto it = std::find(layers_.begin(), layers_.end(), name);
+    return it == layers_.end() ? -1 : static_cast<int>(it - layers_.begin());
+}
+
+const std::string& Assets::LayerName(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(layers_.size()) ? layers_[static_cast<size_t>(index)] : none;
+}
+
+int Assets::SortingLayerOrder(std::string_view name) const {
+    auto it = std::find(sortingLayers_.begin(), sortingLayers_.end(), name);
+    return it == sortingLayers_.end() ? -1 : static_cast<int>(it - sortingLayers_.begin());
+}
+
+bool Assets::IsKnownTag(std::string_view tag) const {
+    return tag == "Untagged" || std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+} // namespace engine

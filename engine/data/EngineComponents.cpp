@@ -1,0 +1,9 @@
+#include "engine/data/EngineComponents.h"
+
+#include "engine/data/Registry.h"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry&) {}
+
+} // namespace engine

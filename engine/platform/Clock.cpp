@@ -1,0 +1,50 @@
+#include "engine/platform/Clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace engine {
+
+std::string FormatGeneral(const DateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
+                  t.second);
+    return buf;
+}
+
+std::optional<DateTime> ParseGeneral(std::string_view text) {
+    DateTime t;
+    char tail = 0;
+    std::string s(text);
+    int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &t.month, &t.day, &t.year, &t.hour, &t.minute,
+                        &t.second, &tail);
+    if (n != 6) return std::nullopt;
+    using namespace std::chrono;
+    year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
+    if (!ymd.ok() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+        return std::nullopt;
+    return t;
+}
+
+DateTime AddDays(const DateTime& t, int days) {
+    using namespace std::chrono;
+    sys_days d = sys_days{year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
+                                         day{static_cast<unsigned>(t.day)}}} +
+                 std::chrono::days{days};
+    year_month_day ymd{d};
+    DateTime out = t;
+    out.year = static_cast<int>(ymd.year());
+    out.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    out.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    return out;
+}
+
+DateTime SystemClock::Now() const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+// The local clock, with a manual one that tests set and move.
+// Dates are written in one general text form, "MM/dd/yyyy HH:mm:ss", and read back by parsing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct DateTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+std::string FormatGeneral(const DateTime& t);
+std::optional<DateTime> ParseGeneral(std::string_view text);
+// The same moment moved by whole days (negative: back), across months and years.
+DateTime AddDays(const DateTime& t, int days);
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime Now() const = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    DateTime Now() const override;
+};
+
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(DateTime start) : now_(start) {}
+    DateTime Now() const override { return now_; }
+    void Set(DateTime t) { now_ = t; }
+
+private:
+    DateTime now_;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Clock.h"
+
+namespace tidytest {
+namespace {
+
+TEST(RandomTest, SeedReplaysTheSequenceAndRangesStayInBounds) {
+    engine::Random a(42), b(42);
+    std::map<int, int> seen;
+    for (int i = 0; i < 3000; ++i) {
+        int x = a.Range(0, 3);
+        EXPECT_EQ(x, b.Range(0, 3));
+        ++seen[x];
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    for (auto& [value, n] : seen) EXPECT_GT(n, 800) << value;
+    EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its start";
+    EXPECT_EQ(a.Range(-1, 0), -1);
+}
+
+TEST(LogTest, LinesAreKeptWithTheirLevels) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Log::Clear();
+    engine::Log::Info("##SCALE BG=> 1");
+    engine::Log::Warning("Video was skipped - Do NOT reward the player");
+    engine::Log::Error("Video failed to show");
+    ASSERT_EQ(engine::Log::Lines().size(), 3u);
+    EXPECT_EQ(engine::Log::Lines()[1].level, engine::LogLevel::Warning);
+    EXPECT_TRUE(engine::Log::Contains("##SCALE BG=> 1"));
+    EXPECT_EQ(engine::Log::Count("Video failed to show"), 1);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(ClockTest, GeneralTextFormRoundTripsAndDaysCrossMonthsAndYears) {
+    engine::DateTime t{2026, 12, 31, 23, 59, 58};
+    EXPECT_EQ(engine::FormatGeneral(t), "12/31/2026 23:59:58");
+    EXPECT_EQ(engine::ParseGeneral("12/31/2026 23:59:58"), t);
+    EXPECT_FALSE(engine::ParseGeneral("31/12/2026 23:59:58")) << "month 31 is no date";
+    EXPECT_FALSE(engine::ParseGeneral("garbage"));
+    EXPECT_FALSE(engine::ParseGeneral("02/30/2026 10:00:00"));
+    engine::DateTime next = engine::AddDays(t, 1);
+    EXPECT_EQ(next.year, 2027);
+    EXPECT_EQ(next.month, 1);
+    EXPECT_EQ(next.day, 1);
+    EXPECT_EQ(engine::AddDays({2028, 3, 1}, -1).day, 29) << "leap year";
+
+    engine::ManualClock clock(t);
+    clock.Set(next);
+    EXPECT_EQ(clock.Now(), next);
+}
+
+} // namespace
+} // namespace tidytest

@@ -1,0 +1,83 @@
+// Components used only by the engine tests: a recorder of lifecycle steps and a probe with one
+// field, method and routine of each kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+
+namespace tidytest {
+
+// Every lifecycle step of every Recorder, in call order: "label:Step".
+std::vector<std::string>& Events();
+
+class Recorder : public engine::Component {
+public:
+    std::string label = "r";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        if (recordFrames) Note("Update");
+    }
+    void LateUpdate() override {
+        if (recordFrames) Note("LateUpdate");
+    }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+    void Note(const std::string& step) { Events().push_back(label + ":" + step); }
+    bool recordFrames = false;
+};
+
+enum class Mode { Slow, Fast };
+
+class Probe : public engine::Component {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string title;
+    engine::Vec3 offset;
+    engine::Color tint;
+    engine::Ref<engine::Object> partner;
+    engine::Ref<Probe> partnerProbe;
+    std::vector<std::string> names;
+    Mode mode = Mode::Slow;
+
+    // What the named calls received.
+    std::vector<std::string> calls;
+    void Ping() { calls.push_back("Ping"); }
+    void SetCount(int n) { calls.push_back("SetCount " + std::to_string(n)); count = n; }
+    void SetSpeed(float s) { calls.push_back("SetSpeed"); speed = s; }
+    void SetTitle(const std::string& t) { calls.push_back("SetTitle " + t); title = t; }
+    void Move(engine::Vec3 v) { calls.push_back("Move"); offset = v; }
+    void Flag(bool b) { calls.push_back(b ? "Flag true" : "Flag false"); }
+
+    // Counts frames until stopped.
+    int ticks = 0;
+    engine::Routine Ticker() {
+        for (;;) {
+            ++ticks;
+            co_await engine::WaitForNextFrame();
+        }
+    }
+    engine::Routine Countdown(int n) {
+        while (n-- > 0) {
+            ++ticks;
+            co_await engine::WaitForNextFrame();
+        }
+    }
+};
+
+void RegisterTestComponents(engine::ComponentRegistry& registry);
+
+} // namespace tidytest
+
+template <>
+struct engine::EnumNames<tidytest::Mode> {
+    static constexpr std::array<std::string_view, 2> names{"Slow", "Fast"};
+};

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/SettingsStore.h"
+#include "game/room/Tutorial.h"
+#include "game/state/GameData.h"
+#include "tests/support/TestGame.h"
+
+namespace tidytest {
+namespace {
+
+using game::GameData;
+using game::Tutorial;
+
+TEST(GameDataTest, FirstStartRunsTheTutorialAndUnlocksOnlyRoomOne) {
+    TestGame game;
+    GameData::Init();
+    EXPECT_EQ(GameData::TutorialShown, 0);
+    EXPECT_TRUE(Tutorial::bTutorial);
+    EXPECT_EQ(Tutorial::TutorialPhase, 0);
+    EXPECT_EQ(game.Settings().GetInt("LastLevel", 1), 1);
+    EXPECT_FALSE(game.Settings().HasKey("LastLevel")) << "nothing is written by reading";
+}
+
+TEST(GameDataTest, InitReadsTheStoredTutorialAndClearsTheLevelFlags) {
+    TestGame game;
+    game.Settings().SetInt("TUTORIAL", 1);
+    GameData::bOutOfTime = true;
+    Tutorial::TutorialPhase = 7;
+    GameData::Init();
+    EXPECT_EQ(GameData::TutorialShown, 1);
+    EXPECT_FALSE(Tutorial::bTutorial);
+    EXPECT_EQ(Tutorial::TutorialPhase, 0);
+    EXPECT_FALSE(GameData::bOutOfTime);
+}
+
+TEST(GameDataTest, SetNewLevelGivesEachRoomItsTimeAndFreshCounters) {
+    TestGame game;
+    const int seconds[] = {285, 270, 255, 240, 225, 210, 195, 180};
+    for (int room = 1; room <= 8; ++room) {
+        GameData::CurrentLevel = room;
+        GameData::HintsLeft = 0;
+        GameData::VideoHints = 0;
+        GameData::CompletedTasks = 12;
+        GameData::bOutOfTime = true;
+        GameData::TotalTasks = 99;
+        GameData::SetNewLevel();
+        EXPECT_EQ(GameData::TimeLeft, seconds[room - 1]) << "room " << room;
+        EXPECT_EQ(GameData::HintsLeft, 3);
+        EXPECT_EQ(GameData::VideoHints, 2);
+        EXPECT_EQ(GameData::CompletedTasks, 0);
+        EXPECT_FALSE(GameData::bOutOfTime);
+        EXPECT_EQ(GameData::TotalTasks, 99) << "the room counts its own tasks";
+    }
+}
+
+TEST(GameDataTest, UnlockRaisesOnlyFromTheHighestRoomAndNeverLowersTheStore) {
+    struct Case {
+        int lastLevel, currentLevel;
+        std::optional<int> stored;
+        int expectLast;
+        std::optional<int> expectStored;
+    };
+    const Case cases[] = {
+        {5, 5, std::nullopt, 6, 6}, // completing the highest unlocked room unlocks the next
+        {5, 5, 5, 6, 6},
+        {5, 3, 5, 5, 5},            // an earlier room unlocks nothing
+        {3, 3, 6, 4, 6},            // a lower value in memory is never written back
+        {8, 8, 8, 8, 8},            // 8 is the top
+        {7, 7, std::nullopt, 8, 8},
+        {1, 1, std::nullopt, 2, 2},
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        if (c.stored) game.Settings().SetInt("LastLevel", *c.stored);
+        GameData::LastLevel = c.lastLevel;
+        GameData::CurrentLevel = c.currentLevel;
+        GameData::UnlockLevel();
+        EXPECT_EQ(GameData::LastLevel, c.expectLast) << c.lastLevel << "/" << c.currentLevel;
+        EXPECT_EQ(game.Settings().HasKey("LastLevel"), c.expectStored.has_value());
+        if (c.expectStored) {
+            EXPECT_EQ(game.Settings().GetInt("LastLevel"), *c.expectStored);
+        }
+    }
+}
+
+TEST(GameDataTest, ProgressOutlastsTheRun) {
+    TestGame game;
+    GameData::LastLevel = GameData::CurrentLevel = 4;
+    GameData::UnlockLevel();
+    GameData::TuturialOver();
+    GameData::TuturialOver();
+    EXPECT_EQ(GameData::TutorialShown, 1);
+    game.StepFrames(1);
+    game.Restart();
+    EXPECT_EQ(GameData::LastLevel, 1) << "memory starts fresh";
+    EXPECT_EQ(game.Settings().GetInt("LastLevel"), 5);
+    EXPECT_EQ(game.Settings().GetInt("TUTORIAL"), 1);
+    GameData::Init();
+    EXPECT_FALSE(Tutorial::bTutorial);
+}
+
+} // namespace
+} // namespace tidytest

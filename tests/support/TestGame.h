@@ -1,0 +1,77 @@
+// The test harness: a headless runtime with real (or fixture) assets and a settings store in a
+// temporary folder. Load a scene, step frames or seconds, find objects, read the log back.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+
+namespace tidytest {
+
+// A folder that is removed again when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestGameOptions {
+    // The game's own content and components, or the engine's fixture folder with none.
+    bool game = true;
+    std::optional<std::filesystem::path> assetsDir;
+    int64_t stepMicros = 20'000;
+    uint64_t seed = 1;
+    // Extra component classes (test components) to register.
+    std::function<void(engine::ComponentRegistry&)> registerExtra;
+};
+
+class TestGame {
+public:
+    explicit TestGame(TestGameOptions options = {});
+    ~TestGame();
+
+    engine::Runtime& Runtime() { return *runtime_; }
+    engine::SettingsStore& Settings();
+    const std::filesystem::path& SaveDir() const { return saveDir_.Path(); }
+
+    // Loads a scene now, failing the test when it is missing.
+    void Load(std::string_view scene);
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
+    // Ends this run (quit steps, store flushed) and starts a new one on the same save folder,
+    // as a player restarting the game would.
+    void Restart();
+
+    engine::Object* Find(std::string_view path) const;
+    // Finds or fails the test.
+    engine::Object& Get(std::string_view path) const;
+
+    static bool LogHas(std::string_view line) { return engine::Log::Contains(line); }
+    static int LogCount(std::string_view line) { return engine::Log::Count(line); }
+
+private:
+    void Start();
+    TestGameOptions options_;
+    TempDir saveDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+std::filesystem::path EngineFixtures();
+std::filesystem::path GameAssets();
+std::filesystem::path TidyroomsBinary();
+
+} // namespace tidytest
