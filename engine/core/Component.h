@@ -49,6 +49,9 @@ public:
     bool IsInvoking(const std::string& method = "") const;
 
     // Lifecycle steps, called by the runtime.
+    // After a scene or template file has set every field of the tree and resolved its
+    // references, before any creation step; inactive objects too (layout, derived values).
+    virtual void OnLoaded() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -53,6 +53,8 @@ Runtime::~Runtime() {
     for (auto& child : persistentRoot_->children_) TearDownSubtree(*child);
     sceneRoot_.reset();
     persistentRoot_.reset();
+    // Services go last, newest first: the objects above may still have used them.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     settings_->FlushIfDirty();
     current = previous_;
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -70,6 +72,20 @@ public:
     const RuntimeOptions& Options() const { return options_; }
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Engine modules' own state (sprite library, physics world, input, audio), made on first use
+    // and owned by the runtime. T is default-constructible or takes the runtime.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        T* made;
+        if constexpr (std::is_constructible_v<T, Runtime&>) made = new T(*this);
+        else made = new T();
+        services_.emplace(std::type_index(typeid(T)),
+                          std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        return *made;
+    }
 
     // Objects.
     Object* CreateObject(std::string name, Transform* parent = nullptr);
@@ -143,6 +159,8 @@ private:
     Time time_;
     Scheduler scheduler_;
     std::vector<EngineSystem*> systems_;
+    std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> services_;
+    std::vector<std::type_index> serviceOrder_;
 
     std::unique_ptr<Object> sceneRoot_;
     std::unique_ptr<Object> persistentRoot_;

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-void RegisterEngineComponents(ComponentRegistry&) {}
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterRenderComponents(registry);
+    RegisterUiComponents(registry);
+}
 
 } // namespace engine

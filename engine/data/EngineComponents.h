@@ -1,7 +1,11 @@
-// Registers the engine's own component classes (renderers, UI, colliders, animation, audio).
+// Registers the engine's own component classes, module by module.
 #pragma once
 
 namespace engine {
 class ComponentRegistry;
+
 void RegisterEngineComponents(ComponentRegistry& registry);
+
+void RegisterRenderComponents(ComponentRegistry& registry);
+void RegisterUiComponents(ComponentRegistry& registry);
 } // namespace engine

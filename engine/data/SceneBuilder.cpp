@@ -41,12 +41,19 @@ std::vector<std::string> SceneBuilder::BuildScene(const nlohmann::json& scene, c
         BuildObject(list[i], sceneRoot, ctx, 0);
     }
     ctx.ResolveReferences();
+    NotifyLoaded(sceneRoot);
     return ctx.Errors();
+}
+
+void SceneBuilder::NotifyLoaded(Object& root) {
+    for (size_t i = 0; i < root.Components().size(); ++i) root.Components()[i]->OnLoaded();
+    for (size_t i = 0; i < root.Children().size(); ++i) NotifyLoaded(*root.Children()[i]);
 }
 
 Object* SceneBuilder::BuildTemplate(std::string_view path, Object& parent, std::vector<std::string>& errors) {
     LoadContext outer(runtime_, "");
     Object* obj = BuildTemplateAt(path, parent, outer, 0);
+    if (obj) NotifyLoaded(*obj);
     errors.insert(errors.end(), outer.Errors().begin(), outer.Errors().end());
     return obj;
 }

@@ -35,6 +35,7 @@ private:
     void BuildComponents(const nlohmann::json& list, Object& obj, LoadContext& ctx);
     Object* BuildTemplateAt(std::string_view path, Object& parent, LoadContext& outer, int depth);
 
+    static void NotifyLoaded(Object& root);
     Runtime& runtime_;
 };
 

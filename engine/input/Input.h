@@ -1,0 +1,96 @@
+// Pointer and key input. One pointer (the mouse or the first finger). A press and release on
+// the same object without moving past DragThreshold is a tap; moving past it begins a drag,
+// which then moves and ends (on the object where the press began); a drag delivers no tap.
+// Events go to the front-most thing under the pointer (UI graphics and world colliders by their
+// drawing order; an input-blocking group's graphics catch the pointer for everything behind
+// them), to the nearest component on it or its parents that handles that event and is enabled.
+//
+// Front ends and tests push raw events; they are dispatched in the input step of the next frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Runtime;
+
+struct PointerEvent {
+    Vec2 position;      // screen (reference pixels, origin lower left)
+    Vec2 pressPosition; // where the press began
+    Vec2 delta;         // since the last event of this gesture
+};
+
+class IPointerTapHandler {
+public:
+    virtual ~IPointerTapHandler() = default;
+    virtual void OnPointerTap(const PointerEvent& e) = 0;
+};
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEvent& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEvent& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEvent& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent& e) = 0;
+};
+
+enum class Key { Back };
+
+// The input service of a runtime: Engine().Service<Input>() or GetInput().
+class Input {
+public:
+    static constexpr float DragThreshold = 10; // reference pixels
+
+    explicit Input(Runtime& runtime);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Raw events.
+    void PointerDown(Vec2 screen);
+    void PointerMove(Vec2 screen);
+    void PointerUp(Vec2 screen);
+    void KeyDown(Key key);
+
+    // State in the current frame.
+    Vec2 PointerPosition() const;
+    bool PointerHeld() const;
+    bool PointerWentDown() const; // in this frame
+    bool PointerWentUp() const;   // in this frame
+    bool GetKeyDown(Key key) const;
+    void SetMultiTouchEnabled(bool enabled);
+    bool MultiTouchEnabled() const;
+
+    struct Impl;
+
+private:
+    Impl* impl_;
+};
+
+Input& GetInput();
+
+} // namespace engine

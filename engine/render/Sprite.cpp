@@ -1,0 +1,81 @@
+#include "engine/render/Sprite.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Assets.h"
+
+namespace engine {
+
+std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!std::equal(std::begin(signature), std::end(signature), header)) return std::nullopt;
+    auto be32 = [&](int at) {
+        return static_cast<int>((uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+                                (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]});
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = std::string(path);
+    Assets& assets = runtime_.GetAssets();
+    if (auto png = assets.FindResourceFile(path, ".png")) {
+        auto size = ReadPngSize(*png);
+        if (!size) return Error{png->string() + ": not a PNG picture"};
+        sprite->pngFile = *png;
+        sprite->width = static_cast<float>(size->first);
+        sprite->height = static_cast<float>(size->second);
+    } else {
+        auto entry = assets.FindResource(path, "art");
+        if (!entry) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
+        const nlohmann::json& art = *entry.Value().json;
+        if (!art.is_object() || !art.contains("size") || !art["size"].is_array() || art["size"].size() != 2 ||
+            !art["size"][0].is_number() || !art["size"][1].is_number())
+            return Error{entry.Value().file + ": a drawing needs \"size\": [width, height]"};
+        sprite->drawing = &art;
+        sprite->width = art["size"][0].get<float>();
+        sprite->height = art["size"][1].get<float>();
+        if (art.contains("ppu") && art["ppu"].is_number()) sprite->pixelsPerUnit = art["ppu"].get<float>();
+        if (art.contains("pivot") && art["pivot"].is_array() && art["pivot"].size() == 2)
+            sprite->pivot = {art["pivot"][0].get<float>(), art["pivot"][1].get<float>()};
+    }
+    SpriteRef ref = sprite;
+    cache_.emplace(std::string(path), ref);
+    return ref;
+}
+
+SpriteRef SpriteLibrary::Load(std::string_view path) {
+    auto result = TryLoad(path);
+    if (result) return result.Value();
+    Log::Error(result.Message());
+    return nullptr;
+}
+
+SpriteRef LoadSprite(std::string_view path) { return Runtime::Current().Service<SpriteLibrary>().Load(path); }
+
+bool FieldCodec<SpriteRef>::Read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Error("expected a sprite path, found " + JsonKindName(j));
+        return false;
+    }
+    auto sprite = ctx.GetRuntime().Service<SpriteLibrary>().TryLoad(j.get<std::string>());
+    if (!sprite) {
+        ctx.Error(sprite.Message());
+        return false;
+    }
+    out = sprite.Value();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/data/EngineComponents.h"
+#include "engine/data/Registry.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+    registry.Register<Canvas>("Canvas").Field("sortingLayer", &Canvas::sortingLayer).Field("sortingOrder", &Canvas::sortingOrder);
+    registry.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    registry.Register<Image>("Image")
+        .Inherits<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("preserveAspect", &Image::preserveAspect);
+    registry.Register<Text>("Text")
+        .Inherits<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("bold", &Text::bold)
+        .Field("alignment", &Text::alignment);
+    registry.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    registry.Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("disabledTint", &Button::disabledTint)
+        .Method("Click", &Button::Click);
+}
+
+} // namespace engine
