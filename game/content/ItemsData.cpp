@@ -47,7 +47,8 @@ std::array<ToolType, 3> ReturnRoomTools(int room) {
 
 void FillRoom(int room, RoomTable& table) {
     using Fill = void (*)(RoomTable&);
-    static const Fill fills[] = {FillRoom1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const Fill fills[] = {FillRoom1, FillRoom2, FillRoom3, FillRoom4,
+                                 FillRoom5, FillRoom6, FillRoom7, FillRoom8};
     if (room >= 1 && room <= 8 && fills[room - 1]) fills[room - 1](table);
 }
 

@@ -39,6 +39,15 @@ TEST_F(ItemsDataTest, RoomNumbersOutsideOneToEightChangeNothing) {
     EXPECT_EQ(ItemsData::ActiveRoom, &ItemsData::Room1);
 }
 
+TEST_F(ItemsDataTest, InitOfAnotherRoomKeepsTheFirstFilled) {
+    ItemsData::Init(2);
+    ItemsData::Init(1);
+    EXPECT_EQ(ItemsData::ActiveRoom, &ItemsData::Room1);
+    EXPECT_EQ(ItemsData::Room1.size(), 24u);
+    EXPECT_EQ(ItemsData::Room2.size(), 27u);
+    EXPECT_TRUE(ItemsData::Room3.empty()) << "rooms not played stay empty";
+}
+
 TEST_F(ItemsDataTest, RowsSetOnlyTheirFields) {
     ItemsData::Init(1);
     const ItemData& sock1 = *ItemsData::Room1.Find("Sock1");
