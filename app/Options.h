@@ -10,6 +10,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool checkContent = false;
+    std::optional<int> room;
     std::optional<double> seconds;
     std::optional<int> frames;
     std::optional<uint64_t> seed;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/CheckContent.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,24 +22,33 @@ std::filesystem::path AssetsDir(const Options& options) {
     return TIDY_DEFAULT_ASSETS;
 }
 
+bool HasContent(const std::filesystem::path& assets) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(assets / "scenes", ec)) return true;
+    std::cerr << "tidyrooms: no game content at " << assets.string()
+              << " (point --assets or TIDYROOMS_ASSETS at the assets folder)\n";
+    return false;
+}
+
 } // namespace
+
+int RunCheckContent(const Options& options) {
+    std::filesystem::path assets = AssetsDir(options);
+    if (!HasContent(assets)) return ExitUsage;
+    return CheckContent(assets, std::cout) == 0 ? 0 : 1;
+}
 
 int RunHeadless(const Options& options) {
     std::filesystem::path assets = AssetsDir(options);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets / "scenes", ec)) {
-        std::cerr << "tidyrooms: no game content at " << assets.string()
-                  << " (point --assets or TIDYROOMS_ASSETS at the assets folder)\n";
-        return ExitUsage;
-    }
+    if (!HasContent(assets)) return ExitUsage;
     engine::RuntimeOptions ro;
     ro.assetsDir = assets;
     ro.saveDir = options.saveDir;
     ro.seed = options.seed;
     engine::Runtime runtime(ro, MakeRegistry());
 
-    if (auto loaded = runtime.LoadSceneNow(game::StartupScene); !loaded) {
-        std::cerr << "tidyrooms: " << loaded.Message() << "\n";
+    if (auto started = game::Boot(runtime, options.room); !started) {
+        std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
     std::signal(SIGINT, OnInterrupt);

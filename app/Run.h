@@ -6,5 +6,6 @@
 namespace app {
 
 int RunHeadless(const Options& options);
+int RunCheckContent(const Options& options);
 
 } // namespace app

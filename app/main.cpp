@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
         (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
         return *parsed.exitCode;
     }
+    if (parsed.options.checkContent) return app::RunCheckContent(parsed.options);
     if (!parsed.options.headless) {
         std::cerr << "tidyrooms: this build has no window yet; run it with --headless\n";
         return app::ExitUsage;

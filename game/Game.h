@@ -2,9 +2,14 @@
 // state, which starts fresh with every run of the application.
 #pragma once
 
+#include <optional>
+
+#include "engine/core/Result.h"
+
 namespace engine {
 class ComponentRegistry;
-}
+class Runtime;
+} // namespace engine
 
 namespace game {
 
@@ -14,5 +19,9 @@ void ResetGameState();
 
 // The scene every run loads first: it creates the objects that live for the whole run.
 inline constexpr const char* StartupScene = "Intro";
+
+// Starts a run: the start-up scene now, then the game's first scene, or straight into a room
+// (1 to 8) for testers.
+engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room = std::nullopt);
 
 } // namespace game

@@ -71,3 +71,16 @@ std::vector<std::string> SplitDropEmpty(std::string_view list);
 bool ContainsEntry(std::string_view contents, std::string_view entry);
 
 } // namespace game
+
+#include "engine/data/FieldCodec.h"
+
+// Names in data files (tool templates give their toolType by name).
+template <>
+struct engine::EnumNames<game::ToolType> {
+    static constexpr std::array<std::string_view, 8> names{"mop", "cloth", "glass", "duster", "sponge", "broom", "brush", "none"};
+};
+template <>
+struct engine::EnumNames<game::ItemActionType> {
+    static constexpr std::array<std::string_view, 9> names{"rotate", "move", "moveAndChangeSprite", "dispose", "clean",
+                                                           "changeSprite", "eraseSprite", "hide", "none"};
+};

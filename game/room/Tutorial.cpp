@@ -6,6 +6,11 @@ bool Tutorial::bTutorial = false;
 int Tutorial::TutorialPhase = 0;
 engine::Ref<Tutorial> Tutorial::Instance;
 
+void Tutorial::DestroyTut() {
+    StopAllRoutines();
+    SetEnabled(false);
+}
+
 void Tutorial::ResetToStart() {
     bTutorial = false;
     TutorialPhase = 0;

@@ -13,6 +13,9 @@ public:
     // The running tutorial; none when no tutorial runs.
     static engine::Ref<Tutorial> Instance;
 
+    // No tutorial is due: the overlay goes, routines stop and the component switches off.
+    void DestroyTut();
+
     static void ResetToStart();
 };
 

@@ -1,0 +1,75 @@
+// The room scene's controller, on the main camera object: builds the room picked on the map
+// (background, per-room decoration, tools, one item per table entry, help images, counters) and,
+// as the room grows, counts its tasks and ends the level.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/content/ItemData.h"
+
+namespace game {
+
+class MenuManager;
+class ParticlesController;
+
+class RoomScene : public engine::Component {
+public:
+    // Class-level state of the room.
+    static bool bTaskAnim;
+    static bool bPause;
+    static bool bMoreOptionsMenu;
+    static int selectedRoom;
+    static std::array<int, 3> ToolActionsLeft;
+
+    // Set in the scene.
+    engine::Ref<engine::Object> PopUpCrossPromotion, PopUpPause, PopUpLevelCompleted, PopUpLevelFailed,
+        PopUpWatchVideoForTime, PopUpVideoNotAvailable, PopUpWIN;
+    engine::Ref<engine::Object> menuManager; // the object carrying the MenuManager
+    engine::SpriteRef SoundOn, SoundOff;
+    engine::Ref<engine::Image> BtnSoundIcon;
+    engine::Ref<engine::Image> BtnMenuBG;
+    engine::Ref<engine::Animator> animMoreOptionsMenu;
+    engine::Ref<engine::CanvasGroup> BlockAll;
+    engine::Ref<engine::CanvasGroup> HintBg;
+    engine::Ref<engine::Image> LevelBg;
+    engine::Ref<engine::Animator> animTasks;
+    engine::Ref<engine::Text> txtAllTasks, txtCompletedTasks, txtHintsLeft;
+    engine::Ref<engine::Image> imgHintsLeft;
+    engine::SpriteRef imgHintsLeftOff;
+    std::vector<engine::SpriteRef> hintsLeft;
+    engine::Ref<engine::Button> btnHintsLeft;
+    engine::Ref<ParticlesController> psController;
+
+    // Set by the code.
+    int videoBonusHints = 0;
+    int videoBonusTime = 0;
+    std::vector<engine::Ref<engine::SpriteRenderer>> HintSprites;
+    std::array<ToolType, 3> tools{ToolType::none, ToolType::none, ToolType::none};
+    bool bHintActivated = false;
+    bool bVideoBonusHintActivated = false;
+    std::string menuWatchVideoName;
+
+    void Awake() override;
+    void Start() override;
+    engine::Routine WaitStart();
+    void CreateTools();
+    void CreateItems();
+    void FadeOutHint2();
+
+    // Where the background sits in each room, by room number.
+    static float BackgroundY(int room);
+    static void ResetToStart();
+
+private:
+    void KeepRoomDecoration(engine::Transform& parent);
+    void CreateItem(const std::string& key, const struct ItemData& data);
+    void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);
+};
+
+} // namespace game
