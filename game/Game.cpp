@@ -2,7 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
+#include "game/menus/EscapeButtonManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/Rate.h"
+#include "game/room/GameTimer.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Glow.h"
 #include "game/room/Item.h"
@@ -46,6 +52,12 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("menuWatchVideoName", &RoomScene::menuWatchVideoName)
         .Field("bHintActivated", &RoomScene::bHintActivated)
         .Routine("WaitStart", &RoomScene::WaitStart)
+        .Routine("End", &RoomScene::End)
+        .Method("TaskCompleted", &RoomScene::TaskCompleted)
+        .Method("OutOfTime", &RoomScene::OutOfTime)
+        .Method("btnReplayClick", &RoomScene::btnReplayClick)
+        .Method("btnNextLevelClick", &RoomScene::btnNextLevelClick)
+        .Method("btnHomeClick", &RoomScene::btnHomeClick)
         .Method("CreateTools", &RoomScene::CreateTools)
         .Method("CreateItems", &RoomScene::CreateItems)
         .Method("FadeOutHint2", &RoomScene::FadeOutHint2);
@@ -69,7 +81,16 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("alternativeTemplatesName", &Item::alternativeTemplatesName)
         .Field("selectedAltTemplateName", &Item::selectedAltTemplateName)
         .Field("bMovingBack", &Item::bMovingBack)
-        .Field("bRotated", &Item::bRotated);
+        .Field("bRotated", &Item::bRotated)
+        .Method("FadeOut_CleaningTool", &Item::FadeOut_CleaningTool)
+        .Method("ChangeSprite", &Item::ChangeSprite)
+        .Method("Rotate", &Item::Rotate)
+        .Method("EraseSprite", &Item::EraseSprite)
+        .Method("SetGlow", &Item::SetGlow)
+        .Method("ReleaseGlow", &Item::ReleaseGlow)
+        .Routine("SnapToPosition", &Item::SnapToPosition)
+        .Routine("MoveBack", &Item::MoveBack)
+        .Routine("CiscenjeJeUToku", &Item::CiscenjeJeUToku);
 
     r.Register<CleaningTool>("CleaningTool")
         .Field("toolType", &CleaningTool::toolType)
@@ -77,21 +98,106 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("bIskoriscen", &CleaningTool::bIskoriscen)
         .Field("bDrag", &CleaningTool::bDrag)
         .Field("ToolNo", &CleaningTool::ToolNo)
-        .Field("bMovingBack", &CleaningTool::bMovingBack);
+        .Field("bMovingBack", &CleaningTool::bMovingBack)
+        .Method("StartMoveBack", &CleaningTool::StartMoveBack)
+        .Routine("MoveBack", &CleaningTool::MoveBack)
+        .Routine("CleanAndMoveBack", &CleaningTool::CleanAndMoveBack);
+
+    r.Register<GameTimer>("GameTimer")
+        .Field("txtTimeLeft", &GameTimer::txtTimeLeft)
+        .Field("bTestWatchVideo3Sec", &GameTimer::bTestWatchVideo3Sec)
+        .Method("TimerTick", &GameTimer::TimerTick)
+        .Method("StopTimer", &GameTimer::StopTimer);
 
     r.Register<Glow>("Glow").Field("glowRectTransform", &Glow::glowRectTransform).Field("imgGlow", &Glow::imgGlow);
     r.Register<ParticlesController>("ParticlesController")
         .Field("PS1", &ParticlesController::PS1)
         .Field("PS2", &ParticlesController::PS2)
         .Field("PS3", &ParticlesController::PS3);
-    r.Register<Tutorial>("Tutorial");
+    r.Register<Tutorial>("Tutorial")
+        .Field("F1Start", &Tutorial::F1Start)
+        .Field("F1End", &Tutorial::F1End)
+        .Field("F2Start", &Tutorial::F2Start)
+        .Field("F3Start", &Tutorial::F3Start)
+        .Field("F3End", &Tutorial::F3End)
+        .Field("F4Start", &Tutorial::F4Start);
+}
+
+void RegisterMenus(engine::ComponentRegistry& r) {
+    r.Register<MenuManager>("MenuManager")
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("ratePopUp", &MenuManager::ratePopUp)
+        .Method("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Method("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Method("ClosePopUpMenuEsc", &MenuManager::ClosePopUpMenuEsc)
+        .Method("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Method("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Method("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Method("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Method("ShowMessage", &MenuManager::ShowMessage)
+        .Method("EnableObject", &MenuManager::EnableObject)
+        .Method("DisableObject", &MenuManager::DisableObject)
+        .Method("LoadScene", &MenuManager::LoadScene)
+        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+    r.Register<Menu>("Menu")
+        .Method("OpenMenu", &Menu::OpenMenu)
+        .Method("CloseMenu", &Menu::CloseMenu)
+        .Method("MenuOpened", &Menu::MenuOpened)
+        .Method("MenuClosed", &Menu::MenuClosed)
+        .Method("ResetObject", &Menu::ResetObject)
+        .Method("DisableObject", &Menu::DisableObject);
+    r.Register<EscapeButtonManager>("EscapeButtonManager").Routine("DisableEsc", &EscapeButtonManager::DisableEsc);
+    r.Register<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Method("RateClicked", &Rate::RateClicked)
+        .Method("NoThanks", &Rate::NoThanks)
+        .Method("ShowRateMenu", &Rate::ShowRateMenu)
+        .Method("HideRateMenu", &Rate::HideRateMenu)
+        .Routine("ActivateStars", &Rate::ActivateStars);
+}
+
+void RegisterSoundAndAds(engine::ComponentRegistry& r) {
+    r.Register<SoundManager>("SoundManager")
+        .Field("buttonClick", &SoundManager::buttonClick)
+        .Field("menuMusic", &SoundManager::menuMusic)
+        .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("toolClick", &SoundManager::toolClick)
+        .Field("taskCompleted", &SoundManager::taskCompleted)
+        .Field("error", &SoundManager::error)
+        .Field("timeCountdown", &SoundManager::timeCountdown)
+        .Field("levelCleared", &SoundManager::levelCleared)
+        .Field("levelFailed", &SoundManager::levelFailed)
+        .Field("popup", &SoundManager::popup)
+        .Method("SetSound", &SoundManager::SetSound)
+        .Method("MuteAllSounds", &SoundManager::MuteAllSounds)
+        .Method("UnmuteAllSounds", &SoundManager::UnmuteAllSounds)
+        .Method("Play_ButtonClick", &SoundManager::Play_ButtonClick)
+        .Method("Play_ToolClick", &SoundManager::Play_ToolClick)
+        .Method("Play_Error", &SoundManager::Play_Error)
+        .Method("Play_TaskCompleted", &SoundManager::Play_TaskCompleted)
+        .Method("Play_TimeCountdown", &SoundManager::Play_TimeCountdown)
+        .Method("Stop_TimeCountdown", &SoundManager::Stop_TimeCountdown)
+        .Method("Play_PopUp", &SoundManager::Play_PopUp)
+        .Method("Play_MenuMusic", &SoundManager::Play_MenuMusic)
+        .Method("Stop_MenuMusic", &SoundManager::Stop_MenuMusic)
+        .Method("Play_GameplayMusic", &SoundManager::Play_GameplayMusic)
+        .Method("Stop_GameplayMusic", &SoundManager::Stop_GameplayMusic);
+    r.Register<SoundSettings>("SoundSettings")
+        .Method("SoundOnOff", &SoundSettings::SoundOnOff)
+        .Method("MusicOnOff", &SoundSettings::MusicOnOff);
+    r.Register<AdsManager>("AdsManager")
+        .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Method("IsVideoRewardAvailable", &AdsManager::IsVideoRewardAvailable)
+        .Method("ShowVideoReward", &AdsManager::ShowVideoReward);
+    r.Register<SimulatedAdHost>("SimulatedAdHost").Method("CloseAd", &SimulatedAdHost::CloseAd);
 }
 
 } // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterRoom(registry);
-    registry.Register<SoundManager>("SoundManager");
+    RegisterMenus(registry);
+    RegisterSoundAndAds(registry);
 }
 
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
@@ -110,6 +216,10 @@ void ResetGameState() {
     CleaningTool::ResetToStart();
     Tutorial::ResetToStart();
     SoundManager::ResetToStart();
+    MenuManager::ResetToStart();
+    EscapeButtonManager::ResetToStart();
+    Rate::ResetToStart();
+    AdsManager::ResetToStart();
 }
 
 } // namespace game

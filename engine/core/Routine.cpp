@@ -25,6 +25,15 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
+RoutineWait Routine::promise_type::await_transform(RoutineWait wait) noexcept { return wait; }
+ChildWait Routine::promise_type::await_transform(Routine&& child) noexcept { return ChildWait{std::move(child)}; }
+
+bool ChildWait::await_suspend(Routine::Handle parent) {
+    RoutineState* state = parent.promise().state;
+    assert(state && "a Routine must be started through a component before it can wait");
+    return state->scheduler->StartChild(*state, std::move(child));
+}
+
 RoutineWait WaitForSeconds(float seconds) { return {WaitKind::Time, Time::ToMicros(seconds)}; }
 
 void RoutineWait::await_suspend(Routine::Handle h) const {
@@ -60,6 +69,29 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     return handle;
 }
 
+bool Scheduler::StartChild(RoutineState& parent, Routine routine) {
+    auto state = std::make_unique<RoutineState>();
+    state->scheduler = this;
+    state->handle = routine.Release();
+    state->owner = parent.owner;
+    state->serial = nextSerial_++;
+    state->parent = parent.serial;
+    state->handle.promise().state = state.get();
+    RoutineState& child = *state;
+    routines_.push_back(std::move(state));
+    parent.wait = WaitKind::Child;
+    Resume(child);
+    if (!child.dead) return true;
+    parent.wait = WaitKind::None; // ended at once: the parent goes on without suspending
+    return false;
+}
+
+RoutineState* Scheduler::Find(uint64_t serial) {
+    for (auto& r : routines_)
+        if (r->serial == serial && !r->dead) return r.get();
+    return nullptr;
+}
+
 void Scheduler::Resume(RoutineState& state) {
     state.wait = WaitKind::None;
     state.running = true;
@@ -67,7 +99,11 @@ void Scheduler::Resume(RoutineState& state) {
     state.handle.resume();
     --passDepth_;
     state.running = false;
+    const bool finished = state.handle.done() && !state.stopRequested;
     if (state.handle.done() || state.stopRequested) Kill(state);
+    if (finished && state.parent)
+        if (RoutineState* parent = Find(state.parent); parent && parent->wait == WaitKind::Child && !parent->running)
+            Resume(*parent);
 }
 
 void Scheduler::Kill(RoutineState& state) {
@@ -79,6 +115,8 @@ void Scheduler::Kill(RoutineState& state) {
     state.dead = true;
     state.handle.destroy();
     state.handle = {};
+    for (auto& r : routines_) // a stopped routine takes the child it waits for along
+        if (r->parent == state.serial && !r->dead) Kill(*r);
 }
 
 void Scheduler::Sweep() {

@@ -17,6 +17,8 @@ namespace engine {
 
 class Component;
 struct RoutineState;
+struct RoutineWait;
+struct ChildWait;
 
 class Routine {
 public:
@@ -27,6 +29,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // A routine waits for a frame, the end of the frame, some seconds, or another routine.
+        RoutineWait await_transform(RoutineWait wait) noexcept;
+        ChildWait await_transform(Routine&& child) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -44,13 +49,22 @@ private:
     Handle handle_;
 };
 
-enum class WaitKind { None, NextFrame, EndOfFrame, Time };
+enum class WaitKind { None, NextFrame, EndOfFrame, Time, Child };
 
 struct RoutineWait {
     WaitKind kind;
     int64_t micros = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// `co_await SomeRoutine(...)` runs the routine as a child of this one (same owner) and resumes
+// this one in the very step in which the child ends.
+struct ChildWait {
+    Routine child;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle parent); // false: the child ended at once
     void await_resume() const noexcept {}
 };
 
@@ -74,6 +88,7 @@ struct RoutineState {
     Component* owner = nullptr;
     std::string name; // "" unless started by name
     uint64_t serial = 0;
+    uint64_t parent = 0; // the routine waiting for this one, if any
     WaitKind wait = WaitKind::None;
     int64_t deadline = 0;
     uint64_t suspendFrame = 0;
@@ -92,6 +107,8 @@ public:
     ~Scheduler();
 
     RoutineHandle Start(Component& owner, Routine routine, std::string name);
+    // Starts a child of `parent`; false when it ended before its first wait.
+    bool StartChild(RoutineState& parent, Routine child);
     void Stop(RoutineHandle handle);
     void StopByName(const Component& owner, const std::string& name);
     void StopAll(const Component& owner);
@@ -119,6 +136,7 @@ private:
     };
 
     void Resume(RoutineState& state);
+    RoutineState* Find(uint64_t serial);
     void Kill(RoutineState& state);
     void Sweep();
     void RunInvocations();

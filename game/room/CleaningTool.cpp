@@ -1,6 +1,20 @@
 #include "game/room/CleaningTool.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "game/room/Glide.h"
+#include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
 namespace game {
+
+using engine::Engine;
+using engine::Vec3;
 
 int CleaningTool::activeToolNo = 0;
 bool CleaningTool::bCleaning = false;
@@ -11,5 +25,161 @@ void CleaningTool::ResetToStart() {
     bCleaning = false;
     itemBeingDragged.Reset();
 }
+
+namespace {
+
+Vec3 PointerWorld() {
+    engine::Vec2 p = engine::GetInput().PointerPosition();
+    engine::Camera* cam = engine::Camera::Main();
+    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
+}
+
+// Per kind of tool: the trigger of its cleaning animation and where it cleans, relative to the
+// dirt found last.
+struct ToolKind {
+    const char* trigger;
+    Vec3 offset;
+};
+
+ToolKind KindOf(ToolType t) {
+    switch (t) {
+    case ToolType::duster: return {"tDusterClean", {-0.2f, 0, 0}};
+    case ToolType::sponge: return {"tUpDownClean", {0, 0, 0}};
+    case ToolType::brush: return {"tLeftRightClean", {0, 0.3f, 0}};
+    default: return {nullptr, {0, 0, 0}};
+    }
+}
+
+} // namespace
+
+bool CleaningTool::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
+
+engine::Animator* CleaningTool::PictureAnimator() const {
+    engine::Transform* picture = GetTransform().GetChild(0);
+    return picture ? picture->GetObject().GetComponent<engine::Animator>() : nullptr;
+}
+
+void CleaningTool::Start() {
+    bCleaning = false;
+    bDrag = false;
+    activeToolNo = 0;
+    recTransform = &GetObject();
+    if (auto* rt = GetComponent<engine::RectTransform>()) {
+        if (toolType == ToolType::duster || toolType == ToolType::sponge || toolType == ToolType::brush)
+            rt->SetAnchoredPosition({0, 0});
+        else if (toolType == ToolType::broom)
+            rt->SetAnchoredPosition({48, 69});
+    }
+    StartPosition = GetTransform().Position();
+    engine::Transform* parent = GetTransform().Parent();
+    StartParent = parent ? &parent->GetObject() : nullptr;
+    ActiveToolParent = Engine().Find("ActiveTool");
+}
+
+void CleaningTool::Update() {
+    if (GameData::bOutOfTime && bDrag) {
+        StartRoutine("MoveBack");
+        bDrag = false;
+    }
+}
+
+void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
+    if (GameData::bOutOfTime) return;
+    bCleaning = false;
+    if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == 2)) return;
+    if (bIskoriscen || bDrag || activeToolNo != 0) return;
+    Play(&SoundManager::Play_ToolClick);
+    bDrag = true;
+    diffPos = GetTransform().Position() - PointerWorld();
+    diffPos.z = 0;
+    if (ActiveToolParent) GetTransform().SetParent(&ActiveToolParent->GetTransform(), true);
+    activeToolNo = ToolNo;
+}
+
+void CleaningTool::OnDrag(const engine::PointerEvent&) {
+    if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
+    engine::Vec2 p = engine::GetInput().PointerPosition();
+    x = p.x;
+    y = p.y;
+    GetTransform().SetPosition(PointerWorld() + diffPos);
+}
+
+void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
+    if (GameData::bOutOfTime) {
+        StartRoutine("MoveBack");
+        return;
+    }
+    if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
+    GetTransform().SetPosition(PointerWorld() + diffPos);
+    GetTransform().SetLocalScale({1, 1, 1});
+    bDrag = false;
+
+    Vec3 at = GetTransform().Position();
+    const std::string layer = "Tool" + std::to_string(ToolNo) + "Interact";
+    std::vector<engine::Collider2D*> dirt = engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
+    if (dirt.empty()) {
+        Play(&SoundManager::Play_Error);
+        StartRoutine("MoveBack");
+        return;
+    }
+    engine::Ref<engine::Object> last;
+    int& left = RoomScene::ToolActionsLeft[static_cast<size_t>(ToolNo - 1)];
+    for (engine::Collider2D* c : dirt) {
+        last = &c->GetObject();
+        engine::SendMessage(c->GetObject(), "FadeOut_CleaningTool");
+        --left;
+        if (left <= 0) bIskoriscen = true;
+    }
+    ToolKind kind = KindOf(toolType);
+    if (kind.trigger)
+        if (engine::Animator* anim = PictureAnimator()) anim->SetTrigger(kind.trigger);
+    Vec3 cleaningPoint = (last ? last->GetTransform().Position() : at) + kind.offset;
+    StartRoutine("CleanAndMoveBack", cleaningPoint);
+    if (TutorialRunning() && Tutorial::TutorialPhase == 2) Tutorial::TutorialPhase = 3;
+}
+
+void CleaningTool::ShowSlot(bool visible) {
+    if (!StartParent) return;
+    if (auto* mask = StartParent->GetComponent<engine::Mask>()) mask->SetEnabled(visible);
+    if (auto* image = StartParent->GetComponent<engine::Image>()) image->SetEnabled(visible);
+}
+
+// Back into the slot, visible on the way: ten steps 0.02 s apart.
+engine::Routine CleaningTool::FlyHome() {
+    if (StartParent) GetTransform().SetParent(&StartParent->GetTransform(), true);
+    ShowSlot(false);
+    co_await engine::WaitForEndOfFrame();
+    co_await Glide(&GetObject(), StartPosition, TenSteps);
+    GetTransform().SetPosition(StartPosition);
+    ShowSlot(true);
+    activeToolNo = 0;
+}
+
+engine::Routine CleaningTool::CleanAndMoveBack(Vec3 cleaningPoint) {
+    RoomScene::bTaskAnim = true;
+    bCleaning = true;
+    co_await Glide(&GetObject(), cleaningPoint, SixSteps);
+    co_await engine::WaitForSeconds(0.1f);
+    co_await engine::WaitForEndOfFrame();
+    engine::Animator* anim = PictureAnimator();
+    co_await engine::WaitForSeconds(anim ? anim->CurrentStateLength() : 0.0f);
+    co_await FlyHome();
+    if (bIskoriscen && StartParent)
+        if (engine::Transform* slotParent = StartParent->GetTransform().Parent())
+            if (engine::Transform* inactive = slotParent->Find("toolInactive"))
+                if (auto* image = inactive->GetObject().GetComponent<engine::Image>()) image->SetEnabled(true);
+    co_await engine::WaitForSeconds(0.5f);
+    bCleaning = false;
+}
+
+engine::Routine CleaningTool::MoveBack() {
+    co_await engine::WaitForEndOfFrame();
+    if (bMovingBack) co_return;
+    bMovingBack = true;
+    co_await FlyHome();
+    bMovingBack = false;
+}
+
+void CleaningTool::StartMoveBack() { StartRoutine("MoveBack"); }
 
 } // namespace game

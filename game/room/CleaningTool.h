@@ -1,15 +1,23 @@
-// One of the room's three cleaning tools, in its slot. Its dragging and cleaning come with the
-// gameplay; the room gives it its slot number and the template its kind.
+// One of the room's three cleaning tools. The player drags it out of its slot and lets it go over
+// the dirt of its kind: it tells each piece under it to fade, plays its cleaning animation there
+// and flies home. Once its slot's dirt is all gone it is used up. While a tool is out, items and
+// the other tools ignore the finger.
 #pragma once
 
 #include <array>
 
+#include "engine/anim/Animator.h"
+
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "game/content/ItemsData.h"
 
 namespace game {
 
-class CleaningTool : public engine::Component {
+class CleaningTool : public engine::Component,
+                     public engine::IBeginDragHandler,
+                     public engine::IDragHandler,
+                     public engine::IEndDragHandler {
 public:
     ToolType toolType = ToolType::mop;
     engine::Vec3 StartPosition{};
@@ -30,6 +38,21 @@ public:
 
     static std::array<ToolType, 3> ReturnRoomTools(int room) { return game::ReturnRoomTools(room); }
     static void ResetToStart();
+
+    void Start() override;
+    void Update() override;
+    void OnBeginDrag(const engine::PointerEvent&) override;
+    void OnDrag(const engine::PointerEvent&) override;
+    void OnEndDrag(const engine::PointerEvent&) override;
+    engine::Routine CleanAndMoveBack(engine::Vec3 cleaningPoint);
+    engine::Routine MoveBack();
+    void StartMoveBack();
+
+private:
+    bool TutorialRunning() const;
+    void ShowSlot(bool visible);
+    engine::Routine FlyHome();
+    engine::Animator* PictureAnimator() const;
 };
 
 } // namespace game

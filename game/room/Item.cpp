@@ -1,6 +1,24 @@
 #include "game/room/Item.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/menus/MenuManager.h"
+#include "game/room/CleaningTool.h"
+#include "game/room/Glide.h"
+#include "game/room/Glow.h"
+#include "game/room/RoomObjects.h"
+#include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
 namespace game {
+
+using engine::Engine;
+using engine::Object;
+using engine::Vec3;
 
 bool Item::bCleaning = false;
 float Item::TopBorder = 0;
@@ -10,6 +28,347 @@ void Item::ResetToStart() {
     bCleaning = false;
     TopBorder = 0;
     LeftBorder = 0;
+}
+
+namespace {
+
+Vec3 PointerWorld() {
+    engine::Vec2 p = engine::GetInput().PointerPosition();
+    engine::Camera* cam = engine::Camera::Main();
+    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
+}
+
+bool IsMovable(ItemActionType a) {
+    return a == ItemActionType::move || a == ItemActionType::moveAndChangeSprite || a == ItemActionType::dispose;
+}
+
+} // namespace
+
+engine::SpriteRenderer* Item::Renderer() const { return GetComponent<engine::SpriteRenderer>(); }
+
+bool Item::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
+
+bool Item::IsLastTask() const { return GameData::CompletedTasks + 1 == GameData::TotalTasks; }
+
+void Item::ReportTask() { SendToMainCamera("TaskCompleted", GetTransform().Position()); }
+
+// The collider and this component stop taking input.
+void Item::SwitchOff() {
+    if (auto* c = GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    SetEnabled(false);
+}
+
+// ---- pointer ------------------------------------------------------------------------------
+
+void Item::Start() {
+    bCleaning = false;
+    if (auto* r = Renderer()) sortingOrder = r->sortingOrder;
+}
+
+void Item::Update() {
+    if (GameData::bOutOfTime && bDrag) {
+        StartRoutine("MoveBack");
+        bDrag = false;
+    }
+}
+
+void Item::OnPointerTap(const engine::PointerEvent&) {
+    if (bTaskCompleted || RoomScene::bPause || CleaningTool::activeToolNo > 0 || !MenuManager::activeMenu.empty())
+        return;
+    if (TutorialRunning()) {
+        if (Tutorial::TutorialPhase == 4 && itemActionType == ItemActionType::changeSprite && Tutorial::Instance &&
+            Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
+            Tutorial::TutorialPhase = 5;
+            ChangeSprite();
+            Play(&SoundManager::Play_ToolClick);
+        }
+        return;
+    }
+    if (GameData::bOutOfTime) return;
+    switch (itemActionType) {
+    case ItemActionType::rotate:
+        Rotate();
+        Play(&SoundManager::Play_ToolClick);
+        break;
+    case ItemActionType::changeSprite: ChangeSprite(); break;
+    case ItemActionType::eraseSprite: EraseSprite(); break;
+    default: break;
+    }
+}
+
+void Item::OnBeginDrag(const engine::PointerEvent&) {
+    if (bTaskCompleted || bMovingBack || GameData::bOutOfTime || RoomScene::bPause || CleaningTool::activeToolNo > 0 ||
+        !MenuManager::activeMenu.empty())
+        return;
+    if (TutorialRunning()) {
+        const bool chosen = Tutorial::TutorialPhase == 7 && Tutorial::Instance &&
+                            Tutorial::ChildCount(Tutorial::Instance->F3Start) == 1 &&
+                            Name() == Tutorial::FirstChildName(Tutorial::Instance->F3Start);
+        if (!chosen) return;
+    }
+    Play(&SoundManager::Play_ToolClick);
+    if (!IsMovable(itemActionType)) return;
+    bCleaning = false;
+    bDrag = true;
+    diffPos = GetTransform().Position() - PointerWorld();
+    diffPos.z = 0;
+    if (auto* r = Renderer()) {
+        r->sortingOrder = 10;
+        r->SetSortingLayer("MOVE");
+    }
+    SetGlow();
+}
+
+void Item::OnDrag(const engine::PointerEvent&) {
+    if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
+    engine::Vec2 pointer = engine::GetInput().PointerPosition();
+    x = pointer.x;
+    y = pointer.y;
+    Vec3 p = PointerWorld() + diffPos;
+    GetTransform().SetPosition({std::max(p.x, LeftBorder), std::min(p.y, TopBorder), 0});
+}
+
+bool Item::IsFree(const Object& anchor) { return anchor.GetTransform().ChildCount() == 0; }
+
+bool Item::IsNear(const Object& anchor) const {
+    return engine::Distance(GetTransform().Position(), anchor.GetTransform().Position()) < SnapItemOffset;
+}
+
+void Item::OnEndDrag(const engine::PointerEvent&) {
+    if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
+    bDrag = false;
+    auto refuse = [this] {
+        Play(&SoundManager::Play_Error);
+        StartRoutine("MoveBack");
+    };
+
+    if (itemActionType == ItemActionType::dispose) {
+        Vec3 p = GetTransform().Position();
+        if (!engine::Physics2D::OverlapCircleAll({p.x, p.y}, 0.5f, engine::LayerMask({"Trash"})).empty()) {
+            if (auto* c = GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+            StartRoutine(FadeOutSprite(0, 0.2f));
+        } else {
+            refuse();
+        }
+        return;
+    }
+    if (itemActionType != ItemActionType::move && itemActionType != ItemActionType::moveAndChangeSprite) return;
+
+    if (EndPosition && IsFree(*EndPosition) && IsNear(*EndPosition)) {
+        if (!itemHolder.empty() && !Engine().Find(itemHolder)) {
+            refuse(); // the holder has finished and gone
+            return;
+        }
+        StartRoutine("SnapToPosition");
+        if (Tutorial::TutorialPhase == 7) Tutorial::TutorialPhase = 8;
+        return;
+    }
+    if (alternativeEndPositions.empty()) {
+        refuse();
+        return;
+    }
+    std::vector<std::string> templates = SplitDropEmpty(alternativeTemplatesName);
+    for (size_t i = 0; i < alternativeEndPositions.size(); ++i) {
+        Object* alt = alternativeEndPositions[i].Get();
+        if (!alt || !IsFree(*alt) || !IsNear(*alt)) continue;
+        EndPosition = alt;
+        selectedAltTemplateName = i < templates.size() ? templates[i] : "";
+        StartRoutine("SnapToPosition");
+        return;
+    }
+    refuse();
+}
+
+// ---- placing ------------------------------------------------------------------------------
+
+engine::Routine Item::SnapToPosition() {
+    bCleaning = true;
+    bTaskCompleted = true;
+    RoomScene::bTaskAnim = true;
+    if (IsLastTask()) RoomScene::bPause = true;
+    co_await engine::WaitForEndOfFrame();
+    if (!EndPosition) co_return;
+    co_await Glide(&GetObject(), EndPosition->GetTransform().Position(), TenSteps);
+    Object* anchor = EndPosition.Get();
+    if (!anchor) co_return;
+    GetTransform().SetPosition(anchor->GetTransform().Position());
+    ReportTask();
+
+    if (itemActionType == ItemActionType::moveAndChangeSprite) {
+        std::string name = selectedAltTemplateName.empty() ? FinishedName(Name()) : selectedAltTemplateName;
+        if (Object* look = MakeFinishedLook(name, *anchor)) RegisterWithHolder(*look);
+        if (auto* r = Renderer()) r->SetEnabled(false);
+        bCleaning = false;
+        ReleaseGlow();
+        Engine().Destroy(&GetObject());
+        co_return;
+    }
+
+    anchor->GetTransform().SetLocalScale({1, 1, 1});
+    engine::Transform& t = GetTransform();
+    t.SetParent(&anchor->GetTransform(), true);
+    t.SetLocalPosition({0, 0, 0});
+    if (auto* r = Renderer()) {
+        r->sortingOrder = sortingOrder;
+        r->SetSortingLayer("Default");
+    }
+    t.SetRotation(endRotation);
+    Vec3 s = t.LocalScale();
+    t.SetLocalScale(s * endScaleFactor);
+    SwitchOff();
+    RegisterWithHolder(GetObject());
+
+    ReleaseGlow();
+    co_await engine::WaitForSeconds(0.5f);
+    bCleaning = false;
+}
+
+Object* Item::MakeFinishedLook(const std::string& templateName, Object& anchor) {
+    Object* look = Engine().Instantiate("Items/Room" + std::to_string(RoomScene::selectedRoom) + "/" + templateName);
+    if (!look) return nullptr;
+    anchor.GetTransform().SetLocalScale({1, 1, 1});
+    engine::Transform& t = look->GetTransform();
+    t.SetParent(&anchor.GetTransform(), false);
+    t.SetLocalPosition({0, 0, 0});
+    t.SetLocalScale(GetTransform().LocalScale() * endScaleFactor);
+    t.Rotate(endRotation);
+    if (auto* c = look->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    if (auto* i = look->GetComponent<Item>()) i->SetEnabled(false);
+    return look;
+}
+
+void Item::RegisterWithHolder(Object& placed) {
+    if (itemHolder.empty()) return;
+    Object* holder = Engine().Find(itemHolder);
+    if (!holder) return;
+    if (destroyWithItemHolder) placed.GetTransform().SetParent(&holder->GetTransform(), true);
+    if (auto* h = holder->GetComponent<Item>()) h->ContainingItemsList += FinishedName(Name()) + ";";
+}
+
+engine::Routine Item::MoveBack() {
+    if (bMovingBack) co_return;
+    bMovingBack = true;
+    co_await engine::WaitForEndOfFrame();
+    ReleaseGlow();
+    co_await Glide(&GetObject(), StartPosition, TenSteps);
+    GetTransform().SetPosition(StartPosition);
+    if (auto* r = Renderer()) {
+        r->sortingOrder = sortingOrder;
+        r->SetSortingLayer("Default");
+    }
+    bMovingBack = false;
+}
+
+void Item::SetGlow() {
+    if (Object* o = Engine().Find("GLOW"))
+        if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem = &GetObject();
+}
+
+void Item::ReleaseGlow() {
+    if (Object* o = Engine().Find("GLOW"))
+        if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem.Reset();
+}
+
+// ---- transformations ----------------------------------------------------------------------
+
+void Item::ChangeSprite() {
+    for (const std::string& entry : SplitDropEmpty(DepnedentItemsList))
+        if (!ContainsEntry(ContainingItemsList, entry)) {
+            Play(&SoundManager::Play_Error);
+            return;
+        }
+    if (IsLastTask()) RoomScene::bPause = true;
+    if (EndPosition) MakeFinishedLook(FinishedName(Name()), *EndPosition);
+    bTaskCompleted = true;
+    RoomScene::bTaskAnim = true;
+    ReportTask();
+    Play(&SoundManager::Play_ToolClick);
+    StartRoutine("CiscenjeJeUToku");
+    if (auto* r = Renderer()) r->SetEnabled(false);
+}
+
+engine::Routine Item::CiscenjeJeUToku() {
+    bCleaning = true;
+    co_await engine::WaitForSeconds(0.5f);
+    bCleaning = false;
+    if (auto* r = Renderer(); r && !r->Enabled()) Engine().Destroy(&GetObject());
+}
+
+void Item::Rotate() {
+    if (bRotated) return;
+    bRotated = true;
+    StartRoutine(RotateSprite(0.05f, 0.2f));
+}
+
+engine::Routine Item::RotateSprite(float waitTime, float rotateTime) {
+    bTaskCompleted = true;
+    RoomScene::bTaskAnim = true;
+    bCleaning = true;
+    SetGlow();
+    if (IsLastTask()) RoomScene::bPause = true;
+    co_await engine::WaitForSeconds(waitTime);
+
+    const float from = startRotation, to = endRotation;
+    int frames = 0;
+    float t = 0;
+    while (frames < 1000 && t <= 1) {
+        ++frames;
+        t += Engine().GetTime().DeltaTime() / rotateTime;
+        co_await engine::WaitForEndOfFrame();
+        GetTransform().SetRotation(t >= 1 ? to : engine::LerpAngle(from, to, t));
+    }
+    ReportTask();
+    SwitchOff();
+    ReleaseGlow();
+    co_await engine::WaitForSeconds(0.5f);
+    bCleaning = false;
+}
+
+void Item::EraseSprite() {
+    for (const std::string& entry : SplitDropEmpty(DepnedentItemsList)) {
+        bool inside = false;
+        for (auto& child : GetObject().Children()) inside = inside || child->Name() == entry;
+        if (!inside) {
+            Play(&SoundManager::Play_Error);
+            return;
+        }
+    }
+    Play(&SoundManager::Play_ToolClick);
+    bTaskCompleted = true;
+    RoomScene::bTaskAnim = true;
+    SetGlow();
+    if (auto* c = GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    StartRoutine(FadeOutSprite(0, 1));
+}
+
+void Item::FadeOut_CleaningTool() {
+    if (auto* c = GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    StartRoutine(FadeOutSprite(0.3f, 1));
+}
+
+engine::Routine Item::FadeOutSprite(float waitTime, float fadeTime) {
+    bCleaning = true;
+    if (IsLastTask()) RoomScene::bPause = true;
+    co_await engine::WaitForSeconds(waitTime);
+
+    std::vector<engine::Ref<engine::SpriteRenderer>> children;
+    for (auto& child : GetObject().Children())
+        if (auto* r = child->GetComponent<engine::SpriteRenderer>()) children.emplace_back(r);
+    const float step = 0.05f / fadeTime;
+    for (engine::SpriteRenderer* r = Renderer(); r && r->color.a > 0; r = Renderer()) {
+        co_await engine::WaitForSeconds(0.05f);
+        if (!(r = Renderer())) break;
+        // The tint goes: plain white, the children taking the item's alpha.
+        engine::Color c{1, 1, 1, r->color.a - step};
+        r->color = c;
+        for (auto& child : children)
+            if (child) child->color = c;
+    }
+    ReportTask();
+    ReleaseGlow();
+    co_await engine::WaitForSeconds(0.5f);
+    bCleaning = false;
+    Engine().Destroy(&GetObject());
 }
 
 } // namespace game

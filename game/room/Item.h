@@ -1,16 +1,25 @@
-// One interactive thing in a room: an entry of the room's table made live. Its pointer
-// behaviour (dragging, placing, tapping) and its transformations come with the gameplay.
+// One interactive thing in a room: an entry of the room's table made live. It reacts to the
+// finger (taps and drags), snaps onto its end anchor or an alternative one, falls into a bin or
+// glides home, and finishes its task by turning, changing into its finished look or fading away.
+// Every finished item reports "TaskCompleted" to the main camera object exactly once.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
+
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "game/content/ItemData.h"
 
 namespace game {
 
-class Item : public engine::Component {
+class Item : public engine::Component,
+             public engine::IPointerTapHandler,
+             public engine::IBeginDragHandler,
+             public engine::IDragHandler,
+             public engine::IEndDragHandler {
 public:
     bool bTaskCompleted = false;
     ItemActionType itemActionType = ItemActionType::rotate;
@@ -42,7 +51,38 @@ public:
     static float TopBorder;
     static float LeftBorder;
 
+    void Start() override;
+    void Update() override;
+    void OnPointerTap(const engine::PointerEvent&) override;
+    void OnBeginDrag(const engine::PointerEvent&) override;
+    void OnDrag(const engine::PointerEvent&) override;
+    void OnEndDrag(const engine::PointerEvent&) override;
+
+    engine::Routine SnapToPosition();
+    engine::Routine MoveBack();
+    void SetGlow();
+    void ReleaseGlow();
+
+    void ChangeSprite();
+    void Rotate();
+    void EraseSprite();
+    void FadeOut_CleaningTool();
+    engine::Routine RotateSprite(float waitTime, float rotateTime);
+    engine::Routine FadeOutSprite(float waitTime, float fadeTime);
+    engine::Routine CiscenjeJeUToku();
+
     static void ResetToStart();
+
+private:
+    bool TutorialRunning() const;
+    bool IsLastTask() const;
+    void ReportTask();
+    void SwitchOff();
+    engine::SpriteRenderer* Renderer() const;
+    engine::Object* MakeFinishedLook(const std::string& templateName, engine::Object& anchor);
+    void RegisterWithHolder(engine::Object& placed);
+    static bool IsFree(const engine::Object& anchor);
+    bool IsNear(const engine::Object& anchor) const;
 };
 
 } // namespace game

@@ -62,11 +62,21 @@ public:
     void CreateItems();
     void FadeOutHint2();
 
+    // Tasks and the end of the level.
+    void TaskCompleted(engine::Vec3 itemPos);
+    engine::Routine End();
+    void OutOfTime();
+    void btnReplayClick();
+    void btnNextLevelClick();
+    void btnHomeClick();
+
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);
     static void ResetToStart();
 
 private:
+    MenuManager* Menus() const;
+    void BlockInput(bool block);
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);
     void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);

@@ -1,15 +1,183 @@
 #include "game/sound/SoundManager.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Widgets.h"
+
 namespace game {
+
+using engine::AudioSource;
+using engine::Engine;
 
 int SoundManager::musicOn = 1;
 int SoundManager::soundOn = 1;
 bool SoundManager::forceTurnOff = false;
+engine::Ref<SoundManager> SoundManager::instance;
 
 void SoundManager::ResetToStart() {
     musicOn = 1;
     soundOn = 1;
     forceTurnOff = false;
+    instance.Reset();
+}
+
+SoundManager* SoundManager::Instance() {
+    if (!instance) instance = Engine().FindObjectOfType<SoundManager>();
+    return instance.Get();
+}
+
+void SoundManager::Start() {
+    if (instance && instance.Get() != this) {
+        Engine().Destroy(&GetObject());
+        return;
+    }
+    instance = this;
+    Engine().DontDestroyOnLoad(GetObject());
+
+    engine::SettingsStore& store = Engine().Settings();
+    if (store.HasKey("SoundOn")) {
+        soundOn = store.GetInt("SoundOn");
+        if (soundOn == 0) MuteAllSounds();
+        else UnmuteAllSounds();
+    } else {
+        SetSound(true);
+    }
+    Play_GameplayMusic();
+    engine::SetScreenSleepAllowed(false);
+}
+
+void SoundManager::SetSound(bool bEnabled) {
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetInt("SoundOn", bEnabled ? 1 : 0);
+    if (bEnabled) UnmuteAllSounds();
+    else MuteAllSounds();
+    soundOn = store.GetInt("SoundOn");
+}
+
+void SoundManager::SetMuteAll(bool mute) {
+    engine::Transform& t = GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (auto* source = t.GetChild(i)->GetObject().GetComponent<AudioSource>()) source->mute = mute;
+}
+
+void SoundManager::MuteAllSounds() { SetMuteAll(true); }
+void SoundManager::UnmuteAllSounds() { SetMuteAll(false); }
+
+namespace {
+bool Ready(const engine::Ref<AudioSource>& s) { return s && s->HasClip(); }
+} // namespace
+
+void SoundManager::Play_ButtonClick() {
+    if (Ready(buttonClick) && soundOn == 1) buttonClick->Play();
+}
+
+void SoundManager::Play_ToolClick() {
+    if (Ready(toolClick) && !toolClick->IsPlaying() && soundOn == 1) toolClick->Play();
+}
+
+void SoundManager::Play_Error() {
+    if (Ready(error) && soundOn == 1) error->Play();
+}
+
+void SoundManager::Play_TaskCompleted() {
+    if (Ready(taskCompleted) && soundOn == 1) taskCompleted->Play();
+}
+
+void SoundManager::Play_TimeCountdown() {
+    if (Ready(timeCountdown) && soundOn == 1) timeCountdown->Play();
+}
+
+void SoundManager::Stop_TimeCountdown() {
+    if (timeCountdown) timeCountdown->Stop();
+}
+
+void SoundManager::Play_PopUp(float time) {
+    if (Ready(popup) && soundOn == 1) StartRoutine(PlayClip(popup, time));
+}
+
+void SoundManager::Play_MenuMusic() {
+    if (Ready(menuMusic) && musicOn == 1) menuMusic->Play();
+}
+
+void SoundManager::Stop_MenuMusic() {
+    if (Ready(menuMusic) && musicOn == 1) menuMusic->Stop();
+}
+
+void SoundManager::Play_GameplayMusic() {
+    if (Ready(gameplayMusic) && musicOn == 1 && !gameplayMusic->IsPlaying()) gameplayMusic->Play();
+}
+
+void SoundManager::Stop_GameplayMusic() {
+    if (Ready(gameplayMusic) && musicOn == 1) StartRoutine(FadeOut(gameplayMusic, 0.005f));
+}
+
+engine::Routine SoundManager::PlayClip(engine::Ref<AudioSource> clip, float time) {
+    co_await engine::WaitForSeconds(time);
+    if (clip) clip->Play();
+}
+
+engine::Routine SoundManager::FadeOut(engine::Ref<AudioSource> sound, float time) {
+    if (!sound) co_return;
+    const float startVolume = sound->volume;
+    for (;;) {
+        if (!sound) co_return;
+        if (sound->volume == 0) {
+            sound->Stop();
+            sound->volume = startVolume;
+            co_return;
+        }
+        sound->volume = sound->volume - time > 0 ? sound->volume - time : 0;
+        co_await engine::WaitForNextFrame();
+    }
+}
+
+void SoundSettings::InitialiseSoundSettings() {
+    engine::SettingsStore& store = Engine().Settings();
+    if (store.HasKey("SoundOn")) {
+        SoundManager::musicOn = store.GetInt("MusicOn");
+        SoundManager::soundOn = store.GetInt("SoundOn");
+    }
+    auto marker = [](const char* name) -> engine::Image* {
+        engine::Object* o = Engine().Find(name);
+        return o ? o->GetComponent<engine::Image>() : nullptr;
+    };
+    if (SoundManager::soundOn == 0)
+        if (auto* img = marker("SoundOnOff")) img->SetEnabled(true);
+    if (SoundManager::musicOn == 0)
+        if (auto* img = marker("MusicOnOff")) img->SetEnabled(true);
+}
+
+void SoundSettings::SoundOnOff() {
+    engine::Object* o = Engine().Find("SoundOnOff");
+    engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
+    if (SoundManager::soundOn == 1) {
+        SoundManager::soundOn = 0;
+        if (img) img->SetEnabled(true);
+    } else {
+        SoundManager::soundOn = 1;
+        if (img) img->SetEnabled(false);
+    }
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetInt("SoundOn", SoundManager::soundOn);
+    store.SetInt("MusicOn", SoundManager::musicOn);
+    store.Save();
+}
+
+void SoundSettings::MusicOnOff() {
+    engine::Object* o = Engine().Find("MusicOnOff");
+    engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
+    if (SoundManager::musicOn == 1) {
+        SoundManager::musicOn = 0;
+        if (img) img->SetEnabled(true);
+    } else {
+        SoundManager::musicOn = 1;
+        if (img) img->SetEnabled(false);
+    }
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetInt("SoundOn", SoundManager::soundOn);
+    store.SetInt("MusicOn", SoundManager::musicOn);
+    store.Save();
 }
 
 } // namespace game

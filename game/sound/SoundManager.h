@@ -1,7 +1,10 @@
-// The one sound player of the game. For now its sound and music switches; the player itself
-// comes with the audio.
+// The one sound player of the game: the click, music and effect sources, played on request and
+// gated by the player's sound and music switches ("SoundOn", "MusicOn" in the settings store).
+// It lives from the first scene that holds it until the application ends; a copy in a later scene
+// removes itself. Every direct child of its object carries one audio source.
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -13,7 +16,55 @@ public:
     static int soundOn;
     static bool forceTurnOff;
 
+    engine::Ref<engine::AudioSource> buttonClick, menuMusic, gameplayMusic, toolClick, taskCompleted, error,
+        timeCountdown, levelCleared, levelFailed, popup;
+
+    // The registered player; searched for in the loaded scenes when there is none (may be null).
+    static SoundManager* Instance();
+
+    void Start() override;
+    void SetSound(bool bEnabled);
+    void MuteAllSounds();
+    void UnmuteAllSounds();
+
+    void Play_ButtonClick();
+    void Play_ToolClick();
+    void Play_Error();
+    void Play_TaskCompleted();
+    void Play_TimeCountdown();
+    void Stop_TimeCountdown();
+    void Play_PopUp(float time);
+    void Play_MenuMusic();
+    void Stop_MenuMusic();
+    void Play_GameplayMusic();
+    void Stop_GameplayMusic();
+
+    engine::Routine PlayClip(engine::Ref<engine::AudioSource> clip, float time);
+    // Lowers the volume by `time` a frame; at exactly 0 the source stops and gets its volume back.
+    engine::Routine FadeOut(engine::Ref<engine::AudioSource> sound, float time);
+
     static void ResetToStart();
+
+private:
+    static engine::Ref<SoundManager> instance;
+    void SetMuteAll(bool mute);
 };
 
+// The companion of a settings screen: two toggles with a marker image each ("SoundOnOff",
+// "MusicOnOff"), shown while that switch is off.
+class SoundSettings : public engine::Component {
+public:
+    void Start() override { InitialiseSoundSettings(); }
+    void InitialiseSoundSettings();
+    void SoundOnOff();
+    void MusicOnOff();
+};
+
+} // namespace game
+
+namespace game {
+// Plays through the sound player when there is one: Play(&SoundManager::Play_Error).
+inline void Play(void (SoundManager::*sound)()) {
+    if (SoundManager* s = SoundManager::Instance()) (s->*sound)();
+}
 } // namespace game

@@ -1,0 +1,186 @@
+#include "game/ads/AdsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Assets.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/ads/SimulatedAdNetworks.h"
+#include "game/room/RoomObjects.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+using engine::Engine;
+using engine::Log;
+
+engine::Ref<AdsManager> AdsManager::instance;
+
+void AdsManager::ResetToStart() {
+    instance.Reset();
+    SimulatedAdSettings::fillOverride.reset();
+}
+
+AdsManager* AdsManager::Instance() {
+    if (!instance) instance = Engine().FindObjectOfType<AdsManager>();
+    return instance.Get();
+}
+
+void AdsManager::ReadSettings() {
+    SimulatedAdSettings firstSettings, secondSettings;
+    auto json = Engine().GetAssets().ReadJson("ads.json");
+    if (!json) {
+        Log::Error("ads: " + json.Message() + "; the simulated networks use their defaults");
+    } else {
+        const nlohmann::json& j = *json.Value();
+        auto text = [&](const char* key, std::string& out) {
+            if (j.contains(key) && j[key].is_string()) out = j[key].get<std::string>();
+        };
+        text("firstNetworkAppId", firstNetworkAppId);
+        text("firstNetworkInterstitialId", firstNetworkInterstitialId);
+        text("firstNetworkVideoId", firstNetworkVideoId);
+        text("secondNetworkGameId", secondNetworkGameId);
+        text("secondNetworkVideoPlacementId", secondNetworkVideoPlacementId);
+        for (auto [key, out] : {std::pair{"firstNetwork", &firstSettings}, std::pair{"secondNetwork", &secondSettings}}) {
+            if (!j.contains(key)) continue;
+            auto parsed = SimulatedAdSettings::FromJson(j[key]);
+            if (parsed) *out = parsed.Value();
+            else Log::Error(std::string("ads.json: ") + key + ": " + parsed.Message());
+        }
+    }
+    auto* host = GetObject().GetComponent<SimulatedAdHost>();
+    if (!host) host = GetObject().AddComponent<SimulatedAdHost>();
+    first_ = MakeSimulatedFirstNetwork(*host, firstSettings);
+    second_ = MakeSimulatedSecondNetwork(*host, secondSettings);
+}
+
+void AdsManager::Awake() {
+    if (instance && instance.Get() != this) {
+        Engine().Destroy(&GetObject());
+        return;
+    }
+    GetObject().SetName("AdsManager");
+    Engine().DontDestroyOnLoad(GetObject());
+    instance = this;
+    ReadSettings();
+    InitializeAds();
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetInt("appStartedNumber", store.HasKey("appStartedNumber") ? store.GetInt("appStartedNumber") + 1 : 1);
+}
+
+void AdsManager::InitializeAds() {
+    first_->Initialize([] {});
+    firstNetworkRewardedVideo = &first_->GetRewardedVideo();
+    RequestRewardedVideo();
+    second_->Initialize(secondNetworkGameId);
+    RequestInterstitial();
+}
+
+void AdsManager::RequestInterstitial() {
+    firstNetworkInterstitial = first_->CreateInterstitial(firstNetworkInterstitialId);
+    engine::Ref<AdsManager> self(this);
+    Interstitial& ad = *firstNetworkInterstitial;
+    ad.OnAdLoaded.Subscribe([self] { if (self) self->HandleOnAdLoaded(); });
+    ad.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleOnAdFailedToLoad(m); });
+    ad.OnAdOpening.Subscribe([self] { if (self) self->HandleOnAdOpened(); });
+    ad.OnAdClosed.Subscribe([self] { if (self) self->HandleOnAdClosed(); });
+    ad.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleOnAdLeavingApplication(); });
+    firstNetworkInterstitialRequest = AdRequest{};
+    ad.Load(firstNetworkInterstitialRequest);
+}
+
+void AdsManager::RequestRewardedVideo() {
+    engine::Ref<AdsManager> self(this);
+    RewardedVideo& v = *firstNetworkRewardedVideo;
+    v.OnAdLoaded.Subscribe([self] { if (self) self->HandleRewardedVideoLoaded(); });
+    v.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleRewardedVideoFailedToLoad(m); });
+    v.OnAdOpening.Subscribe([self] { if (self) self->HandleRewardedVideoOpened(); });
+    v.OnAdStarted.Subscribe([self] { if (self) self->HandleRewardedVideoStarted(); });
+    v.OnAdRewarded.Subscribe([self](const std::string& t, double a) { if (self) self->HandleRewardedVideoRewarded(t, a); });
+    v.OnAdClosed.Subscribe([self] { if (self) self->HandleRewardedVideoClosed(); });
+    v.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleRewardedVideoLeftApplication(); });
+    firstNetworkVideoRequest = AdRequest{};
+    v.Load(firstNetworkVideoRequest, firstNetworkVideoId);
+}
+
+void AdsManager::ShowFirstNetworkInterstitial() {
+    if (!firstNetworkInterstitial) return;
+    if (firstNetworkInterstitial->IsLoaded()) firstNetworkInterstitial->Show();
+    else firstNetworkInterstitial->Load(firstNetworkInterstitialRequest);
+}
+
+bool AdsManager::isVideoAvaiable() {
+    if (second_->IsReady(secondNetworkVideoPlacementId)) return true;
+    return firstNetworkRewardedVideo && firstNetworkRewardedVideo->IsLoaded();
+}
+
+void AdsManager::IsVideoRewardAvailable() {
+    if (isVideoAvaiable()) {
+        GameData::bWatchVideoReady = true;
+        if (GameData::bWatchVideoStart) ShowVideoReward(0);
+    } else {
+        GameData::bWatchVideoReady = false;
+        if (GameData::bWatchVideoStart) SendToMainCamera("FinishWatchingVideoError", true);
+    }
+}
+
+void AdsManager::ShowVideoReward(int) {
+    if (second_->IsReady(secondNetworkVideoPlacementId)) ShowSecondNetworkVideo();
+    else if (firstNetworkRewardedVideo && firstNetworkRewardedVideo->IsLoaded()) ShowFirstNetworkVideo();
+}
+
+void AdsManager::ShowSecondNetworkVideo() {
+    engine::Ref<AdsManager> self(this);
+    ShowOptions options;
+    options.resultCallback = [self](ShowResult r) {
+        if (self) self->HandleShowResult(r);
+    };
+    second_->Show(secondNetworkVideoPlacementId, std::move(options));
+}
+
+void AdsManager::ShowFirstNetworkVideo() {
+    if (firstNetworkRewardedVideo) firstNetworkRewardedVideo->Show();
+}
+
+void AdsManager::HandleOnAdLoaded() { Log::Info("HandleAdLoaded event received"); }
+void AdsManager::HandleOnAdFailedToLoad(const std::string& message) {
+    Log::Info("HandleFailedToReceiveAd event received with message: " + message);
+}
+void AdsManager::HandleOnAdOpened() { Log::Info("HandleAdOpened event received"); }
+
+void AdsManager::HandleOnAdClosed() {
+    Log::Info("HandleAdClosed event received");
+    // The replacement has no handlers: its own close does not load another one.
+    firstNetworkInterstitial = first_->CreateInterstitial(firstNetworkInterstitialId);
+    firstNetworkInterstitial->Load(firstNetworkInterstitialRequest);
+}
+
+void AdsManager::HandleOnAdLeavingApplication() { Log::Info("HandleAdLeftApplication event received"); }
+void AdsManager::HandleRewardedVideoLoaded() { Log::Info("HandleRewardBasedVideoLoaded event received"); }
+void AdsManager::HandleRewardedVideoFailedToLoad(const std::string& message) {
+    Log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+}
+void AdsManager::HandleRewardedVideoOpened() { Log::Info("HandleRewardBasedVideoOpened event received"); }
+void AdsManager::HandleRewardedVideoStarted() { Log::Info("HandleRewardBasedVideoStarted event received"); }
+void AdsManager::HandleRewardedVideoRewarded(const std::string&, double) { SendToMainCamera("FinishWatchingVideo", true); }
+
+void AdsManager::HandleRewardedVideoClosed() {
+    Log::Info("HandleRewardBasedVideoClosed event received");
+    firstNetworkRewardedVideo = &first_->GetRewardedVideo();
+    firstNetworkVideoRequest = AdRequest{};
+    firstNetworkRewardedVideo->Load(firstNetworkVideoRequest, firstNetworkVideoId);
+}
+
+void AdsManager::HandleRewardedVideoLeftApplication() { Log::Info("HandleRewardBasedVideoLeftApplication event received"); }
+
+void AdsManager::HandleShowResult(ShowResult result) {
+    switch (result) {
+    case ShowResult::Finished:
+        SendToMainCamera("FinishWatchingVideo", true);
+        Log::Info("Video completed - Offer a reward to the player");
+        break;
+    case ShowResult::Skipped: Log::Warning("Video was skipped - Do NOT reward the player"); break;
+    case ShowResult::Failed: Log::Error("Video failed to show"); break;
+    }
+}
+
+} // namespace game

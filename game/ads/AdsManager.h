@@ -1,0 +1,69 @@
+// The one component between the game and the two advertising networks: keeps an interstitial of
+// the first network loaded, says whether a rewarded video can be shown, plays one from the second
+// network when it is ready and else from the first, and tells the room by a named call to the
+// main camera object when the reward is due ("FinishWatchingVideo") or when the player asked for
+// a video and there is none ("FinishWatchingVideoError"). Counts the application's starts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/ads/AdNetworks.h"
+
+namespace game {
+
+class AdsManager : public engine::Component {
+public:
+    // Read from the ads settings file (assets/ads.json).
+    std::string firstNetworkAppId;
+    std::string firstNetworkInterstitialId;
+    std::string firstNetworkVideoId;
+    std::string secondNetworkGameId;
+    std::string secondNetworkVideoPlacementId = "rewardedVideo";
+
+    std::shared_ptr<Interstitial> firstNetworkInterstitial;
+    RewardedVideo* firstNetworkRewardedVideo = nullptr;
+    AdRequest firstNetworkInterstitialRequest;
+    AdRequest firstNetworkVideoRequest;
+
+    static AdsManager* Instance();
+
+    void Awake() override;
+    void InitializeAds();
+    void RequestInterstitial();
+    void RequestRewardedVideo();
+    void ShowInterstitial() { ShowFirstNetworkInterstitial(); }
+    void ShowFirstNetworkInterstitial();
+    void IsVideoRewardAvailable();
+    void ShowVideoReward(int ID);
+    bool isVideoAvaiable();
+    void ShowSecondNetworkVideo();
+    void ShowFirstNetworkVideo();
+
+    void HandleOnAdLoaded();
+    void HandleOnAdFailedToLoad(const std::string& message);
+    void HandleOnAdOpened();
+    void HandleOnAdClosed();
+    void HandleOnAdLeavingApplication();
+    void HandleRewardedVideoLoaded();
+    void HandleRewardedVideoFailedToLoad(const std::string& message);
+    void HandleRewardedVideoOpened();
+    void HandleRewardedVideoStarted();
+    void HandleRewardedVideoRewarded(const std::string& type, double amount);
+    void HandleRewardedVideoClosed();
+    void HandleRewardedVideoLeftApplication();
+    void HandleShowResult(ShowResult result);
+
+    FirstAdNetwork* FirstNetwork() const { return first_.get(); }
+    SecondAdNetwork* SecondNetwork() const { return second_.get(); }
+    static void ResetToStart();
+
+private:
+    void ReadSettings();
+    static engine::Ref<AdsManager> instance;
+    std::unique_ptr<FirstAdNetwork> first_;
+    std::unique_ptr<SecondAdNetwork> second_;
+};
+
+} // namespace game

@@ -1,0 +1,80 @@
+#include "game/menus/EscapeButtonManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "game/room/RoomObjects.h"
+
+namespace game {
+
+using engine::Engine;
+
+std::vector<std::string> EscapeButtonManager::EscapeButonFunctionStack;
+engine::Ref<EscapeButtonManager> EscapeButtonManager::instance;
+
+void EscapeButtonManager::ResetToStart() {
+    EscapeButonFunctionStack.clear();
+    instance.Reset();
+}
+
+void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam) {
+    EscapeButonFunctionStack.push_back(functionParam.empty() ? functionName : functionName + "*" + functionParam);
+}
+
+void EscapeButtonManager::Awake() {
+    // A second manager would handle every back press twice: only the first one stays.
+    if (instance && instance.Get() != this) {
+        Engine().Destroy(&GetObject());
+        return;
+    }
+    instance = this;
+    Engine().AddSceneLoadedListener(*this, [this](const std::string& scene) { SceneLoaded(scene); });
+}
+
+void EscapeButtonManager::Start() {
+    if (instance.Get() == this) Engine().DontDestroyOnLoad(GetObject());
+}
+
+void EscapeButtonManager::SceneLoaded(const std::string& scene) {
+    EscapeButonFunctionStack.clear();
+    bDisableEsc = false;
+    if (scene == "Home") EscapeButonFunctionStack.push_back("ExitGame");
+    else if (scene == "Map") EscapeButonFunctionStack.push_back("btnBackClick");
+    else if (scene == "Room") EscapeButonFunctionStack.push_back("btnPauseClick");
+}
+
+void EscapeButtonManager::Update() {
+    if (bDisableEsc || !engine::GetInput().GetKeyDown(engine::Key::Back)) return;
+    auto& stack = EscapeButonFunctionStack;
+    if (!stack.empty()) {
+        bDisableEsc = true;
+        const std::string top = stack.back();
+        if (size_t star = top.find('*'); star != std::string::npos) {
+            const std::string method = top.substr(0, star), param = top.substr(star + 1);
+            engine::Log::Info(method);
+            if (method == "ClosePopUpMenuEsc") {
+                if (engine::Object* canvas = Engine().Find("Canvas")) engine::SendMessage(*canvas, method, param);
+            } else {
+                SendToMainCamera(method, param);
+                if (auto it = std::find(stack.rbegin(), stack.rend(), top); it != stack.rend())
+                    stack.erase(std::next(it).base());
+            }
+        } else if (stack.size() == 1 && top == "btnPauseClick") {
+            SendToMainCamera("btnPauseClick");
+        } else {
+            stack.pop_back();
+            SendToMainCamera(top);
+        }
+    }
+    StartRoutine("DisableEsc");
+}
+
+engine::Routine EscapeButtonManager::DisableEsc() {
+    co_await engine::WaitForSeconds(2);
+    bDisableEsc = false;
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+// The back key: a stack of named actions per scene. Each scene load resets it to the scene's base
+// entry; pop-ups and the room push entries above it; a back press performs the top entry as a
+// named call on the main camera object (or, for pop-ups, on "Canvas"), then locks for 2 seconds.
+// One instance serves the whole run; it is created before the home scene first loads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class EscapeButtonManager : public engine::Component {
+public:
+    // The top is the back of the vector.
+    static std::vector<std::string> EscapeButonFunctionStack;
+    bool bDisableEsc = false;
+
+    static void AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    engine::Routine DisableEsc();
+
+    static void ResetToStart();
+
+private:
+    void SceneLoaded(const std::string& scene);
+    static engine::Ref<EscapeButtonManager> instance;
+};
+
+} // namespace game

@@ -1,0 +1,184 @@
+#include "game/menus/MenuManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/menus/EscapeButtonManager.h"
+#include "game/menus/Rate.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+using engine::Engine;
+using engine::Object;
+
+std::string MenuManager::activeMenu;
+bool MenuManager::bStartInterstitalShown = false;
+
+namespace {
+constexpr const char* MessagePopUp = "PopUps/PopUpMessage";
+constexpr const char* MessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
+constexpr const char* MessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
+
+bool InRoom() { return Engine().ActiveSceneName() == "Room"; }
+} // namespace
+
+void MenuManager::ResetToStart() {
+    activeMenu.clear();
+    bStartInterstitalShown = false;
+}
+
+MenuManager* MenuManager::OfScene() {
+    Object* canvas = Engine().Find("Canvas");
+    return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+}
+
+void MenuManager::Start() {
+    activeMenu.clear();
+    const bool home = Engine().ActiveSceneName() == "Home";
+    if (home) ratePopUp = Engine().Find("PopUps/PopUpRate");
+    for (auto& o : disabledObjects)
+        if (o) o->SetActive(false);
+    if (home && !bStartInterstitalShown) {
+        bStartInterstitalShown = true;
+        engine::SettingsStore& store = Engine().Settings();
+        Rate::alreadyRated = store.GetInt("alreadyRated", 0);
+        if (Rate::alreadyRated == 0) {
+            Rate::appStartedNumber = store.GetInt("appStartedNumber", 0);
+            engine::Log::Info("appStartedNumber " + std::to_string(Rate::appStartedNumber));
+            if (Rate::appStartedNumber >= 6) {
+                Rate::appStartedNumber = 0;
+                store.SetInt("appStartedNumber", 0);
+                store.Save();
+                ShowPopUpMenu(ratePopUp);
+            }
+        }
+    }
+}
+
+void MenuManager::ShowPopUpMenu(engine::Ref<Object> menu) {
+    if (!menu) return;
+    menu->SetActive(true);
+    Menu* m = menu->GetComponent<Menu>();
+    currentPopUpMenu = m;
+    if (m) m->OpenMenu();
+    activeMenu = menu->Name();
+    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.05f);
+    if (!InRoom()) EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
+}
+
+void MenuManager::ClosePopUpMenu(engine::Ref<Object> menu) {
+    if (!menu) return;
+    if (Menu* m = menu->GetComponent<Menu>()) m->CloseMenu();
+    if (activeMenu == menu->Name()) activeMenu.clear();
+    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.4f);
+    if (!InRoom() && !EscapeButtonManager::EscapeButonFunctionStack.empty())
+        EscapeButtonManager::EscapeButonFunctionStack.pop_back();
+}
+
+void MenuManager::ClosePopUpMenuEsc(const std::string& menuName) {
+    if (Object* menu = Engine().Find(menuName)) ClosePopUpMenu(menu);
+}
+
+engine::Text* MenuManager::MessageText(const char* path) const {
+    engine::Transform* t = GetTransform().Find(path);
+    return t ? t->GetObject().GetComponent<engine::Text>() : nullptr;
+}
+
+void MenuManager::ShowPopUpMessageTitleText(const std::string& title) {
+    if (engine::Text* t = MessageText(MessageTitle)) t->text = title;
+}
+
+void MenuManager::ShowPopUpMessageCustomMessageText(const std::string& text) {
+    if (engine::Text* t = MessageText(MessageBody)) t->text = text;
+    if (engine::Transform* popup = GetTransform().Find(MessagePopUp)) ShowPopUpMenu(&popup->GetObject());
+}
+
+void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& text) {
+    ShowPopUpMessageTitleText(title);
+    ShowPopUpMessageCustomMessageText(text);
+}
+
+void MenuManager::ShowPopUpDialog(const std::string& title, const std::string& text) { ShowPopUpMessage(title, text); }
+void MenuManager::ShowPopUpDialogTitleText(const std::string& title) { ShowPopUpMessageTitleText(title); }
+void MenuManager::ShowPopUpDialogCustomMessageText(const std::string& text) { ShowPopUpMessageCustomMessageText(text); }
+
+void MenuManager::ShowMessage(const std::string& message) { engine::Log::Info(message); }
+
+void MenuManager::EnableObject(engine::Ref<Object> obj) {
+    if (obj && !obj->ActiveSelf()) obj->SetActive(true);
+}
+
+void MenuManager::DisableObject(engine::Ref<Object> obj) {
+    if (obj && obj->ActiveSelf()) obj->SetActive(false);
+}
+
+void MenuManager::LoadScene(const std::string& levelName) {
+    if (levelName.empty()) {
+        engine::Log::Info("Can't load scene: Level name to set");
+        return;
+    }
+    if (auto loaded = Engine().LoadScene(levelName); !loaded) engine::Log::Info("Can't load scene: " + loaded.Message());
+}
+
+// Scene loads already happen between frames, so the background load is the same load.
+void MenuManager::LoadSceneAsync(const std::string& levelName) { LoadScene(levelName); }
+
+// ---- Menu ---------------------------------------------------------------------------------
+
+void Menu::Awake() {
+    _animtor = GetComponent<engine::Animator>();
+    if (auto* rt = GetComponent<engine::RectTransform>()) rt->StretchOverParent();
+}
+
+void Menu::Start() {
+    if (Object* o = Engine().Find("Canvas/BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+}
+
+void Menu::TakeBlocker() {
+    if (BlockAll) return;
+    if (Object* o = Engine().Find("BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+}
+
+void Menu::Block(bool block) {
+    if (BlockAll) BlockAll->blocksRaycasts = block;
+}
+
+void Menu::OpenMenu() {
+    TakeBlocker();
+    if (_animtor) {
+        _animtor->SetTrigger("tOpen");
+        _animtor->ResetTrigger("tClose");
+    }
+    Block(true);
+}
+
+void Menu::CloseMenu() {
+    TakeBlocker();
+    if (_animtor) {
+        _animtor->SetTrigger("tClose");
+        _animtor->ResetTrigger("tOpen");
+    }
+    Block(true);
+}
+
+void Menu::MenuOpened() {
+    TakeBlocker();
+    engine::Log::Info("Menu opened");
+    Block(false);
+}
+
+void Menu::MenuClosed() {
+    TakeBlocker();
+    engine::Log::Info("Menu closed");
+    Block(false);
+    ResetObject();
+}
+
+void Menu::ResetObject() { GetObject().SetActive(false); }
+
+void Menu::DisableObject(const std::string& objectName) {
+    if (Object* o = Engine().Find(objectName)) o->SetActive(false);
+}
+
+} // namespace game

@@ -1,0 +1,76 @@
+#include "game/menus/Rate.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Widgets.h"
+#include "game/menus/MenuManager.h"
+
+namespace game {
+
+using engine::Engine;
+
+int Rate::appStartedNumber = 0;
+int Rate::alreadyRated = 0;
+
+void Rate::ResetToStart() {
+    appStartedNumber = 0;
+    alreadyRated = 0;
+}
+
+void Rate::Answered() {
+    alreadyRated = 1;
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetInt("alreadyRated", 1);
+    store.Save();
+}
+
+void Rate::RateClicked(int number) {
+    if (rateClicked) return;
+    Answered();
+    rateClicked = true;
+    StartRoutine("ActivateStars", number);
+}
+
+void Rate::NoThanks() {
+    Answered();
+    HideRateMenu(Engine().Find("PopUpRate"));
+}
+
+void Rate::ShowRateMenu() {
+    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("Open");
+}
+
+void Rate::HideRateMenu(engine::Ref<engine::Object> menu) {
+    if (MenuManager* manager = MenuManager::OfScene()) manager->ClosePopUpMenu(menu);
+}
+
+engine::Routine Rate::ActivateStars(int number) {
+    auto lightStars = [this](int count) {
+        for (int k = 1; k <= count; ++k) {
+            std::string path = "AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + std::to_string(k) + "/Star" +
+                               std::to_string(k);
+            if (engine::Transform* star = GetTransform().Find(path))
+                if (auto* img = star->GetObject().GetComponent<engine::Image>()) img->SetEnabled(true);
+        }
+    };
+    if (number >= 1 && number <= 3) {
+        lightStars(number);
+        co_await engine::WaitForSeconds(0.5f);
+        HideRateMenu(Engine().Find("PopUpRate"));
+        co_await engine::WaitForNextFrame();
+    } else if (number == 4 || number == 5) {
+        lightStars(number);
+        engine::OpenLink(rateURL);
+        co_await engine::WaitForSeconds(0.5f);
+        HideRateMenu(Engine().Find("PopUpRate"));
+        co_await engine::WaitForSeconds(0.5f);
+        co_await engine::WaitForNextFrame();
+    } else {
+        co_await engine::WaitForNextFrame();
+    }
+    Answered();
+}
+
+} // namespace game

@@ -1,0 +1,33 @@
+// The rating pop-up: five stars and a no-thanks choice. Four or five stars open the game's store
+// page; any answer ends the offers for good ("alreadyRated").
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Rate : public engine::Component {
+public:
+    static int appStartedNumber;
+    static int alreadyRated;
+
+    std::string rateUrlAndroid; // the store page, set in the scene
+    std::string rateURL;
+    bool rateClicked = false;
+
+    void Start() override { rateURL = rateUrlAndroid; }
+    void RateClicked(int number);
+    void NoThanks();
+    void ShowRateMenu();
+    void HideRateMenu(engine::Ref<engine::Object> menu);
+    engine::Routine ActivateStars(int number);
+
+    static void ResetToStart();
+
+private:
+    void Answered();
+};
+
+} // namespace game

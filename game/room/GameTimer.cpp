@@ -1,0 +1,60 @@
+#include "game/room/GameTimer.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Registry.h"
+#include "game/ads/AdsManager.h"
+#include "game/room/CleaningTool.h"
+#include "game/room/Item.h"
+#include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+std::string GameTimer::Format(int seconds) {
+    int s = seconds % 60;
+    return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+}
+
+void GameTimer::Start() {
+    InvokeRepeating("TimerTick", 0, 1);
+    if (txtTimeLeft) animTimeLeft = txtTimeLeft->GetComponent<engine::Animator>();
+}
+
+void GameTimer::Show() {
+    if (txtTimeLeft) txtTimeLeft->text = Format(GameData::TimeLeft);
+}
+
+void GameTimer::TimerTick() {
+    int& left = GameData::TimeLeft;
+    if (!RoomScene::bPause) {
+        if (!Tutorial::bTutorial) left -= 1;
+        if (left <= 0) {
+            left = 0;
+            // A tool or item in the middle of its finishing animation holds the time-out off.
+            if (!CleaningTool::bCleaning && !Item::bCleaning) {
+                engine::SendMessage(GetObject(), "OutOfTime");
+                GameData::bOutOfTime = true;
+            }
+        }
+    }
+    Show();
+    if (animTimeLeft) animTimeLeft->SetBool("bTimerBlink", left >= 1 && left <= 10);
+    if (!bTestWatchVideo3Sec && left <= 3) {
+        engine::Log::Info("test10s");
+        bTestWatchVideo3Sec = true;
+        if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+    }
+    if (left >= 1 && left <= 10) Play(&SoundManager::Play_TimeCountdown);
+    else Play(&SoundManager::Stop_TimeCountdown);
+}
+
+void GameTimer::StopTimer() {
+    CancelInvoke("TimerTick");
+    Show();
+    if (animTimeLeft) animTimeLeft->SetBool("bTimerBlink", false);
+    Play(&SoundManager::Stop_TimeCountdown);
+}
+
+} // namespace game

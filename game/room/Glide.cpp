@@ -1,0 +1,15 @@
+#include "game/room/Glide.h"
+
+namespace game {
+
+engine::Routine Glide(engine::Ref<engine::Object> mover, engine::Vec3 target, float step, float interval) {
+    float f = 0;
+    while (f < 1 && mover) {
+        f += step;
+        engine::Transform& t = mover->GetTransform();
+        t.SetPosition(engine::LerpUnclamped(t.Position(), target, f));
+        co_await engine::WaitForSeconds(interval);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,85 @@
+// The room's tasks and the end of its level: counting finished tasks, the completed, win and
+// failed pop-ups, the unlock of the next room, and the buttons that leave the level.
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+#include "game/ads/AdsManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/room/Glow.h"
+#include "game/room/RoomScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+using engine::Engine;
+
+MenuManager* RoomScene::Menus() const { return menuManager ? menuManager->GetComponent<MenuManager>() : nullptr; }
+
+void RoomScene::BlockInput(bool block) {
+    if (BlockAll) BlockAll->blocksRaycasts = block;
+}
+
+void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
+    Play(&SoundManager::Play_TaskCompleted);
+    if (psController && animTasks) psController->ShootPS(itemPos, animTasks->GetTransform().Position());
+    GameData::CompletedTasks += 1;
+    if (GameData::CompletedTasks < GameData::TotalTasks) {
+        if (animTasks) animTasks->SetTrigger("tTaskCompleted");
+    } else {
+        GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
+        bPause = true;
+        if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
+        StartRoutine("End");
+    }
+    if (txtCompletedTasks) txtCompletedTasks->text = std::to_string(GameData::CompletedTasks);
+}
+
+engine::Routine RoomScene::End() {
+    engine::SendMessage(GetObject(), "StopTimer");
+    co_await engine::WaitForSeconds(1);
+    MenuManager* menus = Menus();
+    if (GameData::CurrentLevel < 8) {
+        if (menus) menus->ShowPopUpMenu(PopUpLevelCompleted);
+        GameData::UnlockLevel();
+    } else if (menus) {
+        menus->ShowPopUpMenu(PopUpWIN);
+    }
+}
+
+void RoomScene::OutOfTime() {
+    bPause = true;
+    MenuManager* menus = Menus();
+    if (GameData::bWatchVideoReady && videoBonusTime == 0) {
+        if (menus) menus->ShowPopUpMenu(PopUpWatchVideoForTime);
+        videoBonusTime += 1;
+    } else if (menus) {
+        menus->ShowPopUpMenu(PopUpLevelFailed);
+    }
+}
+
+void RoomScene::btnReplayClick() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    engine::SendMessage(GetObject(), "StopTimer");
+    Play(&SoundManager::Play_ButtonClick);
+    BlockInput(true);
+    (void)Engine().LoadScene("Room");
+}
+
+void RoomScene::btnNextLevelClick() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    Play(&SoundManager::Play_ButtonClick);
+    GameData::CurrentLevel += 1;
+    selectedRoom = GameData::CurrentLevel;
+    BlockInput(true);
+    (void)Engine().LoadScene("Room");
+}
+
+void RoomScene::btnHomeClick() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    engine::SendMessage(GetObject(), "StopTimer");
+    Play(&SoundManager::Play_ButtonClick);
+    BlockInput(true);
+    (void)Engine().LoadScene("Map");
+}
+
+} // namespace game
