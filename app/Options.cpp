@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/ads/SimulatedAdNetworks.h"
+
 namespace app {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -17,6 +19,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)");
     cli.add_option("--assets", o.assetsDir, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
+
+    cli.add_option("--script", o.scriptFile, "Play a JSON list of taps, drags, waits and back-key presses")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--dump", o.dumpFile, "At exit, write the game's state, settings, objects and log to this JSON file");
+    cli.add_option("--set", o.settings, "Write KEY=VALUE into the settings store before the first scene (repeatable)")
+        ->check([](const std::string& v) {
+            return v.find('=') == std::string::npos || v.front() == '=' ? "expected KEY=VALUE, got '" + v + "'" : "";
+        });
+    cli.add_option("--ads-fill", o.adsFill, "Fill of both simulated ad networks: always, never or a probability")
+        ->check([](const std::string& v) {
+            return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got '" + v + "'";
+        });
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

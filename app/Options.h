@@ -17,6 +17,10 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string saveDir;
     std::string assetsDir;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::vector<std::string> settings; // KEY=VALUE
+    std::string adsFill;               // always | never | a probability
 };
 
 struct ParsedOptions {

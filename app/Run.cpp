@@ -6,6 +6,7 @@
 
 #include "app/CheckContent.h"
 #include "app/Startup.h"
+#include "app/Testers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/Game.h"
@@ -46,6 +47,8 @@ int RunHeadless(const Options& options) {
     ro.saveDir = options.saveDir;
     ro.seed = options.seed;
     engine::Runtime runtime(ro, MakeRegistry());
+    TesterHooks testers;
+    if (int code = testers.Prepare(runtime, options); code != 0) return code;
 
     if (auto started = game::Boot(runtime, options.room); !started) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
@@ -58,8 +61,11 @@ int RunHeadless(const Options& options) {
     while (!interrupted && !runtime.QuitRequested()) {
         if (options.frames && runtime.GetTime().FrameCount() >= static_cast<uint64_t>(*options.frames)) break;
         if (limit >= 0 && runtime.GetTime().UnscaledMicros() >= limit) break;
+        if (!options.frames && limit < 0 && testers.ScriptFinished(runtime)) break;
+        if (testers.Failed()) break;
         runtime.Step(step);
     }
+    if (int code = testers.Finish(runtime, options); code != 0) return code;
     engine::Log::Info("ran " + std::to_string(runtime.GetTime().FrameCount()) + " frames, " +
                       std::to_string(runtime.GetTime().Seconds()) + " s of game time");
     return 0;

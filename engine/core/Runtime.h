@@ -68,6 +68,7 @@ public:
     void SetClock(std::unique_ptr<Clock> clock);
     Random& GetRandom() { return random_; }
     Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
     Scheduler& Routines() { return scheduler_; }
     const RuntimeOptions& Options() const { return options_; }
     void AddSystem(EngineSystem* system);
