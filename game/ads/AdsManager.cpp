@@ -14,9 +14,11 @@ using engine::Engine;
 using engine::Log;
 
 engine::Ref<AdsManager> AdsManager::instance;
+std::function<AdsManager::Networks(AdsManager&)> AdsManager::makeNetworks;
 
 void AdsManager::ResetToStart() {
     instance.Reset();
+    makeNetworks = nullptr;
     SimulatedAdSettings::fillOverride.reset();
 }
 
@@ -46,6 +48,12 @@ void AdsManager::ReadSettings() {
             if (parsed) *out = parsed.Value();
             else Log::Error(std::string("ads.json: ") + key + ": " + parsed.Message());
         }
+    }
+    if (makeNetworks) {
+        Networks n = makeNetworks(*this);
+        first_ = std::move(n.first);
+        second_ = std::move(n.second);
+        return;
     }
     auto* host = GetObject().GetComponent<SimulatedAdHost>();
     if (!host) host = GetObject().AddComponent<SimulatedAdHost>();

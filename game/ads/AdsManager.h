@@ -5,6 +5,7 @@
 // a video and there is none ("FinishWatchingVideoError"). Counts the application's starts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,14 @@ public:
     void HandleRewardedVideoClosed();
     void HandleRewardedVideoLeftApplication();
     void HandleShowResult(ShowResult result);
+
+    // Makes the two networks for a new ad manager; the simulated ones unless replaced (a real
+    // network's adapter, or a test's fake).
+    struct Networks {
+        std::unique_ptr<FirstAdNetwork> first;
+        std::unique_ptr<SecondAdNetwork> second;
+    };
+    static std::function<Networks(AdsManager&)> makeNetworks;
 
     FirstAdNetwork* FirstNetwork() const { return first_.get(); }
     SecondAdNetwork* SecondNetwork() const { return second_.get(); }
