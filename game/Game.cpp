@@ -8,6 +8,7 @@
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Rate.h"
+#include "game/menus/SceneFlow.h"
 #include "game/room/GameTimer.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Glow.h"
@@ -154,6 +155,33 @@ void RegisterMenus(engine::ComponentRegistry& r) {
         .Method("ShowRateMenu", &Rate::ShowRateMenu)
         .Method("HideRateMenu", &Rate::HideRateMenu)
         .Routine("ActivateStars", &Rate::ActivateStars);
+    r.Register<IntroLoading>("IntroLoading").Method("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+    r.Register<HomeScene>("HomeScene")
+        .Field("SoundOn", &HomeScene::SoundOn)
+        .Field("SoundOff", &HomeScene::SoundOff)
+        .Field("BtnSoundIcon", &HomeScene::BtnSoundIcon)
+        .Field("PopUpCrossPromotion", &HomeScene::PopUpCrossPromotion)
+        .Field("PopUpHelp", &HomeScene::PopUpHelp)
+        .Field("menuManager", &HomeScene::menuManager)
+        .Method("ExitGame", &HomeScene::ExitGame)
+        .Method("btnSoundClick", &HomeScene::btnSoundClick)
+        .Method("btnPlayClick", &HomeScene::btnPlayClick)
+        .Method("btnMoreGamesClick", &HomeScene::btnMoreGamesClick)
+        .Method("btnHelpClick", &HomeScene::btnHelpClick)
+        .Method("btnCloseHelpClick", &HomeScene::btnCloseHelpClick)
+        .Method("ClickSound", &HomeScene::ClickSound);
+    r.Register<MapScene>("MapScene")
+        .Field("SoundOn", &MapScene::SoundOn)
+        .Field("SoundOff", &MapScene::SoundOff)
+        .Field("BtnSoundIcon", &MapScene::BtnSoundIcon)
+        .Field("PopUpAreYouSure", &MapScene::PopUpAreYouSure)
+        .Field("menuManager", &MapScene::menuManager)
+        .Method("btnSoundClick", &MapScene::btnSoundClick)
+        .Method("btnPlayClick", &MapScene::btnPlayClick)
+        .Method("btnBackClick", &MapScene::btnBackClick)
+        .Method("btnBackNo", &MapScene::btnBackNo)
+        .Method("btnBackYes", &MapScene::btnBackYes)
+        .Method("ClickSound", &MapScene::ClickSound);
 }
 
 void RegisterSoundAndAds(engine::ComponentRegistry& r) {

@@ -1,0 +1,54 @@
+// The scenes around the rooms: the intro moves on to the splash, the home scene's play button
+// leads to the map, a room button on the map picks the room and loads it; the map goes back home.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+class MenuManager;
+
+class IntroLoading : public engine::Component {
+public:
+    void LoadSpashScreen();
+};
+
+class HomeScene : public engine::Component {
+public:
+    engine::SpriteRef SoundOn, SoundOff;
+    engine::Ref<engine::Image> BtnSoundIcon;
+    engine::Ref<engine::Object> PopUpCrossPromotion, PopUpHelp;
+    engine::Ref<MenuManager> menuManager;
+    engine::Ref<engine::CanvasGroup> BlockAll;
+
+    void Start() override;
+    void ExitGame();
+    void btnSoundClick();
+    void btnPlayClick();
+    void btnMoreGamesClick();
+    void btnHelpClick();
+    void btnCloseHelpClick();
+    void ClickSound();
+    engine::Routine LoadAfter(std::string scene, float seconds);
+};
+
+class MapScene : public engine::Component {
+public:
+    engine::SpriteRef SoundOn, SoundOff;
+    engine::Ref<engine::Image> BtnSoundIcon;
+    engine::Ref<engine::Object> PopUpAreYouSure;
+    engine::Ref<MenuManager> menuManager;
+    engine::Ref<engine::CanvasGroup> BlockAll;
+
+    void Start() override;
+    void btnSoundClick();
+    void btnPlayClick(int roomNo);
+    void btnBackClick();
+    void btnBackNo();
+    void btnBackYes();
+    void ClickSound();
+    engine::Routine LoadAfter(std::string scene, float seconds);
+};
+
+} // namespace game

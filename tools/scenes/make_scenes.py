@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Writes the scenes around the rooms (Intro, Splash, Home, Map) and the room scene's pop-ups
+into assets/scenes. The JSON files are what the game reads; edit this script and re-run it
+(python3 tools/scenes/make_scenes.py) to change their layout."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def rt(size=None, pos=None, **extra):
+    c = {"type": "RectTransform"}
+    if size is not None:
+        c["sizeDelta"] = size
+    if pos is not None:
+        c["anchoredPosition"] = pos
+    c.update(extra)
+    return c
+
+
+def text(name, s, size, pos, font=40, color="#3b2f4a", bold=True, align="MiddleCenter"):
+    return {"name": name, "components": [rt(size, pos), {"type": "Text", "text": s, "fontSize": font, "color": color,
+                                                          "bold": bold, "alignment": align}]}
+
+
+def button(name, label, size, pos, target, method, arg=None, sprite="Menus/Button", font=40, color="#ffffff"):
+    binding = {"target": target, "method": method}
+    if arg is not None:
+        binding["arg"] = arg
+    return {"name": name, "components": [rt(size, pos), {"type": "Image", "sprite": sprite},
+                                         {"type": "Button", "onClick": [binding]}],
+            "children": [text("Text", label, size, [0, 0], font=font, color=color)]}
+
+
+def canvas(children, manager=True, extra=None, layer="UI"):
+    comps = [rt([1920, 1080]), {"type": "Canvas", "sortingLayer": layer, "sortingOrder": 0}]
+    if manager:
+        comps.append({"type": "MenuManager"})
+    comps += extra or []
+    return {"name": "Canvas", "scale": [0.01, 0.01, 1], "components": comps, "children": children}
+
+
+def block_all():
+    return {"name": "BlockAll", "components": [rt(**STRETCH), {"type": "Image", "color": [0, 0, 0, 0]},
+                                               {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}]}
+
+
+def popup(name, title, message, buttons, size=(980, 620), extra_children=None, components=None):
+    body = [{"name": "HeaderHolder", "components": [rt([size[0] - 80, 110], [0, size[1] / 2 - 90])],
+             "children": [text("TextHeader", title, [size[0] - 80, 110], [0, 0], font=56)]},
+            {"name": "ContentHolder", "components": [rt([size[0] - 120, size[1] - 330], [0, 20])],
+             "children": [{"name": "TextBG", "components": [rt(**STRETCH)],
+                           "children": [text("TextMessage", message, [size[0] - 120, size[1] - 330], [0, 0],
+                                             font=38, bold=False)]}] + (extra_children or [])}]
+    body += buttons
+    return {"name": name, "active": False,
+            "components": [rt(**STRETCH), {"type": "Image", "color": [0.08, 0.05, 0.12, 0.55]},
+                           {"type": "CanvasGroup"}, {"type": "Animator", "controller": "Anim/PopUp"},
+                           {"type": "Menu"}] + (components or []),
+            "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH)],
+                          "children": [{"name": "Body", "components": [rt(list(size), [0, 0]),
+                                                                       {"type": "Image", "sprite": "Menus/Panel"}],
+                                        "children": body}]}]}
+
+
+def message_popup(close_method, target):
+    return popup("PopUpMessage", "", "", [button("BtnClose", "OK", [260, 110], [0, -200], target, close_method)])
+
+
+def camera(components=None):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+            "components": [{"type": "Camera", "background": "#2b2233"}] + (components or [])}
+
+
+def sound_manager():
+    sources = [("buttonClick", "ButtonClick", False, 1.0), ("menuMusic", "MenuMusic", True, 0.6),
+               ("gameplayMusic", "GameplayMusic", True, 0.5), ("toolClick", "ToolClick", False, 1.0),
+               ("taskCompleted", "TaskCompleted", False, 1.0), ("error", "Error", False, 1.0),
+               ("timeCountdown", "TimeCountdown", False, 1.0), ("levelCleared", "LevelCleared", False, 1.0),
+               ("levelFailed", "LevelFailed", False, 1.0), ("popup", "PopUp", False, 1.0)]
+    manager = {"type": "SoundManager"}
+    children = []
+    for field, clip, loop, volume in sources:
+        manager[field] = "SoundManager/" + field
+        children.append({"name": field, "components": [{"type": "AudioSource", "clip": "Sounds/" + clip,
+                                                         "loop": loop, "volume": volume}]})
+    return {"name": "SoundManager", "components": [manager], "children": children}
+
+
+def write(name, objects):
+    with open(os.path.join(ROOT, name + ".json"), "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+def intro():
+    logo = {"name": "Logo", "components": [rt([1200, 300], [0, 0]), {"type": "CanvasGroup", "alpha": 0},
+                                           {"type": "Animator", "controller": "Anim/Intro"}, {"type": "IntroLoading"}],
+            "children": [text("Title", "Tidy Rooms", [1200, 200], [0, 30], font=120, color="#fff3d6"),
+                         text("Subtitle", "a tidying game", [1200, 80], [0, -90], font=44, color="#d8c9ff", bold=False)]}
+    write("Intro", [camera(), canvas([logo], manager=False), sound_manager(),
+                    {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
+                    {"name": "EscapeButtonManager", "components": [{"type": "EscapeButtonManager"}]}])
+
+
+def splash():
+    title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
+    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
+                                       title, text("Loading", "loading…", [600, 80], [0, -160], font=40, color="#d8c9ff", bold=False),
+                                       block_all()],
+                                      extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
+
+
+def home():
+    popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
+        popup("PopUpHelp", "How to play",
+              "Drag things to where they belong, drop rubbish in the bin, tap what needs turning or switching, "
+              "and wipe the dirt with the duster, brush and sponge. Finish every task before the time runs out!",
+              [button("BtnClose", "Got it", [300, 110], [0, -220], "Main Camera", "btnCloseHelpClick")]),
+        popup("PopUpCrossPromotion", "More games", "More tidy games are on their way.",
+              [button("BtnClose", "Close", [300, 110], [0, -220], "Canvas", "ClosePopUpMenuEsc", "PopUpCrossPromotion")]),
+        rate_popup(),
+        message_popup("ClosePopUpMenuEsc", "Canvas")]}
+    popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
+          text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
+          button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
+          button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
+          button("BtnMoreGames", "More games", [340, 120], [780, -440], "Main Camera", "btnMoreGamesClick", font=40),
+          {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
+                                              {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
+           "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+          block_all(), popups]
+    write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
+                            "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
+                            "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas"}]),
+                   canvas(ui)])
+
+
+def rate_popup():
+    stars = []
+    for k in range(1, 6):
+        stars.append({"name": "StarBG%d" % k, "components": [rt([120, 120], [-260 + 130 * (k - 1), 0]),
+                                                              {"type": "Image", "sprite": "Menus/StarEmpty"},
+                                                              {"type": "Button", "onClick": [{"target": "Canvas/PopUps/PopUpRate", "method": "RateClicked", "arg": k}]}],
+                      "children": [{"name": "Star%d" % k, "components": [rt([110, 110], [0, 0]),
+                                                                         {"type": "Image", "sprite": "Menus/Star", "enabled": False, "raycastTarget": False}]}]})
+    p = popup("PopUpRate", "Enjoying Tidy Rooms?", "", [
+        button("BtnNoThanks", "No thanks", [300, 100], [0, -230], "Canvas/PopUps/PopUpRate", "NoThanks", font=36)],
+        components=[{"type": "Rate", "rateUrlAndroid": "https://play.google.com/store/apps/details?id=com.tidyrooms.game"}])
+    content = p["children"][0]["children"][0]["children"][1]
+    content["children"].append({"name": "StarsHolder", "components": [rt([700, 140], [0, -10])], "children": stars})
+    return p
+
+
+def map_scene():
+    rooms = ["Bedroom", "Bathroom", "Kitchen", "Living room", "Study", "Kids' room", "Hallway", "Dressing room"]
+    buttons = []
+    for k in range(1, 9):
+        col, row = (k - 1) % 4, (k - 1) // 4
+        b = button("ButtonPlayRoom%d" % k, "%d" % k, [300, 230], [-510 + 340 * col, 140 - 300 * row],
+                   "Main Camera", "btnPlayClick", k, sprite="Menus/RoomCard", font=90)
+        b["children"].append(text("Name", rooms[k - 1], [300, 60], [0, -80], font=34, color="#ffffff"))
+        buttons.append(b)
+    popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
+        popup("PopUpAreYouSure", "Back home?", "Leave the map and go back to the home screen?",
+              [button("BtnYes", "Yes", [260, 110], [-170, -200], "Main Camera", "btnBackYes"),
+               button("BtnNo", "No", [260, 110], [170, -200], "Main Camera", "btnBackNo")]),
+        message_popup("ClosePopUpMenuEsc", "Canvas")]}
+    popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MapBG", "raycastTarget": False}]},
+          text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6")] + buttons + [
+          button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"),
+          {"name": "BtnSound", "components": [rt([120, 120], [820, -450]), {"type": "Image", "sprite": "Menus/Button"},
+                                              {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
+           "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+          block_all(), popups]
+    write("Map", [camera([{"type": "MapScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
+                           "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpAreYouSure": "Canvas/PopUps/PopUpAreYouSure",
+                           "menuManager": "Canvas"}]),
+                  canvas(ui)])
+
+
+def room_popups():
+    cam = "Main Camera"
+    return [
+        popup("PopUpLevelCompleted", "Room tidied!", "Every task is done. Well tidied!",
+              [button("BtnReplay", "Replay", [260, 110], [-300, -210], cam, "btnReplayClick"),
+               button("BtnNext", "Next room", [300, 110], [0, -210], cam, "btnNextLevelClick", sprite="Menus/ButtonGreen"),
+               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")]),
+        popup("PopUpWIN", "All rooms tidy!", "You have tidied every room of the house. Wonderful!",
+              [button("BtnReplay", "Replay", [280, 110], [-170, -210], cam, "btnReplayClick"),
+               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
+        popup("PopUpLevelFailed", "Time is up", "The room is not tidy yet. Try again?",
+              [button("BtnReplay", "Try again", [300, 110], [-170, -210], cam, "btnReplayClick", sprite="Menus/ButtonGreen"),
+               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
+        popup("PopUpWatchVideoForTime", "Need more time?", "Watch a short video for 60 more seconds.",
+              [button("BtnWatch", "Watch", [300, 110], [-170, -210], cam, "btnWatchVideoTime", sprite="Menus/ButtonGreen"),
+               button("BtnNoThanks", "No thanks", [300, 110], [170, -210], cam, "btnTimeNoThanksClick")]),
+        popup("PopUpPause", "Paused", "Take a breath. The room will wait.",
+              [button("BtnResume", "Resume", [300, 110], [0, -210], cam, "btnResumeGameClick", sprite="Menus/ButtonGreen")]),
+        popup("PopUpCrossPromotion", "More games", "More tidy games are on their way.",
+              [button("BtnClose", "Close", [280, 110], [0, -210], cam, "btnCloseMoreAppsClick")]),
+        message_popup("btnClosePopUpVideoNotAvailable", cam),
+    ]
+
+
+def room():
+    path = os.path.join(ROOT, "Room.json")
+    scene = json.load(open(path))
+    by_name = {o["name"]: o for o in scene["objects"]}
+    cam = by_name["Main Camera"]
+    for c in cam["components"]:
+        if c["type"] == "RoomScene":
+            c.update({"PopUpLevelCompleted": "Canvas/PopUps/PopUpLevelCompleted", "PopUpWIN": "Canvas/PopUps/PopUpWIN",
+                      "PopUpLevelFailed": "Canvas/PopUps/PopUpLevelFailed",
+                      "PopUpWatchVideoForTime": "Canvas/PopUps/PopUpWatchVideoForTime",
+                      "PopUpVideoNotAvailable": "Canvas/PopUps/PopUpMessage", "PopUpPause": "Canvas/PopUps/PopUpPause",
+                      "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion", "menuManager": "Canvas"})
+    cam["components"] = [c for c in cam["components"] if c["type"] != "GameTimer"]
+    cam["components"].append({"type": "GameTimer", "txtTimeLeft": "Canvas/HUD/Timer/TxtTimeLeft"})
+    canvas_obj = by_name["Canvas"]
+    if not any(c["type"] == "MenuManager" for c in canvas_obj["components"]):
+        canvas_obj["components"].append({"type": "MenuManager"})
+    hud = next(ch for ch in canvas_obj["children"] if ch["name"] == "HUD")
+    hud["children"] = [ch for ch in hud["children"] if ch["name"] != "Timer"]
+    hud["children"].append({"name": "Timer", "components": [rt([240, 90], [-820, 490]), {"type": "Image", "sprite": "UI/Counter", "raycastTarget": False}],
+                            "children": [{"name": "TxtTimeLeft", "components": [rt([240, 90], [0, 0]),
+                                                                                {"type": "Text", "text": "4:45", "fontSize": 52, "bold": True, "color": "#ffffff"},
+                                                                                {"type": "Animator", "controller": "Anim/TimeLeft"}]}]})
+    popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
+    popups["children"] = room_popups()
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    intro()
+    splash()
+    home()
+    map_scene()
+    room()
