@@ -70,12 +70,42 @@ public:
     void btnNextLevelClick();
     void btnHomeClick();
 
+    // Hints.
+    void ShowHint();
+    engine::Routine FadeInHint();
+    engine::Routine FadeOutHint();
+
+    // Rewarded videos for more time or a hint.
+    void btnWatchVideoTime();
+    void btnTimeNoThanksClick();
+    void btnClosePopUpVideoNotAvailable();
+    void FinishWatchingVideo();
+    void FinishWatchingVideoError();
+    engine::Routine ErrorWatchVideoUnblock();
+    engine::Routine DelayErrorMessage();
+    engine::Routine CloseHintError();
+    engine::Routine TimeNoThanks();
+
+    // Pause and the options menu.
+    void btnPauseClick();
+    void btnResumeGameClick();
+    void btnMenuClick();
+    void btnSoundClick();
+    void btnMoreAppsClick();
+    void btnCloseMoreAppsClick();
+    void ClickSound();
+    engine::Routine SetBlockAll(float time, bool blockRays);
+    engine::Routine DelayPause();
+    engine::Routine AutoHideMoreOptionsMenu();
+
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);
     static void ResetToStart();
 
 private:
     MenuManager* Menus() const;
+    void ShowHintImages(float alpha);
+    bool AllTasksDone() const;
     void BlockInput(bool block);
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);

@@ -220,6 +220,7 @@ def room():
                       "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion", "menuManager": "Canvas"})
     cam["components"] = [c for c in cam["components"] if c["type"] != "GameTimer"]
     cam["components"].append({"type": "GameTimer", "txtTimeLeft": "Canvas/HUD/Timer/TxtTimeLeft"})
+    cam_name = "Main Camera"
     canvas_obj = by_name["Canvas"]
     if not any(c["type"] == "MenuManager" for c in canvas_obj["components"]):
         canvas_obj["components"].append({"type": "MenuManager"})
@@ -229,6 +230,22 @@ def room():
                             "children": [{"name": "TxtTimeLeft", "components": [rt([240, 90], [0, 0]),
                                                                                 {"type": "Text", "text": "4:45", "fontSize": 52, "bold": True, "color": "#ffffff"},
                                                                                 {"type": "Animator", "controller": "Anim/TimeLeft"}]}]})
+    hud["children"] = [ch for ch in hud["children"] if ch["name"] not in ("BtnPause", "BtnMenu", "MoreOptionsMenu")]
+    hud["children"].append(button("BtnPause", "II", [100, 90], [870, 490], cam_name, "btnPauseClick", font=48))
+    hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
+                                                             {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
+                            "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
+    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([240, 260], [750, 300]), {"type": "CanvasGroup", "alpha": 0},
+                                                                     {"type": "Animator", "controller": "Anim/OptionsMenu"}],
+                            "children": [{"name": "Panel", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/Panel"}],
+                                          "children": [{"name": "BtnSound", "components": [rt([120, 100], [0, 55]), {"type": "Image", "sprite": "Menus/Button"},
+                                                                                          {"type": "Button", "onClick": [{"target": cam_name, "method": "btnSoundClick"}]}],
+                                                        "children": [{"name": "Icon", "components": [rt([80, 80], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+                                                       button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]}]})
+    for c in cam["components"]:
+        if c["type"] == "RoomScene":
+            c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
+                      "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
     with open(path, "w") as f:

@@ -1,0 +1,73 @@
+// The room's hints: a free hint three times a level shows the finished room for a few seconds;
+// after that a hint can be earned by video (up to twice a level).
+#include "engine/core/Runtime.h"
+#include "game/ads/AdsManager.h"
+#include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+void RoomScene::ShowHintImages(float alpha) {
+    for (auto& sr : HintSprites)
+        if (sr) sr->color = {1, 1, 1, alpha};
+    if (HintBg) HintBg->alpha = alpha;
+}
+
+void RoomScene::ShowHint() {
+    if (GameData::TimeLeft < 3) return;
+    Play(&SoundManager::Play_ButtonClick);
+    if (GameData::HintsLeft >= 1 && !bHintActivated) {
+        if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;
+        else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == 9) Tutorial::TutorialPhase = 10;
+        if (GameData::HintsLeft == 0) {
+            if (btnHintsLeft && !hintsLeft.empty())
+                if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = hintsLeft[0];
+            if (imgHintsLeft) imgHintsLeft->GetObject().SetActive(false);
+        } else {
+            if (txtHintsLeft) txtHintsLeft->text = std::to_string(GameData::HintsLeft);
+            if (imgHintsLeft && GameData::HintsLeft < static_cast<int>(hintsLeft.size()))
+                imgHintsLeft->sprite = hintsLeft[static_cast<size_t>(GameData::HintsLeft)];
+        }
+        StopRoutine("FadeInHint");
+        StopRoutine("FadeOutHint");
+        bHintActivated = true;
+        StartRoutine("FadeInHint");
+    } else if (GameData::HintsLeft == 0 && !bHintActivated) {
+        if (videoBonusHints >= GameData::VideoHints) return;
+        menuWatchVideoName = "HintsButton";
+        GameData::bWatchVideoStart = true;
+        if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+    }
+}
+
+engine::Routine RoomScene::FadeInHint() {
+    BlockInput(true);
+    if (HintBg) HintBg->GetObject().SetActive(true);
+    ShowHintImages(1);
+    co_await engine::WaitForSeconds(0.02f);
+    StartRoutine("FadeOutHint");
+}
+
+engine::Routine RoomScene::FadeOutHint() {
+    co_await engine::WaitForSeconds(2);
+    if (Tutorial::TutorialPhase == 10) co_await engine::WaitForSeconds(2);
+    if (bVideoBonusHintActivated) {
+        co_await engine::WaitForSeconds(3);
+        bVideoBonusHintActivated = false;
+    }
+    ShowHintImages(0);
+    co_await engine::WaitForSeconds(0.02f);
+    co_await engine::WaitForSeconds(0.5f);
+    if (HintBg) HintBg->GetObject().SetActive(false);
+    bHintActivated = false;
+    BlockInput(false);
+    if (Tutorial::TutorialPhase == 10) {
+        Tutorial::bTutorial = false;
+        GameData::TuturialOver();
+        Tutorial::TutorialPhase = 100;
+    }
+}
+
+} // namespace game

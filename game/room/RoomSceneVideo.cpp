@@ -1,0 +1,109 @@
+// Rewarded videos in a room: sixty more seconds once a level when the time has run out, or a hint
+// once the free ones are spent; and the message when no video can be had.
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Registry.h"
+#include "game/ads/AdsManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/room/RoomScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+namespace {
+constexpr const char* NoVideo = "Video not available at the moment";
+}
+
+void RoomScene::btnWatchVideoTime() {
+    Play(&SoundManager::Play_ButtonClick);
+    BlockInput(true);
+    menuWatchVideoName = "Time";
+    GameData::bWatchVideoStart = true;
+    if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+    StartRoutine("ErrorWatchVideoUnblock");
+}
+
+engine::Routine RoomScene::ErrorWatchVideoUnblock() {
+    co_await engine::WaitForSeconds(1);
+    BlockInput(false);
+}
+
+void RoomScene::FinishWatchingVideo() {
+    engine::Log::Info("GOTOV VIDEO");
+    if (menuWatchVideoName == "HintsButton") {
+        videoBonusHints += 1;
+        if (videoBonusHints >= GameData::VideoHints && btnHintsLeft) {
+            btnHintsLeft->interactable = false;
+            if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = imgHintsLeftOff;
+        }
+        StartRoutine("DelayPause");
+        engine::Log::Info("VIDEO");
+        StopRoutine("FadeInHint");
+        StopRoutine("FadeOutHint");
+        bHintActivated = true;
+        bVideoBonusHintActivated = true;
+        StartRoutine("FadeInHint");
+    }
+    if (menuWatchVideoName == "Time") {
+        StartRoutine("DelayPause");
+        GameData::TimeLeft = GameData::VideoBonusTime;
+        GameData::bOutOfTime = false;
+        if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
+    }
+    menuWatchVideoName.clear();
+}
+
+void RoomScene::FinishWatchingVideoError() {
+    // An error with no video pending (the timer's own check late in a level) leaves the room as it is.
+    if (menuWatchVideoName != "HintsButton" && menuWatchVideoName != "Time") return;
+    bPause = true;
+    engine::Log::Info("ERROR " + menuWatchVideoName);
+    MenuManager* menus = Menus();
+    if (menuWatchVideoName == "HintsButton") {
+        if (menus) menus->ShowPopUpMessage("", NoVideo);
+        menuWatchVideoName.clear();
+        StartRoutine("CloseHintError");
+    } else {
+        if (menus) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
+        StartRoutine("DelayErrorMessage");
+    }
+}
+
+engine::Routine RoomScene::DelayErrorMessage() {
+    co_await engine::WaitForSeconds(0.5f);
+    if (MenuManager* menus = Menus()) menus->ShowPopUpMessage("", NoVideo);
+}
+
+engine::Routine RoomScene::CloseHintError() {
+    co_await engine::WaitForSeconds(2.5f);
+    StartRoutine("DelayPause");
+    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
+}
+
+void RoomScene::btnClosePopUpVideoNotAvailable() {
+    StopRoutine("CloseHintError");
+    Play(&SoundManager::Play_ButtonClick);
+    StartRoutine("DelayPause");
+    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
+    if (menuWatchVideoName == "Time") {
+        StartRoutine("TimeNoThanks");
+        menuWatchVideoName.clear();
+    }
+}
+
+void RoomScene::btnTimeNoThanksClick() {
+    Play(&SoundManager::Play_ButtonClick);
+    BlockInput(true); // the level is over
+    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
+    StartRoutine("TimeNoThanks");
+}
+
+engine::Routine RoomScene::TimeNoThanks() {
+    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
+    engine::SendMessage(GetObject(), "StopTimer");
+    co_await engine::WaitForSeconds(0.5f);
+    if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpLevelFailed);
+}
+
+} // namespace game
