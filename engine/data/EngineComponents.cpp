@@ -7,6 +7,8 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterAnimComponents(registry);
 }
 
 } // namespace engine

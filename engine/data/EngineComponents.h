@@ -8,4 +8,6 @@ void RegisterEngineComponents(ComponentRegistry& registry);
 
 void RegisterRenderComponents(ComponentRegistry& registry);
 void RegisterUiComponents(ComponentRegistry& registry);
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+void RegisterAnimComponents(ComponentRegistry& registry);
 } // namespace engine

@@ -65,7 +65,8 @@ public:
     }
     template <class A>
     ClassBuilder& Method(std::string name, void (T::*fn)(A)) {
-        using Arg = std::decay_t<A>;
+        // A text parameter may be a string_view; the call's argument holds a string.
+        using Arg = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string, std::decay_t<A>>;
         info_.methods[std::move(name)] = {KindNameOf<Arg>(), [fn](Component& c, const Value& v) {
                                               Arg scratch{};
                                               const Arg* arg = ArgAs<Arg>(v, scratch);

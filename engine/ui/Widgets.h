@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
@@ -71,7 +72,8 @@ struct ButtonBinding {
     bool Invoke() const;
 };
 
-class Button : public Component {
+// A tap on the button (or on a graphic below it) clicks it.
+class Button : public Component, public IPointerTapHandler {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
@@ -80,6 +82,7 @@ public:
     // What a tap on the button does when it is interactable (and its groups are).
     void Click();
     bool IsInteractable() const;
+    void OnPointerTap(const PointerEvent&) override { Click(); }
 };
 
 template <>

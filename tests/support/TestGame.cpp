@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "app/Startup.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tidytest {
 namespace fs = std::filesystem;
@@ -64,6 +70,74 @@ void TestGame::Load(std::string_view scene) {
 
 void TestGame::StepFrames(int frames) { runtime_->RunFrames(frames); }
 void TestGame::StepSeconds(double seconds) { runtime_->RunSeconds(seconds); }
+
+std::optional<engine::Vec2> TestGame::ScreenPoint(const PointerTarget& at) const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        ADD_FAILURE() << "no main camera to aim the pointer with";
+        return std::nullopt;
+    }
+    engine::Vec3 world;
+    if (at.world) {
+        world = *at.world;
+    } else {
+        engine::Object* o = runtime_->Find(at.path);
+        if (!o) {
+            ADD_FAILURE() << "no active object '" << at.path << "' to point at";
+            return std::nullopt;
+        }
+        world = o->GetTransform().Position();
+        if (auto* collider = o->GetComponent<engine::Collider2D>()) {
+            engine::Vec2 min, max;
+            collider->WorldBounds(min, max);
+            world = {(min.x + max.x) / 2, (min.y + max.y) / 2, world.z};
+        } else if (auto* rect = o->GetComponent<engine::RectTransform>()) {
+            engine::Vec3 c[4];
+            rect->WorldCorners(c);
+            world = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, world.z};
+        }
+    }
+    return camera->WorldToScreenPoint(world).XY();
+}
+
+void TestGame::Tap(const PointerTarget& at) {
+    auto p = ScreenPoint(at);
+    if (!p) return;
+    engine::Input& input = runtime_->Service<engine::Input>();
+    input.PointerDown(*p);
+    StepFrames(1);
+    input.PointerUp(*p);
+    StepFrames(1);
+}
+
+void TestGame::Drag(const PointerTarget& from, const PointerTarget& to, double seconds, int steps) {
+    auto a = ScreenPoint(from);
+    auto b = ScreenPoint(to);
+    if (!a || !b) return;
+    engine::Input& input = runtime_->Service<engine::Input>();
+    double step = static_cast<double>(options_.stepMicros) / engine::Time::MicrosPerSecond;
+    int frames = std::max(1, static_cast<int>(std::ceil(seconds / step - 1e-9)));
+    if (steps <= 0) steps = frames;
+    input.PointerDown(*a);
+    StepFrames(1);
+    int sent = 0;
+    for (int f = 1; f <= frames; ++f) {
+        // The moves due by the end of this frame.
+        int due = static_cast<int>(static_cast<long long>(steps) * f / frames);
+        for (; sent < due; ++sent) {
+            float t = static_cast<float>(sent + 1) / static_cast<float>(steps);
+            input.PointerMove(*a + (*b - *a) * t);
+        }
+        StepFrames(1);
+    }
+    input.PointerUp(*b);
+    StepFrames(1);
+}
+
+void TestGame::PressBack() {
+    runtime_->Service<engine::Input>().KeyDown(engine::Key::Back);
+    StepFrames(1);
+}
 
 engine::Object* TestGame::Find(std::string_view path) const { return runtime_->Find(path); }
 

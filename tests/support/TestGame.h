@@ -1,5 +1,6 @@
 // The test harness: a headless runtime with real (or fixture) assets and a settings store in a
-// temporary folder. Load a scene, step frames or seconds, find objects, read the log back.
+// temporary folder. Load a scene, step frames or seconds, find objects, tap and drag them, press
+// the back key, read the log back.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +30,18 @@ private:
     std::filesystem::path path_;
 };
 
+// Where the pointer goes: a world point, or an object by path (the middle of its collider, else
+// of its UI rectangle, else its position).
+struct PointerTarget {
+    PointerTarget(engine::Vec3 at) : world(at) {}
+    PointerTarget(float x, float y, float z = 0) : world(engine::Vec3{x, y, z}) {}
+    PointerTarget(const char* objectPath) : path(objectPath) {}
+    PointerTarget(std::string_view objectPath) : path(objectPath) {}
+    PointerTarget(const std::string& objectPath) : path(objectPath) {}
+    std::optional<engine::Vec3> world;
+    std::string path;
+};
+
 struct TestGameOptions {
     // The game's own content and components, or the engine's fixture folder with none.
     bool game = true;
@@ -55,6 +68,16 @@ public:
     // Ends this run (quit steps, store flushed) and starts a new one on the same save folder,
     // as a player restarting the game would.
     void Restart();
+
+    // Pointer gestures, pushed as raw events at the target's screen point (through the main
+    // camera). A tap is a press in one frame and a release in the next; a drag presses, moves in
+    // `steps` even moves spread over the frames that `seconds` takes (one a frame when steps is
+    // 0) and releases in the frame after. The frames run; a missing target fails the test.
+    void Tap(const PointerTarget& at);
+    void Drag(const PointerTarget& from, const PointerTarget& to, double seconds = 0.3, int steps = 0);
+    void PressBack();
+    // The screen point of a target (reference pixels), or nothing when it cannot be placed.
+    std::optional<engine::Vec2> ScreenPoint(const PointerTarget& at) const;
 
     engine::Object* Find(std::string_view path) const;
     // Finds or fails the test.
