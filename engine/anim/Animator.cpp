@@ -50,10 +50,7 @@ struct Animator::Impl {
         loadedPath = owner.controller;
         controller = nullptr;
         state = -1;
-        if (owner.controller.empty()) {
-            Log::Error(Who() + ": no controller set");
-            return false;
-        }
+        if (owner.controller.empty()) return false; // not set (yet): nothing to run
         auto result = Runtime::Current().Service<AnimLibrary>().Load(owner.controller);
         if (!result) {
             Log::Error(Who() + ": " + result.Message());

@@ -8,6 +8,13 @@
 
 namespace tidytest {
 
+// How many log lines hold the text somewhere.
+inline int LogMentions(std::string_view part) {
+    int n = 0;
+    for (auto& line : engine::Log::Lines()) n += line.text.find(part) != std::string::npos;
+    return n;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : game(Options()) { Events().clear(); }

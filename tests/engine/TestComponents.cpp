@@ -1,5 +1,7 @@
 #include "tests/engine/TestComponents.h"
 
+#include "engine/anim/Animator.h"
+
 namespace tidytest {
 
 std::vector<std::string>& Events() {
@@ -7,7 +9,15 @@ std::vector<std::string>& Events() {
     return events;
 }
 
+void AnimSpy::Note(const std::string& what) {
+    auto* animator = GetComponent<engine::Animator>();
+    notes.push_back(what + "@" + (animator ? animator->CurrentStateName() : "?"));
+}
+
 void RegisterTestComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PointerProbe>("PointerProbe").Field("label", &PointerProbe::label);
+    registry.Register<KeyWatcher>("KeyWatcher");
+    registry.Register<AnimSpy>("AnimSpy").Method("Note", &AnimSpy::Note);
     registry.Register<Recorder>("Recorder").Field("label", &Recorder::label);
     registry.Register<Probe>("Probe")
         .Field("count", &Probe::count)

@@ -1,5 +1,6 @@
-// Components used only by the engine tests: a recorder of lifecycle steps and a probe with one
-// field, method and routine of each kind.
+// Components used only by the engine tests: a recorder of lifecycle steps, a probe with one
+// field, method and routine of each kind, a pointer probe that handles every pointer event, a
+// back-key watcher and a spy on animation events.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
+#include "engine/input/Input.h"
 
 namespace tidytest {
 
@@ -71,6 +73,45 @@ public:
             co_await engine::WaitForNextFrame();
         }
     }
+};
+
+// Notes every pointer event it gets in Events() as "label:Tap", "label:Drag", ...
+class PointerProbe : public engine::Component,
+                     public engine::IPointerTapHandler,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler,
+                     public engine::IPointerExitHandler,
+                     public engine::IBeginDragHandler,
+                     public engine::IDragHandler,
+                     public engine::IEndDragHandler {
+public:
+    std::string label = "p";
+    std::vector<engine::PointerEvent> drags;
+    void OnPointerTap(const engine::PointerEvent&) override { Note("Tap"); }
+    void OnPointerDown(const engine::PointerEvent&) override { Note("Down"); }
+    void OnPointerUp(const engine::PointerEvent&) override { Note("Up"); }
+    void OnPointerExit(const engine::PointerEvent&) override { Note("Exit"); }
+    void OnBeginDrag(const engine::PointerEvent&) override { Note("BeginDrag"); }
+    void OnDrag(const engine::PointerEvent& e) override {
+        Note("Drag");
+        drags.push_back(e);
+    }
+    void OnEndDrag(const engine::PointerEvent&) override { Note("EndDrag"); }
+    void Note(const std::string& what) { Events().push_back(label + ":" + what); }
+};
+
+// Whether the back key read as down, frame by frame.
+class KeyWatcher : public engine::Component {
+public:
+    std::vector<bool> backDown;
+    void Update() override { backDown.push_back(engine::GetInput().GetKeyDown(engine::Key::Back)); }
+};
+
+// Named calls from animation events, noted with the animator's state at the time: "mid@Opening".
+class AnimSpy : public engine::Component {
+public:
+    std::vector<std::string> notes;
+    void Note(const std::string& what);
 };
 
 void RegisterTestComponents(engine::ComponentRegistry& registry);
