@@ -4,6 +4,8 @@
 // Events go to the front-most thing under the pointer (UI graphics and world colliders by their
 // drawing order; an input-blocking group's graphics catch the pointer for everything behind
 // them), to the nearest component on it or its parents that handles that event and is enabled.
+// The hit-test order in detail is in InputDispatch.h. Pointer down, up and exit go to the pressed
+// object; exit comes when the held pointer leaves it.
 //
 // Front ends and tests push raw events; they are dispatched in the input step of the next frame.
 #pragma once

@@ -101,15 +101,16 @@ void CircleCollider2D::WorldBounds(Vec2& min, Vec2& max) const {
     max = {c.x + r, c.y + r};
 }
 
-PhysicsWorld::Shape ShapeOf(const Collider2D& collider) {
+PhysicsWorld::Shape ShapeOf(const Collider2D& collider, bool circle, Vec3 scale) {
     PhysicsWorld::Shape shape;
-    Vec3 scale = collider.GetTransform().LossyScale();
+    shape.circle = circle;
     shape.center = Scaled(collider.offset, scale);
-    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
-        shape.circle = true;
-        shape.radius = circle->WorldRadius();
-    } else if (auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
-        shape.halfExtents = box->WorldHalfExtents();
+    if (circle) {
+        shape.radius = std::abs(static_cast<const CircleCollider2D&>(collider).radius) *
+                       std::max(std::abs(scale.x), std::abs(scale.y));
+    } else {
+        Vec2 s = Scaled(static_cast<const BoxCollider2D&>(collider).size, scale);
+        shape.halfExtents = {std::abs(s.x) / 2, std::abs(s.y) / 2};
     }
     return shape;
 }

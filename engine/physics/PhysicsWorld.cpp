@@ -60,7 +60,7 @@ void PhysicsWorld::Build(Body& b) {
     const Transform& t = c.GetTransform();
     b.position = t.Position().XY();
     b.rotation = t.Rotation();
-    b.shape = ShapeOf(c);
+    b.shape = ShapeOf(c, dynamic_cast<const CircleCollider2D*>(&c) != nullptr, t.LossyScale());
     b.isTrigger = c.isTrigger;
     b.category = LayerBit(c.GetObject().Layer());
     b2BodyDef def;
@@ -86,7 +86,7 @@ void PhysicsWorld::Update(Body& b) {
         b.body->SetTransform(b2Vec2(position.x, position.y), rotation * RadiansPerDegree);
     }
     uint32_t category = LayerBit(c.GetObject().Layer());
-    Shape shape = ShapeOf(c);
+    Shape shape = ShapeOf(c, b.shape.circle, t.LossyScale());
     if (shape != b.shape || c.isTrigger != b.isTrigger || category != b.category) {
         if (!Finite(shape.center) || !Finite(shape.halfExtents) || !std::isfinite(shape.radius)) return;
         b.shape = shape;

@@ -76,7 +76,8 @@ private:
     uint64_t nextSerial_ = 1;
 };
 
-// The collider's shape in its body's frame (the object's world position and rotation).
-PhysicsWorld::Shape ShapeOf(const Collider2D& collider);
+// The collider's shape in its body's frame (the object's world position and rotation), given the
+// object's lossy scale; `circle` says which of the two kinds it is.
+PhysicsWorld::Shape ShapeOf(const Collider2D& collider, bool circle, Vec3 lossyScale);
 
 } // namespace engine
