@@ -142,9 +142,14 @@ void Runtime::Activate(Object& object) {
         if (!guard || !object.ActiveInHierarchy()) return; // the creation step switched it off again
         if (c.enabled_) CallOnEnable(c);
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeSelf_) Activate(child);
+    // A creation step may move a sibling away (DontDestroyOnLoad in Awake): walk a copy, so that
+    // the ones after it are not skipped. Creation steps run once, so a second visit does nothing.
+    std::vector<Ref<Object>> children;
+    children.reserve(object.children_.size());
+    for (auto& child : object.children_) children.emplace_back(child.get());
+    for (auto& ref : children) {
+        Object* child = ref.Get();
+        if (child && child->activeSelf_ && child->ActiveInHierarchy()) Activate(*child);
     }
 }
 

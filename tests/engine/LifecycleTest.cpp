@@ -56,6 +56,12 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivation) {
     EXPECT_EQ(Events(), (Steps{"r:Awake", "r:OnEnable", "r:Start", "r:OnDisable", "r:OnEnable"}));
 }
 
+TEST_F(LifecycleTest, AnObjectKeptAcrossLoadsFromItsCreationStepSkipsNoSibling) {
+    game.Load("Keepers");
+    EXPECT_EQ(Events(), (Steps{"first:Awake", "first:OnEnable", "after:Awake", "after:OnEnable"}));
+    EXPECT_TRUE(game.Get("Keeper").IsPersistent());
+}
+
 TEST_F(LifecycleTest, DisabledComponentMissesFramesButKeepsItsRoutines) {
     auto* r = Make("A").AddComponent<Recorder>();
     auto* p = r->GetObject().AddComponent<Probe>();

@@ -17,6 +17,7 @@ void AnimSpy::Note(const std::string& what) {
 void RegisterTestComponents(engine::ComponentRegistry& registry) {
     registry.Register<PointerProbe>("PointerProbe").Field("label", &PointerProbe::label);
     registry.Register<KeyWatcher>("KeyWatcher");
+    registry.Register<SelfKeeper>("SelfKeeper");
     registry.Register<AnimSpy>("AnimSpy").Method("Note", &AnimSpy::Note);
     registry.Register<Recorder>("Recorder").Field("label", &Recorder::label);
     registry.Register<Probe>("Probe")

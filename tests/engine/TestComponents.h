@@ -1,5 +1,5 @@
 // Components used only by the engine tests: a recorder of lifecycle steps, a probe with one
-// field, method and routine of each kind, a pointer probe that handles every pointer event, a
+// field, method and routine of each kind, a keeper, a pointer probe that handles every pointer event, a
 // back-key watcher and a spy on animation events.
 #pragma once
 
@@ -98,6 +98,12 @@ public:
     }
     void OnEndDrag(const engine::PointerEvent&) override { Note("EndDrag"); }
     void Note(const std::string& what) { Events().push_back(label + ":" + what); }
+};
+
+// Keeps its object across scene loads from its creation step on, as the game's managers do.
+class SelfKeeper : public engine::Component {
+public:
+    void Awake() override { engine::Engine().DontDestroyOnLoad(GetObject()); }
 };
 
 // Whether the back key read as down, frame by frame.
