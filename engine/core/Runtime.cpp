@@ -144,13 +144,17 @@ void Runtime::Activate(Object& object) {
     }
     // A creation step may move a sibling away (DontDestroyOnLoad in Awake): walk a copy, so that
     // the ones after it are not skipped. Creation steps run once, so a second visit does nothing.
-    std::vector<Ref<Object>> children;
-    children.reserve(object.children_.size());
-    for (auto& child : object.children_) children.emplace_back(child.get());
-    for (auto& ref : children) {
+    for (auto& ref : ChildRefs(object)) {
         Object* child = ref.Get();
         if (child && child->activeSelf_ && child->ActiveInHierarchy()) Activate(*child);
     }
+}
+
+std::vector<Ref<Object>> Runtime::ChildRefs(const Object& object) {
+    std::vector<Ref<Object>> children;
+    children.reserve(object.children_.size());
+    for (auto& child : object.children_) children.emplace_back(child.get());
+    return children;
 }
 
 void Runtime::Deactivate(Object& object) {
@@ -159,9 +163,10 @@ void Runtime::Deactivate(Object& object) {
         CallOnDisable(c);
         scheduler_.StopAll(c);
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeSelf_) Deactivate(child);
+    // An OnDisable may move or destroy a sibling: walk a copy, as activation does.
+    for (auto& ref : ChildRefs(object)) {
+        Object* child = ref.Get();
+        if (child && child->activeSelf_ && !child->ActiveInHierarchy()) Deactivate(*child);
     }
 }
 

@@ -140,6 +140,7 @@ private:
     void Awaken(Object& root);
     void Activate(Object& object);
     void Deactivate(Object& object);
+    static std::vector<Ref<Object>> ChildRefs(const Object& object);
     void CallAwake(Component& c);
     void CallOnEnable(Component& c);
     void CallOnDisable(Component& c);
