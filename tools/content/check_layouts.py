@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Checks the room layouts (assets/resources/Layouts/RoomN.json) against the room tables for the
+placement rules that make a room playable on a 1920x1080 screen:
+
+- every anchor a table uses exists, and anchors lie in the play area (not under the HUD);
+- no item reaches under the top bar or the tool column, at its start or its end;
+- start anchors are 40+ px apart, and so are end anchors;
+- items do not cover each other much where they start; bins are clear of them.
+
+Usage: tools/content/check_layouts.py [ROOM ...]   (needs build/release/tools/room_tables_json)
+Prints one line per problem and exits with 1 when there is any.
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+LAYOUTS = os.path.join(REPO, "assets", "resources", "Layouts")
+
+SQUASH = 0.9             # the room squashes its layouts vertically
+TOP_BAR = 440            # screen y above which the top bar lies
+TOOL_COLUMN = 770        # screen x right of which the tool column lies
+ANCHOR_X = (-930, 750)   # where anchors may lie (screen)
+ANCHOR_Y = (-520, 420)
+MIN_GAP = 40             # between two start anchors, or two end anchors (layout px)
+MAX_COVER = 0.3          # the share of the smaller item another item may cover at the start
+BIN_SIZE = (130, 150)
+
+
+def tables():
+    exe = os.path.join(REPO, "build", "release", "tools", "room_tables_json")
+    return json.loads(subprocess.run([exe], check=True, capture_output=True, text=True).stdout)
+
+
+def read_layout(room):
+    with open(os.path.join(LAYOUTS, "Room%d.json" % room)) as f:
+        layout = json.load(f)
+    anchors, bins = {}, []
+    for child in layout.get("children", []):
+        pos = [0, 0]
+        for c in child.get("components", []):
+            if c.get("type") == "RectTransform":
+                pos = c.get("anchoredPosition", [0, 0])
+        if child.get("template") == "Prefabs/Bin":
+            bins.append(pos)
+        else:
+            anchors[child["name"]] = pos
+    return anchors, bins
+
+
+def box(at, scale, rot):
+    """Screen box (x0, y0, x1, y1) of an item of 2x2 units scaled by `scale`, turned by `rot`."""
+    a = math.radians(rot)
+    hx, hy = scale
+    ex = abs(hx * math.cos(a)) + abs(hy * math.sin(a))
+    ey = abs(hx * math.sin(a)) + abs(hy * math.cos(a))
+    x, y = at[0], at[1]
+    return (x - ex, (y - ey) * SQUASH, x + ex, (y + ey) * SQUASH)
+
+
+def area(b):
+    return max(0, b[2] - b[0]) * max(0, b[3] - b[1])
+
+
+def cover(a, b):
+    inter = (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+    return area(inter) / max(1e-6, min(area(a), area(b)))
+
+
+def check_room(room, table):
+    problems = []
+    say = lambda text: problems.append("Room%d: %s" % (room, text))
+    anchors, bins = read_layout(room)
+
+    starts, ends = {}, {}  # anchor -> entry keys
+    placed = []            # (key, anchor, box) of items at their start
+    for e in table:
+        end_rot = e["START_ROT"] if e["END_ROT"] == -999 else e["END_ROT"]
+        for a in e["START_POS_ANCHORS"].split(";"):
+            starts.setdefault(a, []).append(e["key"])
+            if a not in anchors:
+                say("no anchor %s (start of %s)" % (a, e["key"]))
+                continue
+            placed.append((e["key"], a, box(anchors[a], e["SCALE"], e["START_ROT"])))
+        for a in [e["END_POS_ANCHOR"]] + [x for x in e["END_POS_ANCHOR2"].split(";") if x]:
+            if not a:
+                continue
+            ends.setdefault(a, []).append(e["key"])
+            if a not in anchors:
+                say("no anchor %s (end of %s)" % (a, e["key"]))
+                continue
+            f = e["END_SCALE_FACTOR"]
+            b = box(anchors[a], (e["SCALE"][0] * f, e["SCALE"][1] * f), end_rot)
+            if b[2] > TOOL_COLUMN or b[3] > TOP_BAR:
+                say("%s ends under the HUD at %s" % (e["key"], a))
+
+    for name, (x, y) in anchors.items():
+        if not (ANCHOR_X[0] <= x <= ANCHOR_X[1] and ANCHOR_Y[0] <= y * SQUASH <= ANCHOR_Y[1]):
+            say("anchor %s at (%g, %g) is outside the play area" % (name, x, y))
+    for key, a, b in placed:
+        if b[2] > TOOL_COLUMN or b[3] > TOP_BAR or b[0] < -960 or b[1] < -540:
+            say("%s at %s reaches under the HUD or off the screen" % (key, a))
+
+    for group, label in ((starts, "start"), (ends, "end")):
+        names = sorted(n for n in group if n in anchors)
+        for i, p in enumerate(names):
+            for q in names[i + 1:]:
+                d = math.dist(anchors[p], anchors[q])
+                if d < MIN_GAP:
+                    say("%s anchors %s and %s are only %.0f px apart" % (label, p, q, d))
+
+    for i, (k1, a1, b1) in enumerate(placed):
+        for k2, a2, b2 in placed[i + 1:]:
+            if k1 == k2:
+                continue  # two choices of one item never show together
+            c = cover(b1, b2)
+            if c > MAX_COVER:
+                say("%s at %s and %s at %s overlap (%.0f%%)" % (k1, a1, k2, a2, c * 100))
+    for bx, by in bins:
+        bb = (bx - BIN_SIZE[0] / 2, (by - BIN_SIZE[1] / 2) * SQUASH, bx + BIN_SIZE[0] / 2, (by + BIN_SIZE[1] / 2) * SQUASH)
+        if bb[2] > TOOL_COLUMN or bb[3] > TOP_BAR:
+            say("the bin reaches under the HUD")
+        for key, a, b in placed:
+            if cover(bb, b) > MAX_COVER:
+                say("the bin covers %s at %s" % (key, a))
+    has_dispose = any(e["ACTION"] == "dispose" for e in table)
+    if has_dispose and not bins:
+        say("rubbish but no bin")
+    return problems
+
+
+def main():
+    all_tables = tables()
+    rooms = [int(a) for a in sys.argv[1:]] or range(1, 9)
+    problems = []
+    for room in rooms:
+        if not os.path.exists(os.path.join(LAYOUTS, "Room%d.json" % room)):
+            problems.append("Room%d: no layout" % room)
+            continue
+        problems += check_room(room, all_tables["Room%d" % room])
+    for p in problems:
+        print(p)
+    print("%d layout problem%s" % (len(problems), "" if len(problems) == 1 else "s"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,221 @@
+"""Item templates and their pictures, one catalogue a room (Items/RoomN.catalog.json).
+
+Every name a room's table implies gets a template: the item (key up to "*"), its finished look
+("_A" -> "_B"), its help image and the alternative looks of TEMPLATE2. A picture is drawn upright
+by a kind (kinds.py) and stored turned so that it looks upright where the room shows it turned:
+finished looks and things put away at the rotation they end at, things tapped in place at the
+one they start at. Pictures that come out the same in several rooms go to Items/Common.
+"""
+import json
+
+import kinds
+from draw import Pen, fit_label
+
+LABEL_Y = 170
+
+# Drawing order within the "Default" sorting layer: flat and holding things under what goes on them.
+FLAT, DIRT, SMALL, ON_TOP, CLOSED = 1, 2, 3, 4, 6
+
+# name: (kind, colour, label, options). Options: done (finished look), tilt (degrees, a messy
+# look), order (sorting order), and whatever the kind reads. A "_B" name that is not listed is
+# its "_A" entry drawn done.
+COMMON = {
+    "Cobweb": ("cobweb", None, None, {"order": DIRT}),
+    "Stain": ("stain", "#8a5a34", None, {"order": DIRT}),
+    "Dirt": ("dirt", "#5a4a3c", None, {"order": DIRT}),
+    "AppleBad": ("apple", "#b5654a", "Bad apple", {"bad": True}),
+    "BananaBad": ("banana", "#c9b04a", "Old banana", {"bad": True}),
+    "CrumpledPaper": ("crumpled_paper", "#f5f0e0", "Paper", {}),
+    "CrumpledPaper1": ("crumpled_paper", "#eef4fb", "Paper", {}),
+    "BrokenPlate": ("broken_plate", "#ffffff", "Broken plate", {}),
+    "Paper": ("paper", "#ffffff", "Paper", {}),
+    "Apple": ("apple", "#e05a4f", "Apple core", {"bad": True}),
+    "Banana": ("banana", "#f2d65a", "Banana peel", {"bad": True}),
+    "Cactus": ("cactus", "#6dbb6a", "Cactus", {}),
+    "CoffeeCup": ("coffee_cup", "#ffffff", "Coffee", {}),
+    "Kitty": ("cat", "#f0a64a", "Kitty", {}),
+    "TeddyBear": ("teddy", "#c99a70", "Teddy", {}),
+    "PalmTree": ("palm", "#6dbb6a", "Palm", {}),
+    "Shorts": ("shorts", "#6f9fd8", "Shorts", {"order": ON_TOP}),
+    "Sweater": ("sweater", "#e57a7a", "Sweater", {"order": ON_TOP}),
+    "Benkica": ("onesie", "#f7d36b", "Onesie", {"order": ON_TOP}),
+    "Sock1": ("sock", "#9fd39a", "Sock", {"order": ON_TOP}),
+    "Sock2": ("sock", "#7fa7d9", "Sock", {"order": ON_TOP}),
+    "CandleWhite": ("candle", "#fffaf0", "Candle", {}),
+    "Knob_A": ("knob", "#e8c66a", "Knob", {"order": ON_TOP}),
+    "HairCurlers": ("hair_curlers", "#f29bb5", "Curlers", {"order": ON_TOP}),
+    "HairBrushRound": ("round_brush", "#9f7fd9", "Round brush", {"order": ON_TOP}),
+    "HairBrushFlat": ("flat_brush", "#7cc47a", "Hairbrush", {"order": ON_TOP}),
+    "HairDryer": ("hair_dryer", "#e45c8c", "Hair dryer", {"order": ON_TOP}),
+    "GreenBook_A": ("book", "#7cc47a", "Book", {"lying": True}),
+    "PinkBook_A": ("book", "#f29bb5", "Book", {"lying": True}),
+    "GreenBook_B": ("book", "#7cc47a", "Book", {"done": True}),
+    "PinkBook_B": ("book", "#f29bb5", "Book", {"done": True}),
+    "Vase_A": ("hall_vase", "#7fa7d9", "Vase", {"tilt": 80}),
+    "Chandelier": ("chandelier_frame", "#e8c66a", "Chandelier", {"crystals": True}),
+    "Drawer": ("drawer", "#f2cb93", "Drawer", {"order": FLAT}),
+}
+
+ROOMS = {
+    1: {
+        "Pillow_A": ("pillow", "#f7b7c8", "Pillow", {}),
+        "Blanket_A": ("blanket", "#8fc1e3", "Blanket", {"order": FLAT}),
+        "LampShade_A": ("lampshade", "#f7d36b", "Lampshade", {"tilt": 28}),
+        "Candle": ("candle", "#fffaf0", "Candle", {}),
+        "Picture1": ("wall_picture", "#e9c46a", "Picture", {"art": "hills"}),
+        "Picture2": ("wall_picture", "#9fc9e8", "Picture", {"art": "flower"}),
+        "Picture3": ("wall_picture", "#e57a7a", "Picture", {"art": "boat"}),
+        "Rocket": ("rocket", "#f2f2f2", "Rocket", {}),
+        "BabyMonitor": ("baby_monitor", "#bfa7e0", "Baby monitor", {}),
+        "PictureFrame": ("photo_frame", "#d9a066", "Photo", {}),
+    },
+}
+
+# Kinds whose finished look is drawn by the kind itself (done=True); the others show the same
+# thing straightened (no tilt) with the tick.
+DONE_KINDS = {"sweater", "onesie", "pillow", "cushion", "blanket", "towel", "curtain", "doily", "tea_towel",
+              "bread_box", "cupboard", "machine_door", "wardrobe_door", "chest_lid", "eye_shadow", "toothpaste",
+              "lamp_spring", "plate", "book", "knob"}
+
+
+def template_name(key):
+    return key.split("*")[0]
+
+
+def finished(name):
+    return name.replace("_A", "_B")
+
+
+def end_rotation(e):
+    return e["START_ROT"] if e["END_ROT"] == -999 else e["END_ROT"]
+
+
+def names_and_turns(table):
+    """Every template a room needs, with the rotation the room shows its picture at when it is
+    where it belongs (the picture is stored turned back by that much)."""
+    shown = {}
+
+    def see(name, rot):
+        shown.setdefault(name, rot)
+
+    for e in table:
+        name = template_name(e["key"])
+        act = e["ACTION"]
+        end = end_rotation(e)
+        if act in ("moveAndChangeSprite", "changeSprite"):
+            see(finished(name), end)
+            see(name, e["START_ROT"] if act == "changeSprite" else 0)
+        elif act in ("move", "rotate"):
+            see(name, end)
+        elif act == "eraseSprite":
+            see(name, e["START_ROT"])
+        else:
+            see(name, 0)
+        for t in [x for x in e["TEMPLATE2"].split(";") if x]:
+            see(t, end)
+    return {n: (0 if abs(r) < 3 else r) for n, r in shown.items()}
+
+
+def spec_of(room, name):
+    own = ROOMS.get(room, {})
+    for table in (own, COMMON):
+        if name in table:
+            return table[name]
+    if "_B" in name:
+        base = name.replace("_B", "_A")
+        for table in (own, COMMON):
+            if base in table:
+                kind, colour, label, opts = table[base]
+                opts = dict(opts)
+                opts.pop("tilt", None)
+                opts["done"] = True
+                if opts.get("order") == FLAT and kind in ("cupboard", "machine_door", "wardrobe_door", "chest_lid",
+                                                            "bread_box"):
+                    opts["order"] = CLOSED
+                return kind, colour, label, opts
+    return None
+
+
+def picture(kind, colour, label, opts, turn):
+    pen = Pen(turn=-turn + opts.get("tilt", 0))
+    getattr(kinds, kind)(pen, colour, opts)
+    if opts.get("done") and kind not in ("cobweb", "stain", "dirt"):
+        tick(pen)
+    if label:
+        tag(pen, label)
+    return {"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes}
+
+
+def crystals_picture(turn):
+    pen = Pen(turn=-turn)
+    kinds.chandelier_crystals(pen, None, {})
+    return {"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes}
+
+
+def tick(pen):
+    pen.circle(172, 26, 22, fill="#3fae5a", stroke="#ffffff", width=4)
+    pen.polyline([(161, 27), (169, 35), (184, 17)], "#ffffff", 6)
+
+
+def tag(pen, label):
+    text, size = fit_label(label, 170, 30, 22)
+    lines = text.count("\n") + 1
+    h = size * 1.2 * lines + 8
+    w = min(190, max(60, len(max(text.split("\n"), key=len)) * size * 0.62 + 20))
+    y = LABEL_Y - (h - 40) / 2 if lines > 1 else LABEL_Y
+    pen.rect(100 - w / 2, y - h / 2, w, h, fill="#fffaf0e0", stroke="#4a3b35", width=3, radius=12)
+    pen.text(text, 100, y, size, "#3a2e2a")
+
+
+def build(all_tables, rooms):
+    """The catalogues: {room: {"templates": ..., "art": ...}} and the common art."""
+    per_room = {}
+    common_art = {}
+    drawings = {}  # name -> {room: drawing json}
+    missing = []
+    for room in rooms:
+        table = all_tables["Room%d" % room]
+        turns = names_and_turns(table)
+        templates, art = {}, {}
+        for name, turn in turns.items():
+            spec = spec_of(room, name)
+            if not spec:
+                missing.append("Room%d: nothing describes %s" % (room, name))
+                continue
+            kind, colour, label, opts = spec
+            drawing = picture(kind, colour, label, opts, turn)
+            art[name] = drawing
+            drawings.setdefault(name, {})[room] = json.dumps(drawing, sort_keys=True)
+            renderer = {"type": "SpriteRenderer", "sprite": "Items/Room%d/%s" % (room, name),
+                        "sortingOrder": opts.get("order", SMALL)}
+            t = {"template": "Prefabs/Item", "name": name, "components": [renderer]}
+            if opts.get("crystals"):
+                # The room moves this child to the hint layer with its parent's picture.
+                art[name + "Crystals"] = crystals_picture(turn)
+                drawings.setdefault(name + "Crystals", {})[room] = json.dumps(art[name + "Crystals"], sort_keys=True)
+                t["children"] = [{"name": "Chandelier", "components": [
+                    {"type": "SpriteRenderer", "sprite": "Items/Room%d/%sCrystals" % (room, name),
+                     "sortingLayer": "Default", "sortingOrder": opts.get("order", SMALL) + 1}]}]
+            templates[name] = t
+        per_room[room] = {"templates": templates, "art": art}
+    # Pictures drawn alike in two or more rooms are kept once.
+    for name, by_room in drawings.items():
+        if len(by_room) > 1 and len(set(by_room.values())) == 1:
+            first = next(iter(by_room))
+            common_art[name] = per_room[first]["art"][name]
+            for room in by_room:
+                del per_room[room]["art"][name]
+                point_to_common(per_room[room]["templates"], room, name)
+    return per_room, common_art, missing
+
+
+def point_to_common(templates, room, art_name):
+    old = "Items/Room%d/%s" % (room, art_name)
+    for t in templates.values():
+        for c in t["components"]:
+            if c.get("sprite") == old:
+                c["sprite"] = "Items/Common/" + art_name
+        for child in t.get("children", []):
+            for c in child["components"]:
+                if c.get("sprite") == old:
+                    c["sprite"] = "Items/Common/" + art_name

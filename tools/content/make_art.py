@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the drawn stand-in art of the game from the descriptions in this folder:
+
+  assets/resources/BGCompressed/RoomN.art.json      backgrounds (backgrounds.py)
+  assets/resources/Items/RoomN.catalog.json         item templates and pictures (items.py)
+  assets/resources/Items/Common.catalog.json        pictures several rooms share
+  assets/resources/UI|Tools|Props.catalog.json      HUD, tool and bin pictures (ui_art.py)
+
+Usage: tools/content/make_art.py   (reads the layouts and, through build/release/tools/room_tables_json,
+the room tables; run it again after moving anchors so that the backgrounds' spots follow)
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import backgrounds  # noqa: E402
+import items  # noqa: E402
+from check_layouts import read_layout, tables  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(HERE))
+RES = os.path.join(REPO, "assets", "resources")
+
+
+def write_json(path, data, compact_lists=True):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dumps(data) + "\n")
+
+
+def dumps(data, indent=0):
+    """JSON with one shape (or template) a line: readable diffs, files of a sensible size."""
+    pad = "  " * indent
+    if isinstance(data, dict) and any(isinstance(v, (dict, list)) and len(json.dumps(v)) > 100 for v in data.values()):
+        items = [pad + "  " + json.dumps(k) + ": " + dumps(v, indent + 1).lstrip() for k, v in data.items()]
+        return pad + "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(data, list) and data and all(isinstance(v, dict) for v in data) and len(json.dumps(data)) > 100:
+        return pad + "[\n" + ",\n".join(pad + "  " + json.dumps(v, separators=(", ", ": ")) for v in data) + "\n" + pad + "]"
+    return pad + json.dumps(data, separators=(", ", ": "))
+
+
+def make_backgrounds(all_tables, rooms):
+    for room in rooms:
+        draw_room = getattr(backgrounds, "room%d" % room, None)
+        if not draw_room:
+            continue
+        bg = backgrounds.Bg(room)
+        draw_room(bg)
+        anchors, _ = read_layout(room)
+        backgrounds.spots(bg, anchors, all_tables["Room%d" % room])
+        write_json(os.path.join(RES, "BGCompressed", "Room%d.art.json" % room), bg.drawing())
+
+
+def make_items(all_tables):
+    per_room, common, missing = items.build(all_tables, range(1, 9))
+    for line in missing:
+        print(line)
+    for room, catalogue in per_room.items():
+        if catalogue["templates"]:
+            write_json(os.path.join(RES, "Items", "Room%d.catalog.json" % room), catalogue)
+    write_json(os.path.join(RES, "Items", "Common.catalog.json"), {"art": common})
+
+
+def main():
+    rooms = [int(a) for a in sys.argv[1:]] or range(1, 9)
+    all_tables = tables()
+    make_items(all_tables)
+    make_backgrounds(all_tables, rooms)
+
+
+if __name__ == "__main__":
+    main()
