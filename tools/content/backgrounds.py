@@ -245,3 +245,279 @@ def room1(bg):
     nail(bg, -640, 280, top=(40, 36))
     nail(bg, 30, 240, top=(40, 36))
     nail(bg, 610, 290, top=(40, 36))
+
+
+def room2(bg):
+    """Bathroom: bathtub with a shelf over it, sink with the mirror cabinet, washing machine, towel rail."""
+    shell(bg, wall="#d9eef0", floor="#c9d6e3", ceiling="#f4fbfb", pattern="tiles", boards=False)
+    for i, y in enumerate(range(-220, -700, -80)):  # floor tiles
+        bg.line(-970, y, 970, y, "#b3c2d3", 3)
+        for x in range(-960 + (i % 2) * 60, 960, 120):
+            bg.line(x, y, x, y + 80 if y + 80 <= -150 else -150, "#b3c2d3", 3)
+    window(bg, 440, 230, 640, 380, sky="#cfeefc", bars=False)
+    rug(bg, -140, -390, 170, 60, "#f2b8c8")
+    # bathtub and its shelf
+    bg.box(-910, -235, -450, -20, fill="#ffffff", radius=30)
+    bg.box(-920, -34, -440, -8, fill="#f4f4f4", radius=12)
+    for x in (-870, -500):
+        bg.box(x, -262, x + 30, -228, fill="#e8c66a", radius=8)
+    bg.box(-880, -170, -480, -120, fill=alpha("#9fd3f2", 0.5), stroke=None, radius=16)
+    bg.line(-880, -8, -880, 60, "#c9ccd4", 10)
+    bg.line(-880, 60, -840, 60, "#c9ccd4", 10)
+    bg.ellipse(-620, -8, 52, 10, fill="#bfe6ff")  # soap dish
+    shelf(bg, -860, -520, 170, color="#ffffff")
+    # sink, the mirror cabinet above it (the open one is an item) and a glass shelf
+    bg.box(-96, -235, -54, -40, fill="#ffffff")
+    bg.poly([(-180, -6), (30, -6), (10, -60), (-160, -60)], fill="#ffffff")
+    bg.box(-190, -14, 40, 2, fill="#f4f4f4", radius=6)
+    bg.line(-75, 2, -75, 44, "#c9ccd4", 8)
+    bg.line(-75, 44, -52, 44, "#c9ccd4", 8)
+    bg.box(-175, 104, 25, 114, fill=alpha("#bfe6ff", 0.8), radius=4)
+    bg.box(-113, 171, -37, 245, fill="#cfe3ef", radius=6)
+    bg.box(-105, 179, -45, 237, fill="#eaf6fd", width=3)
+    bg.line(-96, 225, -80, 209, "#ffffff", 5)
+    # washing machine
+    bg.box(150, -235, 400, 70, fill="#f4f4f4", radius=16)
+    bg.box(150, 20, 400, 70, fill="#e3e7ee", radius=16)
+    bg.ellipse(190, 45, 12, 12, fill="#7fc3e8")
+    bg.box(230, 36, 370, 54, fill="#c9ccd4", radius=6)
+    bg.ellipse(275, -85, 62, 62, fill="#c9ccd4", width=5)
+    bg.ellipse(275, -85, 46, 46, fill="#8a97a8", width=4)
+    bg.ellipse(275, -85, 30, 30, fill=alpha("#5e6b7c", 0.6), stroke=None)
+    # towel rail and a bath stool
+    bg.line(480, 120, 620, 120, "#c9ccd4", 10)
+    for x in (480, 620):
+        bg.ellipse(x, 120, 9, 9, fill="#c9ccd4")
+    bg.box(500, -235, 520, -110, fill="#b98b62", width=3)
+    bg.box(590, -235, 610, -110, fill="#b98b62", width=3)
+    bg.box(480, -116, 630, -96, fill="#d9a066", radius=6)
+
+
+def room3(bg):
+    """Kitchen: fridge, spice shelf, counter with the wall cupboard, window, bread box, utensil rail,
+    stove with its oven door, and a table in front."""
+    shell(bg, wall="#fbeed3", floor="#e9d2b4", pattern="tiles", boards=False)
+    for i, y in enumerate(range(-220, -700, -90)):
+        for j, x in enumerate(range(-960, 960, 90)):
+            if (i + j) % 2 == 0:
+                bg.box(x, y - 90, x + 90, y, fill=alpha("#d7b995", 0.5), stroke=None)
+    # fridge, with a faint heart where the magnet goes
+    bg.box(-910, -240, -720, 300, fill="#eef3f7", radius=18)
+    bg.line(-910, 60, -720, 60, "#c9ccd4", 4)
+    bg.box(-742, 90, -732, 200, fill="#c9ccd4", radius=4)
+    bg.box(-742, -120, -732, 20, fill="#c9ccd4", radius=4)
+    shelf(bg, -690, -560, 150, color="#c89a6a")
+    window(bg, -250, 80, 0, 320, curtain=None, sky="#cfeefc")
+    # counter: cabinets under a worktop, a sink, the stove with its oven door
+    bg.box(-700, -235, 420, -35, fill="#a9cfa4")
+    for x in range(-700, 420, 140):
+        bg.box(x + 8, -225, x + 132, -45, fill=shade("#a9cfa4", 0.15), width=3, radius=4)
+        bg.box(x + 60, -70, x + 80, -62, fill="#e8c66a", width=2, radius=3)
+    bg.box(420, -235, 660, -35, fill="#eef3f7")
+    bg.box(440, -215, 640, -70, fill="#c9ccd4", width=3, radius=6)
+    bg.box(460, -195, 620, -110, fill=alpha("#4d4650", 0.6), width=3, radius=4)
+    bg.box(450, -66, 630, -54, fill="#8a8a94", radius=5)
+    bg.box(-720, -35, 670, -12, fill="#f4f4f4", radius=4)
+    bg.box(-200, -14, -60, -4, fill="#c9ccd4", radius=3)
+    bg.line(-130, -4, -130, 40, "#c9ccd4", 8)
+    bg.line(-130, 40, -110, 40, "#c9ccd4", 8)
+    for x in (480, 580):
+        bg.ellipse(x, -8, 36, 8, fill="#4d4650")
+    # wall cupboard (its open and shut looks are items) and the utensil rail
+    bg.box(-492, 190, -408, 270, fill="#f2cb93", radius=6)
+    bg.line(220, 200, 420, 200, "#8a8a94", 8)
+    for x in (250, 320, 390):
+        bg.line(x, 200, x, 186, "#8a8a94", 4)
+    for x in (530, 640):
+        bg.ellipse(x, 210, 7, 7, fill="#8a8a94")
+    # the table in front
+    for x in (-230, 120):
+        bg.box(x, -400, x + 20, -250, fill="#b98b62", width=3)
+    bg.box(-270, -260, 170, -232, fill="#d9a066", radius=8)
+
+
+def room4(bg):
+    """Living room: bookshelf, fireplace with its mantel, side table, sofa before a coffee table,
+    the window with one curtain missing, an armchair, a chandelier's chain."""
+    shell(bg, wall="#e5ecd5", floor="#d9b48c", pattern="panels")
+    # bookshelf
+    bg.box(-905, -245, -665, 335, fill="#b98b62", radius=6)
+    bg.box(-890, -230, -680, 320, fill="#8d6446", width=3)
+    for y in (-110, 20, 150):
+        bg.box(-890, y - 12, -680, y, fill="#c99a70", width=3)
+    for x, h, col in ((-880, 90, "#e57a7a"), (-860, 80, "#f7d36b"), (-700, 96, "#7fa7d9")):
+        bg.box(x, 20, x + 18, 20 + h, fill=col, width=3)
+    for x, h, col in ((-880, 92, "#9fd39a"), (-862, 84, "#b48ad9"), (-844, 96, "#f29bb5"), (-716, 80, "#f2cb93"),
+                      (-698, 90, "#7fa7d9")):
+        bg.box(x, 150, x + 18, 150 + h, fill=col, width=3)
+    bg.ellipse(-780, 152, 44, 8, fill=alpha("#f29bb5", 0.45), stroke=None)  # the kitty's cushion
+    # fireplace and mantel
+    bg.box(-560, -235, -200, 44, fill="#e9d8c8")
+    bg.box(-500, -235, -260, -40, fill="#5a4a4a", radius=40)
+    bg.box(-480, -235, -280, -60, fill="#3f3436", radius=30)
+    for dx in (-40, 0, 40):
+        bg.poly([(-380 + dx - 22, -200), (-380 + dx + 22, -200), (-380 + dx, -130)], fill="#f0a64a", width=3)
+    bg.box(-590, 40, -170, 62, fill="#c99a70", radius=6)
+    bg.box(-600, -250, -160, -232, fill="#c9ccd4", radius=4)
+    # side table
+    for x in (-96, -34):
+        bg.box(x, -235, x + 12, -112, fill="#b98b62", width=3)
+    bg.box(-110, -116, -10, -98, fill="#d9a066", radius=5)
+    # window, its curtain rod and the one curtain that hangs right
+    window(bg, 250, 60, 520, 340, sky="#cfeefc")
+    bg.box(180, 350, 590, 364, fill="#b8a089", radius=7)
+    bg.poly([(505, 350), (580, 350), (590, 30), (540, 30), (525, 200)], fill="#9fd39a")
+    # sofa
+    bg.box(0, -250, 470, -20, fill="#e79c8d", radius=30)
+    bg.box(30, -160, 440, -80, fill="#f0b3a6", radius=18)
+    for x in (0, 420):
+        bg.box(x, -200, x + 50, -60, fill="#d98677", radius=20)
+    for x in (40, 410):
+        bg.box(x, -272, x + 18, -246, fill="#8d6446", width=3)
+    # coffee table
+    for x in (70, 330):
+        bg.box(x, -390, x + 16, -300, fill="#8d6446", width=3)
+    bg.box(40, -304, 370, -284, fill="#b98b62", radius=6)
+    # armchair for the teddy
+    bg.box(560, -250, 745, -30, fill="#9fc9e8", radius=26)
+    bg.box(585, -150, 720, -90, fill="#bfdcf0", radius=14)
+    # chandelier chain and its hook
+    bg.line(100, 420, 100, 405, "#8c7a70", 5)
+    bg.ellipse(100, 422, 16, 6, fill="#c9ccd4")
+    nail(bg, -80, 230, top=(30, 32))
+    nail(bg, 90, 250, top=(30, 32))
+    nail(bg, -380, 240, top=(34, 30))
+    bg.ellipse(640, 230, 40, 40, fill=alpha("#ffffff", 0.25), stroke=alpha("#ffffff", 0.6), width=3)
+
+
+def room5(bg):
+    """Study: a low cabinet, the window behind its curtain, a desk with a pen holder and an inkwell,
+    a wall shelf, the bookshelf."""
+    shell(bg, wall="#e4def2", floor="#c89f7a", pattern="stripes")
+    rug(bg, 120, -430, 360, 90, "#d9c8ee")
+    # low cabinet
+    cabinet(bg, -900, -235, -700, -70, "#c99a70", rows=1, cols=2, doors=True)
+    window(bg, -420, 40, -160, 300, sky="#cfeefc")
+    bg.box(-450, 305, -130, 320, fill="#8d6446", radius=6)
+    # desk with drawers on its right, the pen holder, the inkwell
+    bg.box(-80, -76, 470, -56, fill="#b98b62", radius=6)
+    bg.box(-70, -250, -50, -76, fill="#8d6446", width=3)
+    cabinet(bg, 320, -250, 460, -76, "#b98b62", rows=2, cols=1, top=False, feet=False)
+    bg.poly([(118, -56), (182, -56), (176, -10), (124, -10)], fill="#7fa7d9")
+    bg.ellipse(150, -10, 26, 6, fill="#5e86bd")
+    bg.poly([(280, -56), (320, -56), (314, -26), (286, -26)], fill="#4d4650")
+    bg.box(290, -30, 310, -20, fill="#6f6f78", radius=3)
+    shelf(bg, 0, 300, 180)
+    # bookshelf
+    bg.box(515, -245, 745, 335, fill="#b98b62", radius=6)
+    bg.box(530, -230, 730, 320, fill="#8d6446", width=3)
+    for y in (-110, 20, 150):
+        bg.box(530, y - 12, 730, y, fill="#c99a70", width=3)
+    for x, h, col in ((540, 90, "#9fd39a"), (560, 80, "#f7d36b"), (690, 96, "#e57a7a"), (710, 84, "#7fa7d9")):
+        bg.box(x, -110, x + 18, -110 + h, fill=col, width=3)
+    for x, h, col in ((540, 84, "#b48ad9"), (700, 90, "#f2cb93")):
+        bg.box(x, 150, x + 20, 150 + h, fill=col, width=3)
+    nail(bg, -620, 230, top=(44, 44))
+    nail(bg, 150, 300, top=(44, 44))
+    nail(bg, 380, 250)
+    bg.line(-80, 420, -80, 410, "#8c7a70", 5)
+    bg.ellipse(-80, 422, 16, 6, fill="#c9ccd4")
+
+
+def room6(bg):
+    """Child's room: a little bookshelf, the toy chest (its lid is an item), shelves for the pets,
+    the window with a play table under it, the bed, and a long shelf for the tea set."""
+    shell(bg, wall="#fde7c8", floor="#cfe0b8", pattern="dots")
+    rug(bg, -250, -420, 300, 90, "#f6c1cf")
+    # little bookshelf
+    bg.box(-905, -240, -755, 120, fill="#9fc9e8", radius=6)
+    bg.box(-892, -228, -768, 108, fill="#6f9fd8", width=3)
+    for y in (-110, 0):
+        bg.box(-892, y - 10, -768, y, fill="#bfdcf0", width=3)
+    for x, h, col in ((-885, 80, "#f7d36b"), (-866, 90, "#e57a7a"), (-790, 84, "#9fd39a")):
+        bg.box(x, -110, x + 18, -110 + h, fill=col, width=3)
+    # toy chest, open, sized to its shut look
+    bg.box(-334, -242, -266, -200, fill="#f0a64a", radius=6)
+    bg.box(-330, -206, -270, -196, fill="#5a4030", stroke=None, radius=3)
+    bg.box(-310, -232, -290, -214, fill="#e8c66a", width=3, radius=3)
+    shelf(bg, -700, -450, 120, color="#f29bb5")
+    window(bg, -150, 60, 130, 310, curtain="#f7d36b")
+    # play table under the window
+    for x in (-100, 110):
+        bg.box(x, -240, x + 14, -150, fill="#7fa7d9", width=3)
+    bg.box(-130, -152, 150, -130, fill="#9fc9e8", radius=6)
+    # bed
+    bg.box(300, -240, 334, 40, fill="#f29bb5", radius=14)
+    bg.box(706, -240, 740, -40, fill="#f29bb5", radius=12)
+    bg.box(334, -170, 706, -104, fill="#f6c1cf")
+    bg.box(334, -104, 706, -52, fill="#ffffff", radius=10)
+    bg.box(334, -106, 706, -86, fill="#b8dcf4", stroke=None)
+    shelf(bg, 220, 620, 180, color="#9fd39a")
+    for x, y in ((-560, 290), (-380, 420), (170, 330), (660, 320), (-720, 290)):
+        nail(bg, x, y if y < 400 else 400)
+    bg.line(-380, 420, -380, 398, "#8c7a70", 4)
+
+
+def room7(bg):
+    """Hallway: an open wardrobe with a rail, coat hooks, the hall dresser (its top drawer is an
+    item, one knob is missing), the front door and a shoe rack."""
+    shell(bg, wall="#f3e3d3", floor="#b9a08a", pattern="panels")
+    rug(bg, 0, -430, 420, 80, "#d9c8a9")
+    # open wardrobe with its rail
+    bg.box(-905, -245, -565, 335, fill="#c99a70", radius=6)
+    bg.box(-890, -230, -580, 320, fill="#8d6446", width=3)
+    bg.line(-890, 270, -580, 270, "#c9ccd4", 8)
+    bg.box(-890, -230, -580, -150, fill="#b98b62", width=3)
+    # coat hooks
+    bg.box(-430, 262, -210, 282, fill="#c99a70", radius=6)
+    for x in (-380, -260):
+        bg.line(x, 272, x, 250, "#8a8a94", 6)
+    # hall dresser: the top drawer is an item, the lower one lacks its knob
+    cabinet(bg, -140, -235, 120, -20, "#e0b48a", rows=2, cols=1, missing=((1, 0),))
+    # front door
+    bg.box(190, -150, 390, 250, fill="#9fc9e8", radius=8)
+    bg.box(210, -130, 370, 230, fill="#bfdcf0", width=3, radius=6)
+    bg.box(230, 110, 350, 210, fill="#e6f4fc", width=3, radius=40)
+    bg.ellipse(350, 40, 9, 9, fill="#e8c66a")
+    bg.box(170, -162, 410, -148, fill="#c9ccd4", radius=4)
+    # shoe rack
+    bg.box(420, -240, 700, -40, fill="#d9a066", radius=6)
+    for y in (-230, -140):
+        bg.box(428, y - 8, 692, y, fill="#b98b62", width=3)
+    bg.box(428, -230, 692, -140, fill=alpha("#8d6446", 0.35), stroke=None)
+    bg.box(428, -132, 692, -48, fill=alpha("#8d6446", 0.35), stroke=None)
+    nail(bg, -120, 250, top=(34, 34))
+    nail(bg, 20, 270, top=(34, 34))
+    nail(bg, 140, 240, top=(34, 34))
+
+
+def room8(bg):
+    """Dressing room: the wall cabinet for hair things (its open and shut looks are items) over a
+    shelf with two wig stands, the dressing table with its mirror and drawer, a shelf unit."""
+    shell(bg, wall="#f6dcec", floor="#d7c0d8", pattern="stripes")
+    rug(bg, 0, -420, 380, 90, "#f2c6de")
+    # wall cabinet and the wig stands below it
+    bg.box(-594, 86, -526, 154, fill="#e9d3f2", radius=6)
+    shelf(bg, -680, -440, 30, color="#c99a70")
+    for x in (-582, -538):
+        bg.poly([(x - 12, 30), (x + 12, 30), (x + 5, 48), (x - 5, 48)], fill="#c9ccd4", width=3)
+    # dressing table, mirror, the drawer's place
+    bg.ellipse(0, 160, 120, 140, fill="#e8c66a")
+    bg.ellipse(0, 160, 100, 120, fill="#dff0fb", width=3)
+    bg.line(-50, 220, -10, 260, "#ffffff", 8)
+    bg.box(-210, -76, 210, -56, fill="#f2cb93", radius=6)
+    bg.box(-200, -150, 200, -76, fill="#f2b8c8")
+    bg.box(-36, -146, 36, -80, fill=shade("#f2b8c8", 0.15), width=3, radius=4)
+    bg.ellipse(0, -113, 8, 8, fill="#e8c66a", width=3)
+    for x in (-195, 175):
+        bg.box(x, -250, x + 20, -150, fill="#c99a70", width=3)
+    bg.poly([(-74, -56), (6, -56), (-2, -30), (-66, -30)], fill="#bfe6ff")  # brush cup
+    # shelf unit
+    bg.box(425, -245, 735, 330, fill="#e9d3f2", radius=6)
+    bg.box(440, -230, 720, 316, fill="#d3b5e3", width=3)
+    for y in (-150, 0, 150):
+        bg.box(440, y - 12, 720, y, fill="#f3e6f8", width=3)
+    nail(bg, -380, 300, top=(25, 25))
+    nail(bg, 250, 290, top=(30, 30))
+    bg.line(0, 420, 0, 412, "#8c7a70", 5)
+    bg.ellipse(0, 422, 16, 6, fill="#c9ccd4")

@@ -61,6 +61,10 @@ def box(at, scale, rot):
     return (x - ex, (y - ey) * SQUASH, x + ex, (y + ey) * SQUASH)
 
 
+def template_of(key):
+    return key.split("*")[0]
+
+
 def area(b):
     return max(0, b[2] - b[0]) * max(0, b[3] - b[1])
 
@@ -77,6 +81,7 @@ def check_room(room, table):
 
     starts, ends = {}, {}  # anchor -> entry keys
     placed = []            # (key, anchor, box) of items at their start
+    finished = []          # (entry, anchor, box) of items where they belong
     for e in table:
         end_rot = e["START_ROT"] if e["END_ROT"] == -999 else e["END_ROT"]
         for a in e["START_POS_ANCHORS"].split(";"):
@@ -96,6 +101,8 @@ def check_room(room, table):
             b = box(anchors[a], (e["SCALE"][0] * f, e["SCALE"][1] * f), end_rot)
             if b[2] > TOOL_COLUMN or b[3] > TOP_BAR:
                 say("%s ends under the HUD at %s" % (e["key"], a))
+            if f > 0.01 and a == e["END_POS_ANCHOR"]:
+                finished.append((e, a, b))
 
     for name, (x, y) in anchors.items():
         if not (ANCHOR_X[0] <= x <= ANCHOR_X[1] and ANCHOR_Y[0] <= y * SQUASH <= ANCHOR_Y[1]):
@@ -119,6 +126,16 @@ def check_room(room, table):
             c = cover(b1, b2)
             if c > MAX_COVER:
                 say("%s at %s and %s at %s overlap (%.0f%%)" % (k1, a1, k2, a2, c * 100))
+    # Nothing should lie where another thing belongs, but for what is tapped in place and the
+    # contents of a holder, which belong on it.
+    by_key = {e["key"]: e for e in table}
+    for key, a, b in placed:
+        e = by_key[key]
+        for f, fa, fb in finished:
+            if f is e or template_of(f.get("ITEM_HOLDER", "")) == template_of(key) or f["ACTION"] == "changeSprite":
+                continue
+            if cover(b, fb) > MAX_COVER:
+                say("%s at %s lies where %s belongs (%s)" % (key, a, f["key"], fa))
     for bx, by in bins:
         bb = (bx - BIN_SIZE[0] / 2, (by - BIN_SIZE[1] / 2) * SQUASH, bx + BIN_SIZE[0] / 2, (by + BIN_SIZE[1] / 2) * SQUASH)
         if bb[2] > TOOL_COLUMN or bb[3] > TOP_BAR:

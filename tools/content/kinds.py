@@ -503,7 +503,7 @@ def poster(p, c, o):
     p.rect(38, 28, 124, 100, fill=c, width=3)
     p.poly(star_points(100, 78, 40, 18), fill="#ffd36b", width=3)
     p.line(46, 146, 154, 146, shade(c, -0.2), 6)
-    if o.get("torn"):
+    if o.get("torn") and not o.get("done"):
         p.poly([(140, 14), (176, 14), (176, 50)], fill=shade(c, -0.5), stroke=None)
         p.poly([(140, 14), (176, 50), (150, 46)], fill="#f5f0e0", width=3)
     for x, y in ((32, 22), (168, 22)):
@@ -842,7 +842,7 @@ def music_note(p, c, o):
 
 
 def book(p, c, o):
-    if o.get("lying"):
+    if o.get("lying") and not o.get("done"):
         p.rect(10, 90, 180, 70, fill=c, width=W, radius=6)
         p.rect(14, 150, 172, 14, fill="#fffaf0", width=3)
         p.line(30, 110, 170, 110, shade(c, 0.45), 6)
@@ -981,8 +981,9 @@ def toothbrush(p, c, o):
     p.rect(86, 10, 28, 56, fill="#ffffff", width=W, radius=6)
     for y in (18, 30, 42, 54):
         p.line(74, y, 86, y, "#7fc3e8", 6)
-    if o.get("cup"):
-        p.poly([(50, 110), (150, 110), (140, 194), (60, 194)], fill=alpha(o["cup"], 0.9), width=W)
+    if o.get("done"):  # standing in its cup
+        p.poly([(50, 110), (150, 110), (140, 194), (60, 194)], fill=alpha("#9fd39a", 0.95), width=W)
+        p.line(64, 130, 136, 130, "#ffffff", 5)
 
 
 def toothpaste(p, c, o):
@@ -1076,7 +1077,7 @@ def powder(p, c, o):
 
 
 def perfume(p, c, o):
-    if o.get("tipped"):
+    if o.get("tipped") and not o.get("done"):
         p.poly([(20, 150), (20, 60), (130, 60), (150, 80), (150, 130), (130, 150)], fill=alpha(c, 0.85), width=W)
         p.rect(150, 86, 36, 38, fill="#e8c66a", width=W, radius=6)
         for x, y in ((40, 180), (70, 186), (100, 178)):

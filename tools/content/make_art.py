@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import backgrounds  # noqa: E402
 import items  # noqa: E402
+import ui_art  # noqa: E402
 from check_layouts import read_layout, tables  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -63,9 +64,15 @@ def make_items(all_tables):
     write_json(os.path.join(RES, "Items", "Common.catalog.json"), {"art": common})
 
 
+def make_ui():
+    for name, catalogue in ui_art.catalogues().items():
+        write_json(os.path.join(RES, name + ".catalog.json"), catalogue)
+
+
 def main():
     rooms = [int(a) for a in sys.argv[1:]] or range(1, 9)
     all_tables = tables()
+    make_ui()
     make_items(all_tables)
     make_backgrounds(all_tables, rooms)
 

@@ -1,0 +1,180 @@
+"""Pictures of the HUD (UI.catalog.json), the three cleaning tools (Tools.catalog.json) and the
+rubbish bin (Props.catalog.json). Sizes match the rectangles the room scene shows them in."""
+import math
+
+from draw import OUTLINE, Pen, alpha, shade
+from kinds import star_points
+
+INK = "#3a2e2a"
+
+
+def drawing(size, pen, ppu=100):
+    return {"size": list(size), "ppu": ppu, "pivot": [0.5, 0.5], "shapes": pen.shapes}
+
+
+def glow():
+    p = Pen()
+    for r, a in ((98, 0.10), (86, 0.16), (74, 0.22), (62, 0.28), (50, 0.34)):
+        p.circle(100, 100, r, fill=alpha("#fff1a0", a), stroke=None)
+    return drawing((200, 200), p)
+
+
+def sparkle():
+    p = Pen()
+    p.poly(star_points(32, 32, 30, 7, 4), fill="#fffbe0", stroke=None)
+    p.circle(32, 32, 8, fill="#ffffff", stroke=None)
+    return drawing((64, 64), p)
+
+
+def star():
+    p = Pen()
+    p.poly(star_points(32, 34, 30, 13), fill="#ffd84a", stroke="#f0a64a", width=3)
+    return drawing((64, 64), p)
+
+
+def tool_slot():
+    p = Pen()
+    p.rect(6, 6, 158, 158, fill="#fff7ea", stroke="#b98b62", width=8, radius=30)
+    p.rect(20, 20, 130, 130, fill=None, stroke=alpha("#b98b62", 0.35), width=3, radius=22)
+    return drawing((170, 170), p)
+
+
+def tool_inactive():
+    p = Pen()
+    p.rect(6, 6, 158, 158, fill=alpha("#6f6f78", 0.55), stroke=None, radius=30)
+    p.line(45, 45, 125, 125, "#ffffff", 16)
+    p.line(125, 45, 45, 125, "#ffffff", 16)
+    return drawing((170, 170), p)
+
+
+def top_bar():
+    p = Pen()
+    p.rect(0, 0, 1920, 100, fill=alpha("#6b4f8a", 0.92), stroke=None)
+    p.rect(0, 88, 1920, 12, fill=alpha("#4d3866", 0.95), stroke=None)
+    for x in range(40, 1920, 160):
+        p.circle(x, 44, 6, fill=alpha("#ffffff", 0.18), stroke=None)
+    return drawing((1920, 100), p)
+
+
+def counter():
+    p = Pen()
+    p.rect(4, 4, 252, 82, fill="#f29bb5", stroke="#ffffff", width=6, radius=40)
+    p.rect(16, 14, 228, 24, fill=alpha("#ffffff", 0.25), stroke=None, radius=12)
+    return drawing((260, 90), p)
+
+
+def bulb(p, cx, cy, lit=True):
+    glass = "#ffe066" if lit else "#d9d9de"
+    p.circle(cx, cy - 8, 26, fill=glass, stroke=OUTLINE, width=4)
+    p.rect(cx - 13, cy + 14, 26, 18, fill="#c9ccd4", stroke=OUTLINE, width=4, radius=4)
+    p.line(cx - 10, cy + 22, cx + 10, cy + 22, OUTLINE, 3)
+    if lit:
+        for a in (-150, -110, -70, -30):
+            r = math.radians(a)
+            p.line(cx + 34 * math.cos(r), cy - 8 + 34 * math.sin(r), cx + 44 * math.cos(r), cy - 8 + 44 * math.sin(r),
+                   "#fff3a8", 5)
+
+
+def hint_button(off=False):
+    p = Pen()
+    p.circle(55, 55, 50, fill="#9f9faa" if off else "#7cc47a", stroke="#ffffff", width=6)
+    p.circle(55, 55, 40, fill=None, stroke=alpha("#ffffff", 0.35), width=3)
+    bulb(p, 55, 56, lit=not off)
+    if off:  # more hints come with a video
+        p.rect(62, 62, 36, 28, fill="#ffffff", stroke=OUTLINE, width=3, radius=6)
+        p.poly([(74, 68), (74, 84), (88, 76)], fill="#e45c8c", stroke=None)
+    return drawing((110, 110), p)
+
+
+def hint_badge(n):
+    p = Pen()
+    p.circle(27, 27, 24, fill="#e45c8c", stroke="#ffffff", width=4)
+    p.text(str(n), 27, 28, 30, "#ffffff")
+    return drawing((54, 54), p)
+
+
+def sound(on):
+    p = Pen()
+    p.circle(50, 50, 46, fill="#9fc9e8", stroke="#ffffff", width=6)
+    p.poly([(24, 40), (38, 40), (54, 26), (54, 74), (38, 60), (24, 60)], fill="#ffffff", stroke=OUTLINE, width=3)
+    if on:
+        p.arc(56, 50, 12, 14, -50, 50, "#ffffff", 5, 6)
+        p.arc(56, 50, 22, 24, -50, 50, "#ffffff", 5, 6)
+    else:
+        p.line(62, 38, 80, 62, "#e45c8c", 7)
+        p.line(80, 38, 62, 62, "#e45c8c", 7)
+    return drawing((100, 100), p)
+
+
+def tools_panel():
+    p = Pen()
+    p.rect(6, 6, 188, 628, fill=alpha("#6b4f8a", 0.85), stroke="#ffffff", width=6, radius=34)
+    p.rect(20, 20, 160, 600, fill=None, stroke=alpha("#ffffff", 0.25), width=3, radius=24)
+    return drawing((200, 640), p)
+
+
+def tool_label(p, text):
+    p.rect(30, 116, 90, 28, fill="#fffaf0e0", stroke=OUTLINE, width=3, radius=10)
+    p.text(text, 75, 130, 20, INK)
+
+
+def duster():
+    p = Pen()
+    p.line(75, 140, 75, 70, "#b98b62", 10)
+    p.line(75, 140, 75, 70, OUTLINE, 2)
+    for a, col in ((-70, "#f29bb5"), (-40, "#f7d36b"), (-10, "#9fc9e8"), (20, "#b48ad9"), (50, "#9fd39a"),
+                   (80, "#f29bb5"), (-100, "#9fd39a"), (110, "#f7d36b")):
+        r = math.radians(a - 90)
+        x, y = 75 + 44 * math.cos(r), 60 + 40 * math.sin(r)
+        p.poly([(75, 66), (x - 10 * math.sin(r), y + 10 * math.cos(r)), (x + 6 * math.cos(r), y + 6 * math.sin(r)),
+                (x + 10 * math.sin(r), y - 10 * math.cos(r))], fill=col, stroke=OUTLINE, width=2)
+    p.circle(75, 66, 9, fill="#e8c66a", stroke=OUTLINE, width=3)
+    tool_label(p, "Duster")
+    return drawing((150, 150), p)
+
+
+def brush():
+    p = Pen()
+    p.rect(22, 36, 106, 36, fill="#d98a5b", stroke=OUTLINE, width=4, radius=14)
+    p.rect(60, 14, 30, 26, fill="#b98b62", stroke=OUTLINE, width=4, radius=8)
+    for x in range(30, 124, 10):
+        p.line(x, 72, x - 2, 104, "#6b4b2e", 5)
+    p.line(24, 104, 126, 104, alpha("#6b4b2e", 0.6), 3)
+    tool_label(p, "Brush")
+    return drawing((150, 150), p)
+
+
+def sponge():
+    p = Pen()
+    p.rect(24, 34, 102, 70, fill="#f7d36b", stroke=OUTLINE, width=4, radius=16)
+    p.rect(24, 34, 102, 22, fill="#7cc47a", stroke=OUTLINE, width=4, radius=10)
+    for x, y in ((44, 80), (70, 90), (98, 76), (84, 66)):
+        p.ellipse(x, y, 6, 5, fill=shade("#f7d36b", -0.2), stroke=None)
+    for x, y, r in ((118, 26, 10), (132, 44, 7), (104, 14, 6)):
+        p.circle(x, y, r, fill=alpha("#dff0fb", 0.9), stroke="#7fc3e8", width=2)
+    tool_label(p, "Sponge")
+    return drawing((150, 150), p)
+
+
+def bin_picture():
+    p = Pen()
+    p.poly([(18, 40), (112, 40), (102, 146), (28, 146)], fill="#8fc4a0", stroke=OUTLINE, width=5)
+    for x in (44, 65, 86):
+        p.line(x, 56, x - (x - 65) * 0.1, 132, shade("#8fc4a0", -0.25), 5)
+    p.rect(8, 24, 114, 20, fill="#6fae84", stroke=OUTLINE, width=5, radius=8)
+    p.rect(50, 10, 30, 16, fill="#6fae84", stroke=OUTLINE, width=4, radius=6)
+    p.rect(30, 84, 70, 28, fill="#fffaf0e0", stroke=OUTLINE, width=3, radius=10)
+    p.text("Bin", 65, 98, 20, INK)
+    return drawing((130, 150), p)
+
+
+def catalogues():
+    ui = {"Glow": glow(), "Sparkle": sparkle(), "Star": star(), "ToolSlot": tool_slot(),
+          "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
+          "HintButton": hint_button(), "HintOff": hint_button(off=True), "SoundOn": sound(True),
+          "SoundOff": sound(False), "ToolsPanel": tools_panel()}
+    for n in (1, 2, 3):
+        ui["HintBadge%d" % n] = hint_badge(n)
+    return {"UI": {"art": ui},
+            "Tools": {"art": {"Duster": duster(), "Brush": brush(), "Sponge": sponge()}},
+            "Props": {"art": {"Bin": bin_picture()}}}
