@@ -654,8 +654,6 @@ def baby_monitor(p, c, o):
 
 
 def knob(p, c, o):
-    if o.get("done"):
-        p.rect(20, 60, 160, 80, fill=alpha("#f2cb93", 0.0), stroke=None)
     p.ellipse(100, 112, 40, 16, fill=shade(c, -0.25), width=W)
     p.rect(88, 76, 24, 36, fill=shade(c, -0.15), width=4)
     p.ellipse(100, 70, 40, 34, fill=c, width=W)
