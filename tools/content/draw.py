@@ -173,14 +173,16 @@ def text_width(text, size):
     return max(sum(_WIDTHS.get(c, 0.7) for c in line) for line in text.split("\n")) * size
 
 
-def fit_label(text, max_width, size=30, min_size=22):
-    """A label's size so that it fits; splits at a space onto two lines when one line is too long."""
-    while size > min_size and text_width(text, size) > max_width:
-        size -= 1
-    if text_width(text, size) > max_width and " " in text:
-        best = min(range(len(text)), key=lambda i: abs(i - len(text) / 2) if text[i] == " " else 999)
-        text = text[:best] + "\n" + text[best + 1:]
-        size = 30
-        while size > min_size and text_width(text, size) > max_width:
-            size -= 1
-    return text, size
+def fit_label(text, max_width, size=30, min_size=22, split_below=26):
+    """A label's text and size so that it fits max_width: one line down to split_below, then two
+    lines (at a space) from size again, then smaller still."""
+    def shrink(t, s, floor):
+        while s > floor and text_width(t, s) > max_width:
+            s -= 1
+        return s
+    one = shrink(text, size, split_below)
+    if text_width(text, one) <= max_width or " " not in text:
+        return text, shrink(text, one, min_size)
+    cut = min((i for i, ch in enumerate(text) if ch == " "), key=lambda i: abs(i - len(text) / 2))
+    two = text[:cut] + "\n" + text[cut + 1:]
+    return two, shrink(two, min(size, 27), min_size)

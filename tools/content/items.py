@@ -9,7 +9,7 @@ one they start at. Pictures that come out the same in several rooms go to Items/
 import json
 
 import kinds
-from draw import Pen, fit_label
+from draw import Pen, fit_label, text_width
 
 LABEL_Y = 170
 
@@ -302,7 +302,7 @@ def tag(pen, label):
     text, size = fit_label(label, 170, 30, 22)
     lines = text.count("\n") + 1
     h = size * 1.2 * lines + 8
-    w = min(190, max(60, len(max(text.split("\n"), key=len)) * size * 0.62 + 20))
+    w = min(192, max(60, text_width(text, size) + 24))
     y = LABEL_Y - (h - 40) / 2 if lines > 1 else LABEL_Y
     pen.rect(100 - w / 2, y - h / 2, w, h, fill="#fffaf0e0", stroke="#4a3b35", width=3, radius=12)
     pen.text(text, 100, y, size, "#3a2e2a")
