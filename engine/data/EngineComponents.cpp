@@ -7,6 +7,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterAnimComponents(registry);
 }
