@@ -16,7 +16,11 @@
 namespace engine {
 namespace {
 
-Runtime* current = nullptr;
+// Live runtimes, newest last; the newest is the current one. They may end in any order.
+std::vector<Runtime*>& Live() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 uint64_t SeedFrom(const std::optional<uint64_t>& seed) {
     if (seed) return *seed;
@@ -33,8 +37,7 @@ std::filesystem::path SettingsFile(const RuntimeOptions& options) {
 Runtime::Runtime(RuntimeOptions options, std::unique_ptr<ComponentRegistry> registry)
     : options_(std::move(options)), registry_(std::move(registry)), random_(SeedFrom(options_.seed)),
       scheduler_(time_) {
-    previous_ = current;
-    current = this;
+    Live().push_back(this);
     assets_ = std::make_unique<Assets>(options_.assetsDir);
     for (auto& e : assets_->ProjectErrors()) Log::Error(e);
     settings_ = std::make_unique<SettingsStore>(SettingsFile(options_));
@@ -56,15 +59,15 @@ Runtime::~Runtime() {
     // Services go last, newest first: the objects above may still have used them.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     settings_->FlushIfDirty();
-    current = previous_;
+    std::erase(Live(), this);
 }
 
 Runtime& Runtime::Current() {
-    assert(current && "no runtime is running");
-    return *current;
+    assert(!Live().empty() && "no runtime is running");
+    return *Live().back();
 }
 
-bool Runtime::HasCurrent() { return current != nullptr; }
+bool Runtime::HasCurrent() { return !Live().empty(); }
 
 void Runtime::SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 

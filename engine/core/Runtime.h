@@ -180,7 +180,6 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroys_;
     bool quitRequested_ = false;
     bool quitSent_ = false;
-    Runtime* previous_ = nullptr;
 };
 
 // Shorthands for game code: the current runtime's services.

@@ -163,3 +163,19 @@ TEST_F(LifecycleTest, TagsAndLayersArePlainData) {
 
 } // namespace
 } // namespace tidytest
+
+namespace tidytest {
+namespace {
+
+TEST(RuntimeOrderTest, RuntimesMayEndInAnyOrder) {
+    TestGameOptions o;
+    o.game = false;
+    auto first = std::make_unique<TestGame>(o);
+    auto second = std::make_unique<TestGame>(o);
+    first.reset(); // the older one ends first
+    EXPECT_EQ(&engine::Runtime::Current(), &second->Runtime());
+    second->Runtime().CreateObject("Still works");
+}
+
+} // namespace
+} // namespace tidytest
