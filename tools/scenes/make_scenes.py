@@ -33,10 +33,10 @@ def button(name, label, size, pos, target, method, arg=None, sprite="Menus/Butto
             "children": [text("Text", label, size, [0, 0], font=font, color=color)]}
 
 
-def canvas(children, manager=True, extra=None, layer="UI"):
+def canvas(children, manager=True, extra=None, layer="UI", disabled=None):
     comps = [rt([1920, 1080]), {"type": "Canvas", "sortingLayer": layer, "sortingOrder": 0}]
     if manager:
-        comps.append({"type": "MenuManager"})
+        comps.append({"type": "MenuManager", "disabledObjects": disabled or []})
     comps += extra or []
     return {"name": "Canvas", "scale": [0.01, 0.01, 1], "components": comps, "children": children}
 
@@ -135,7 +135,7 @@ def home():
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
                             "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas"}]),
-                   canvas(ui)])
+                   canvas(ui, disabled=["Canvas/PopUps/PopUpRate"])])
 
 
 def rate_popup():
@@ -151,6 +151,8 @@ def rate_popup():
         components=[{"type": "Rate", "rateUrlAndroid": "https://play.google.com/store/apps/details?id=com.tidyrooms.game"}])
     content = p["children"][0]["children"][0]["children"][1]
     content["children"].append({"name": "StarsHolder", "components": [rt([700, 140], [0, -10])], "children": stars})
+    # Active at load so that the menu manager finds it by path; it switches it off at once.
+    p["active"] = True
     return p
 
 
