@@ -11,6 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool checkContent = false;
+    bool autoplay = false;
     std::optional<int> room;
     std::optional<double> seconds;
     std::optional<int> frames;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/CheckContent.h"
 #include "app/Startup.h"
 #include "app/Testers.h"
@@ -54,6 +55,8 @@ int RunHeadless(const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
+    std::unique_ptr<Autoplay> player;
+    if (options.autoplay) player = std::make_unique<Autoplay>(runtime, &std::cout);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const int64_t step = ro.fixedStepMicros;
@@ -62,6 +65,7 @@ int RunHeadless(const Options& options) {
         if (options.frames && runtime.GetTime().FrameCount() >= static_cast<uint64_t>(*options.frames)) break;
         if (limit >= 0 && runtime.GetTime().UnscaledMicros() >= limit) break;
         if (!options.frames && limit < 0 && testers.ScriptFinished(runtime)) break;
+        if (!options.frames && limit < 0 && player && player->Result().over) break;
         if (testers.Failed()) break;
         runtime.Step(step);
     }

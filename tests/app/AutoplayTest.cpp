@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/Game.h"
+#include "game/state/GameData.h"
+#include "tests/support/TestGame.h"
+
+namespace tidytest {
+namespace {
+
+// Each room from a fresh store with the tutorial done, played by the built-in player at its
+// human pace, headless: it must be won within the room's time.
+class AutoplayTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayTest, WinsTheRoomInItsTime) {
+    const int room = GetParam();
+    TestGameOptions o;
+    o.seed = 1000 + static_cast<uint64_t>(room);
+    o.stepMicros = 16'667;
+    TestGame game(o);
+    game.Settings().SetInt("TUTORIAL", 1);
+    app::Autoplay player(game.Runtime(), nullptr);
+    ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());
+    const double roomTime = game::GameData::TimeForRoom(room);
+    for (double t = 0; t < roomTime + 10 && !player.Result().over; t += 0.5) game.StepSeconds(0.5);
+
+    const auto& r = player.Result();
+    RecordProperty("tasks", r.tasksDone);
+    RecordProperty("timeLeft", r.timeLeft);
+    std::cout << "[ autoplay ] " << player.Summary() << std::endl;
+    ASSERT_TRUE(r.over) << player.Summary();
+    EXPECT_TRUE(r.won) << player.Summary();
+    EXPECT_EQ(r.tasksDone, r.totalTasks);
+    EXPECT_GT(r.timeLeft, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Room" + std::to_string(p.param); });
+
+} // namespace
+} // namespace tidytest
