@@ -10,7 +10,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test bench deps build clean sanitize
+.PHONY: all run test bench deps build clean sanitize monkey
 
 all: build
 
@@ -37,6 +37,14 @@ sanitize:
 
 bench: build
 	./$(BUILD)/bench/tidy_bench
+
+# The long random-input run: every room, MONKEY_EVENTS gestures each.
+MONKEY_EVENTS ?= 50000
+monkey: build
+	@for room in 1 2 3 4 5 6 7 8; do \
+		./$(BUILD)/tidyrooms --headless --room $$room --set TUTORIAL=1 --seed $$room --monkey $(MONKEY_EVENTS) \
+			--save-dir $$(mktemp -d) | grep '^monkey' || exit 1; \
+	done
 
 clean:
 	rm -rf build

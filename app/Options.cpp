@@ -13,6 +13,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
     cli.add_option("--room", o.room, "Start in this room (1 to 8), after the usual start-up")->check(CLI::Range(1, 8));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
+    cli.add_option("--monkey", o.monkeyEvents, "Stress test: this many random gestures, checking the game's rules after each")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--check-content", o.checkContent, "Load every scene and template, check the room tables; report and exit");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);

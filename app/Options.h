@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool checkContent = false;
     bool autoplay = false;
+    int monkeyEvents = 0;
     std::optional<int> room;
     std::optional<double> seconds;
     std::optional<int> frames;

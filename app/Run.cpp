@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CheckContent.h"
+#include "app/Monkey.h"
 #include "app/Startup.h"
 #include "app/Testers.h"
 #include "engine/core/Log.h"
@@ -55,6 +56,8 @@ int RunHeadless(const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     std::unique_ptr<Autoplay> player;
     if (options.autoplay) player = std::make_unique<Autoplay>(runtime, &std::cout);
     std::signal(SIGINT, OnInterrupt);
@@ -66,10 +69,17 @@ int RunHeadless(const Options& options) {
         if (limit >= 0 && runtime.GetTime().UnscaledMicros() >= limit) break;
         if (!options.frames && limit < 0 && testers.ScriptFinished(runtime)) break;
         if (!options.frames && limit < 0 && player && player->Result().over) break;
+        if (!options.frames && limit < 0 && monkey && monkey->Done()) break;
         if (testers.Failed()) break;
         runtime.Step(step);
     }
     if (int code = testers.Finish(runtime, options); code != 0) return code;
+    if (monkey) {
+        for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
+        std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "
+                  << monkey->LevelsEnded() << " level ends, " << monkey->Failures().size() << " broken rules\n";
+        if (!monkey->Failures().empty()) return 1;
+    }
     engine::Log::Info("ran " + std::to_string(runtime.GetTime().FrameCount()) + " frames, " +
                       std::to_string(runtime.GetTime().Seconds()) + " s of game time");
     return 0;

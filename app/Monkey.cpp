@@ -1,0 +1,200 @@
+#include "app/Monkey.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "game/menus/MenuManager.h"
+#include "game/room/CleaningTool.h"
+#include "game/room/Item.h"
+#include "game/room/RoomScene.h"
+#include "game/state/GameData.h"
+
+namespace app {
+
+using engine::Vec2;
+using engine::Vec3;
+
+Monkey::Monkey(engine::Runtime& runtime, uint64_t seed, int events, double skill)
+    : runtime_(runtime), rng_(seed), events_(events), skill_(skill) {
+    (void)runtime_.Service<engine::Input>();
+    runtime_.AddSystem(this);
+    maxStoredLevel_ = runtime_.Settings().GetInt("LastLevel", 1);
+}
+
+Monkey::~Monkey() { runtime_.RemoveSystem(this); }
+
+Vec2 Monkey::Screen(Vec3 world) const {
+    engine::Camera* cam = engine::Camera::Main();
+    Vec3 s = cam ? cam->WorldToScreenPoint(world) : Vec3{};
+    return {s.x, s.y};
+}
+
+Vec3 Monkey::RandomWorldPoint() {
+    std::uniform_real_distribution<float> x(-9.6f, 9.6f), y(-5.4f, 5.4f);
+    return {x(rng_), y(rng_), 0};
+}
+
+void Monkey::Fail(const std::string& what) {
+    if (failures_.size() < 50) failures_.push_back("after event " + std::to_string(sent_) + ": " + what);
+}
+
+void Monkey::Check() {
+    using game::GameData;
+    // A new scene (a replay loads the same one again) is a new level.
+    engine::Object* camera = runtime_.FindWithTag("MainCamera").empty() ? nullptr : runtime_.FindWithTag("MainCamera").front();
+    if (camera != sceneCamera_.Get() || runtime_.ActiveSceneName() != lastScene_) {
+        sceneCamera_ = camera;
+        freshLevel_ = true;
+        lastScene_ = runtime_.ActiveSceneName();
+        ++loads_;
+        ended_ = false;
+        return; // the new room resets its counters in its first frame, after this check
+    }
+    const std::string& menu = game::MenuManager::activeMenu;
+    if (!ended_ && (menu == "PopUpLevelCompleted" || menu == "PopUpWIN" || menu == "PopUpLevelFailed")) {
+        ended_ = true;
+        ++levelEnds_;
+    }
+    if (runtime_.ActiveSceneName() == "Room") {
+        if (GameData::CompletedTasks > GameData::TotalTasks)
+            Fail(std::to_string(GameData::CompletedTasks) + " tasks done of " + std::to_string(GameData::TotalTasks));
+        if (GameData::CompletedTasks < lastCompleted_ && !freshLevel_) Fail("the task count went down");
+        lastCompleted_ = GameData::CompletedTasks;
+        freshLevel_ = false;
+        for (int left : game::RoomScene::ToolActionsLeft)
+            if (left < 0) Fail("a tool's dirt count is below zero");
+
+        std::vector<game::CleaningTool*> tools;
+        std::vector<game::Item*> items;
+        for (engine::Object* root : runtime_.Roots()) {
+            root->GetComponentsInChildren(tools, false);
+            root->GetComponentsInChildren(items, false);
+        }
+        int out = 0;
+        for (auto* t : tools)
+            if (t->StartParent && t->GetTransform().Parent() != &t->StartParent->GetTransform()) ++out;
+        if (out > 1) Fail(std::to_string(out) + " tools out of their slots");
+        for (auto* item : items) {
+            if (!item->Enabled() || item->bDrag || item->bMovingBack || item->bTaskCompleted) continue;
+            Vec3 p = item->GetTransform().Position();
+            if (p.x < game::Item::LeftBorder - 0.01f || p.y > game::Item::TopBorder + 0.01f)
+                Fail(item->GetObject().Path() + " rests outside the room at " + engine::ToString(p));
+        }
+    }
+    std::ifstream in(runtime_.Settings().File());
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            nlohmann::json j = nlohmann::json::parse(text.str());
+            int stored = j.contains("LastLevel") && j["LastLevel"].is_number_integer() ? j["LastLevel"].get<int>() : 1;
+            if (stored < maxStoredLevel_) Fail("the stored LastLevel went down to " + std::to_string(stored));
+            maxStoredLevel_ = std::max(maxStoredLevel_, stored);
+        } catch (const nlohmann::json::parse_error&) {
+            Fail("the settings file cannot be read");
+        }
+    }
+}
+
+void Monkey::Next() {
+    engine::Input& input = runtime_.Service<engine::Input>();
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<game::Item*> items;
+    std::vector<game::CleaningTool*> tools;
+    std::vector<engine::Button*> buttons;
+    for (engine::Object* root : runtime_.Roots()) {
+        root->GetComponentsInChildren(items, false);
+        root->GetComponentsInChildren(tools, false);
+        root->GetComponentsInChildren(buttons, false);
+    }
+    std::erase_if(items, [](game::Item* i) { return !i->Enabled(); });
+    std::erase_if(buttons, [](engine::Button* b) { return !b->IsInteractable(); });
+
+    auto startDrag = [&](Vec3 from, Vec3 to) {
+        dragFrom_ = Screen(from);
+        dragTo_ = Screen(to);
+        input.PointerMove(dragFrom_);
+        input.PointerDown(dragFrom_);
+        dragging_ = true;
+        dragFrame_ = 0;
+        dragFrames_ = std::uniform_int_distribution<int>(2, 30)(rng_);
+    };
+    auto tap = [&](Vec3 at) {
+        Vec2 s = Screen(at);
+        input.PointerMove(s);
+        input.PointerDown(s);
+        input.PointerUp(s);
+    };
+    // Where a drag ends: near something that matters, or anywhere.
+    auto target = [&]() -> Vec3 {
+        double r = unit(rng_);
+        if (r < 0.4 && !items.empty()) {
+            game::Item* other = Pick(items);
+            if (other->EndPosition) return other->EndPosition->GetTransform().Position();
+            return other->GetTransform().Position();
+        }
+        if (r < 0.55)
+            if (engine::Object* bin = runtime_.Find("Bin")) return bin->GetTransform().Position();
+        return RandomWorldPoint();
+    };
+
+    // Now and then it gets things right: a thing to its place, rubbish to the bin, a tool to its dirt.
+    auto rightPlace = [&](game::Item& item) -> Vec3 {
+        if (item.itemActionType == game::ItemActionType::dispose)
+            if (engine::Object* bin = runtime_.Find("Bin")) return bin->GetTransform().Position();
+        if (item.EndPosition) return item.EndPosition->GetTransform().Position();
+        return target();
+    };
+    auto dirtFor = [&](game::CleaningTool& tool) -> Vec3 {
+        const std::string layer = "Tool" + std::to_string(tool.ToolNo) + "Interact";
+        std::vector<game::Item*> dirt;
+        for (auto* i : items)
+            if (i->itemActionType == game::ItemActionType::clean &&
+                runtime_.GetAssets().LayerName(i->GetObject().Layer()) == layer)
+                dirt.push_back(i);
+        return dirt.empty() ? target() : Pick(dirt)->GetTransform().Position();
+    };
+
+    double r = unit(rng_);
+    double pause = 0.05 + unit(rng_) * 0.6;
+    if (r < 0.42 && !items.empty()) {
+        game::Item* item = Pick(items);
+        startDrag(item->GetTransform().Position(), unit(rng_) < skill_ ? rightPlace(*item) : target());
+    } else if (r < 0.57 && !tools.empty()) {
+        game::CleaningTool* tool = Pick(tools);
+        startDrag(tool->GetTransform().Position(), unit(rng_) < skill_ ? dirtFor(*tool) : target());
+    } else if (r < 0.72 && !items.empty()) tap(Pick(items)->GetTransform().Position());
+    else if (r < 0.82 && !buttons.empty()) tap(Pick(buttons)->GetTransform().Position());
+    else if (r < 0.87) input.KeyDown(engine::Key::Back);
+    else if (r < 0.95) tap(RandomWorldPoint());
+    else pause = 2 + unit(rng_) * 6; // a long look out of the window
+    ++sent_;
+    nextAt_ = runtime_.GetTime().Seconds() + pause;
+}
+
+void Monkey::DispatchInput(engine::Runtime&) {
+    Check();
+    if (dragging_) {
+        engine::Input& input = runtime_.Service<engine::Input>();
+        ++dragFrame_;
+        float t = static_cast<float>(dragFrame_) / static_cast<float>(dragFrames_);
+        Vec2 at = dragFrom_ + (dragTo_ - dragFrom_) * std::min(1.0f, t);
+        input.PointerMove(at);
+        if (dragFrame_ >= dragFrames_) {
+            input.PointerUp(at);
+            dragging_ = false;
+        }
+        return;
+    }
+    if (Done() || runtime_.GetTime().Seconds() < nextAt_) return;
+    Next();
+}
+
+} // namespace app

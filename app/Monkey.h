@@ -1,0 +1,65 @@
+// A restless player: seeded random taps, drags, back-key presses and long pauses, mostly on items
+// and tools, some on buttons and empty space, across level ends, replays and scene loads. After
+// every event it checks what must always hold: no task counted twice (completed never above the
+// total, never lowered within a level), no tool count below zero, at most one tool out, no item
+// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+namespace app {
+
+class Monkey : public engine::EngineSystem {
+public:
+    // `skill`: how often a drag goes where the thing belongs (0 to 1).
+    Monkey(engine::Runtime& runtime, uint64_t seed, int events, double skill = 0.4);
+    ~Monkey() override;
+    void DispatchInput(engine::Runtime& runtime) override;
+
+    bool Done() const { return sent_ >= events_; }
+    int EventsSent() const { return sent_; }
+    // Broken rules, each naming the event after which it was seen; empty when all held.
+    const std::vector<std::string>& Failures() const { return failures_; }
+    int ScenesLoaded() const { return loads_; }
+    int LevelsEnded() const { return levelEnds_; }
+
+private:
+    void Next();
+    void Check();
+    void Fail(const std::string& what);
+    engine::Vec2 Screen(engine::Vec3 world) const;
+    engine::Vec3 RandomWorldPoint();
+    template <class T>
+    T* Pick(const std::vector<T*>& from) {
+        return from.empty() ? nullptr : from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
+    }
+
+    engine::Runtime& runtime_;
+    std::mt19937_64 rng_;
+    int events_;
+    double skill_;
+    int sent_ = 0;
+    double nextAt_ = 0;
+    bool dragging_ = false;
+    engine::Vec2 dragFrom_, dragTo_;
+    int dragFrame_ = 0, dragFrames_ = 0;
+
+    std::vector<std::string> failures_;
+    std::string lastScene_;
+    engine::Ref<engine::Object> sceneCamera_;
+    int loads_ = 0, levelEnds_ = 0;
+    int lastCompleted_ = 0;
+    int maxStoredLevel_ = 1;
+    bool ended_ = false;
+    bool freshLevel_ = true;
+};
+
+} // namespace app

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/Monkey.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/Game.h"
+#include "tests/support/TestGame.h"
+
+namespace tidytest {
+namespace {
+
+// A short run of the restless player in every room; `make monkey` runs a long one.
+class MonkeyTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeyTest, RandomPlayBreaksNoRule) {
+    const int room = GetParam();
+    TestGameOptions o;
+    o.seed = static_cast<uint64_t>(room);
+    o.stepMicros = 16'667;
+    TestGame game(o);
+    game.Settings().SetInt("TUTORIAL", 1);
+    // A skilled one, so that a short run still crosses level ends, pop-ups and new scenes.
+    app::Monkey monkey(game.Runtime(), 500 + static_cast<uint64_t>(room), 600, 0.8);
+    ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());
+    for (int guard = 0; !monkey.Done() && guard < 4000; ++guard) game.StepSeconds(0.5);
+    game.StepSeconds(3); // let the last gestures settle
+    EXPECT_TRUE(monkey.Done());
+    for (const std::string& f : monkey.Failures()) ADD_FAILURE() << "room " << room << " " << f;
+    std::cout << "[ monkey ] room " << room << ": " << monkey.EventsSent() << " events, " << monkey.ScenesLoaded()
+              << " scenes, " << monkey.LevelsEnded() << " level ends" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRooms, MonkeyTest, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Room" + std::to_string(p.param); });
+
+} // namespace
+} // namespace tidytest
