@@ -1,6 +1,8 @@
 // Baseline figures of the engine core: routines, lookups, template instantiation.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -17,19 +19,11 @@ struct Waiter : engine::Component {
     }
 };
 
-std::unique_ptr<engine::Runtime> MakeRuntime() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RuntimeOptions o;
-    o.assetsDir = TIDY_BENCH_FIXTURES;
-    o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
-    o.seed = 1;
-    o.fixedStepMicros = 20'000;
-    return std::make_unique<engine::Runtime>(o, app::MakeEngineRegistry());
-}
+using bench::MakeEngineRuntime;
 
 // Starting N ten-step glides and running them to the end.
 void BM_RoutinesStartAndResume(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     auto* w = rt->CreateObject("W")->AddComponent<Waiter>();
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -42,7 +36,7 @@ BENCHMARK(BM_RoutinesStartAndResume)->Arg(100)->Arg(1000);
 
 // A path lookup that has to walk a tree eight levels deep and ten wide.
 void BM_FindPathInDeepTree(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     engine::Transform* parent = nullptr;
     for (int depth = 0; depth < 8; ++depth) {
         engine::Transform* next = nullptr;
@@ -58,7 +52,7 @@ BENCHMARK(BM_FindPathInDeepTree);
 
 // Instantiating a template of ten objects (from the content catalogue) and destroying it.
 void BM_InstantiateTenObjectTemplate(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     for (auto _ : state) {
         engine::Object* o = rt->Instantiate("Things/Ten");
         rt->Destroy(o);

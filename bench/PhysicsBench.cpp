@@ -2,6 +2,8 @@
 // room: 300 colliders, 300 things drawn, 100 animators.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -19,15 +21,7 @@
 
 namespace {
 
-std::unique_ptr<engine::Runtime> MakeRuntime() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RuntimeOptions o;
-    o.assetsDir = TIDY_BENCH_FIXTURES;
-    o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
-    o.seed = 1;
-    o.fixedStepMicros = 20'000;
-    return std::make_unique<engine::Runtime>(o, app::MakeEngineRegistry());
-}
+using bench::MakeEngineRuntime;
 
 // 300 boxes of 0.5 on a 20 x 15 grid over the view, every third on layer 2; with sprites when asked.
 std::vector<engine::Object*> Room(engine::Runtime& rt, bool sprites) {
@@ -51,7 +45,7 @@ std::vector<engine::Object*> Room(engine::Runtime& rt, bool sprites) {
 
 // A circle query among 300 colliders that have not moved since the last one.
 void BM_OverlapCircleAmong300(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     Room(*rt, false);
     uint32_t mask = state.range(0) ? 1u << 2 : engine::AllLayers;
     float x = -9;
@@ -65,7 +59,7 @@ BENCHMARK(BM_OverlapCircleAmong300)->Arg(0)->Arg(1)->ArgName("layerMask");
 // Bringing 300 unmoved bodies up to date with their transforms: the part of each query above
 // that is paid whether or not anything moved.
 void BM_SyncUnmoved300(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     Room(*rt, false);
     auto& world = rt->Service<engine::PhysicsWorld>();
     for (auto _ : state) world.Sync();
@@ -74,7 +68,7 @@ BENCHMARK(BM_SyncUnmoved300);
 
 // The same after moving N of them (a dragged item is 1; a room's items gliding back are more).
 void BM_OverlapCircleAfterMoves(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     auto items = Room(*rt, false);
     const auto moved = static_cast<size_t>(state.range(0));
     float dx = 0.01f;
@@ -92,7 +86,7 @@ BENCHMARK(BM_OverlapCircleAfterMoves)->Arg(0)->Arg(1)->Arg(300);
 
 // The pointer's hit test through a draw list of 300 sprites with colliders.
 void BM_RaycastThroughDrawList300(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     Room(*rt, true);
     engine::PointerDispatcher dispatcher(*rt);
     float x = 100;
@@ -105,7 +99,7 @@ BENCHMARK(BM_RaycastThroughDrawList300);
 
 // A whole tap (press and release, two hit tests) dispatched in one frame, among 300 sprites.
 void BM_TapFrameAmong300(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     Room(*rt, true);
     engine::Input& input = rt->Service<engine::Input>();
     for (auto _ : state) {
@@ -118,7 +112,7 @@ BENCHMARK(BM_TapFrameAmong300);
 
 // 100 animators running a looping state with three tracks, one frame at a time.
 void BM_Animators100(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = MakeEngineRuntime();
     for (int i = 0; i < 100; ++i) {
         auto* o = rt->CreateObject("Swayer" + std::to_string(i));
         o->SetActive(false); // the controller is read when it wakes

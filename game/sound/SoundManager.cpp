@@ -148,36 +148,23 @@ void SoundSettings::InitialiseSoundSettings() {
         if (auto* img = marker("MusicOnOff")) img->SetEnabled(true);
 }
 
-void SoundSettings::SoundOnOff() {
-    engine::Object* o = Engine().Find("SoundOnOff");
+namespace {
+
+// One of the two toggles: flips its switch and marker, then stores both switches.
+void Toggle(int& flag, const char* marker) {
+    engine::Object* o = Engine().Find(marker);
     engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
-    if (SoundManager::soundOn == 1) {
-        SoundManager::soundOn = 0;
-        if (img) img->SetEnabled(true);
-    } else {
-        SoundManager::soundOn = 1;
-        if (img) img->SetEnabled(false);
-    }
+    flag = flag == 1 ? 0 : 1;
+    if (img) img->SetEnabled(flag == 0);
     engine::SettingsStore& store = Engine().Settings();
     store.SetInt("SoundOn", SoundManager::soundOn);
     store.SetInt("MusicOn", SoundManager::musicOn);
     store.Save();
 }
 
-void SoundSettings::MusicOnOff() {
-    engine::Object* o = Engine().Find("MusicOnOff");
-    engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
-    if (SoundManager::musicOn == 1) {
-        SoundManager::musicOn = 0;
-        if (img) img->SetEnabled(true);
-    } else {
-        SoundManager::musicOn = 1;
-        if (img) img->SetEnabled(false);
-    }
-    engine::SettingsStore& store = Engine().Settings();
-    store.SetInt("SoundOn", SoundManager::soundOn);
-    store.SetInt("MusicOn", SoundManager::musicOn);
-    store.Save();
-}
+} // namespace
+
+void SoundSettings::SoundOnOff() { Toggle(SoundManager::soundOn, "SoundOnOff"); }
+void SoundSettings::MusicOnOff() { Toggle(SoundManager::musicOn, "MusicOnOff"); }
 
 } // namespace game

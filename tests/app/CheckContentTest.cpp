@@ -9,21 +9,9 @@
 namespace tidytest {
 namespace {
 
-struct CheckRun {
-    int code;
-    std::string output;
-};
-
-CheckRun RunCheckContent(const std::string& extraArgs) {
+ProgramRun RunCheckContent(const std::string& extraArgs) {
     TempDir save;
-    std::string cmd = TidyroomsBinary().string() + " --check-content --save-dir " + save.Path().string() + " " +
-                      extraArgs + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return RunTidyrooms("--check-content --save-dir " + save.Path().string() + " " + extraArgs);
 }
 
 bool HasLine(const std::string& output, const std::string& line) {
@@ -31,7 +19,7 @@ bool HasLine(const std::string& output, const std::string& line) {
 }
 
 TEST(CheckContentTest, TheGamesContentHasNoProblems) {
-    CheckRun run = RunCheckContent("");
+    ProgramRun run = RunCheckContent("");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("content check: 0 problems"), std::string::npos) << run.output;
 }
@@ -39,7 +27,7 @@ TEST(CheckContentTest, TheGamesContentHasNoProblems) {
 // The fixture's room scene has every anchor of room 1 but the one the blanket belongs on.
 TEST(CheckContentTest, AMissingAnchorIsNamedWithItsRoomAndFailsTheCheck) {
     const auto fixture = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "missing_anchor";
-    CheckRun run = RunCheckContent("--assets " + fixture.string());
+    ProgramRun run = RunCheckContent("--assets " + fixture.string());
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(HasLine(run.output, "Room1: no anchor ImageBG/Room1/E7")) << run.output;
     // Only the missing one: its neighbours and the help anchor of the same name are there.

@@ -1,35 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-// Runs the real program with the given arguments (stderr joined to stdout).
-RunResult RunTidyrooms(const std::string& args) {
-    std::string cmd = TidyroomsBinary().string() + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     TempDir dir;
     for (std::string args : {"--no-such-flag", "--frames", "--frames abc", "--seconds -1", "--seed x",
                              "--assets /no/such/folder"}) {
-        RunResult run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
+        ProgramRun run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("tidyrooms:"), std::string::npos) << args << "\n" << run.output;
     }
@@ -37,16 +17,16 @@ TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
 
 TEST(CommandLineTest, HeadlessRunStopsAfterItsFramesOrSeconds) {
     TempDir dir;
-    RunResult frames = RunTidyrooms("--headless --frames 5 --seed 3 --save-dir " + dir.Path().string());
+    ProgramRun frames = RunTidyrooms("--headless --frames 5 --seed 3 --save-dir " + dir.Path().string());
     EXPECT_EQ(frames.code, 0) << frames.output;
     EXPECT_NE(frames.output.find("ran 5 frames"), std::string::npos) << frames.output;
-    RunResult seconds = RunTidyrooms("--headless --seconds 1 --save-dir " + dir.Path().string());
+    ProgramRun seconds = RunTidyrooms("--headless --seconds 1 --save-dir " + dir.Path().string());
     EXPECT_EQ(seconds.code, 0) << seconds.output;
     EXPECT_NE(seconds.output.find("ran 60 frames"), std::string::npos) << seconds.output;
 }
 
 TEST(CommandLineTest, HelpListsTheFlags) {
-    RunResult run = RunTidyrooms("--help");
+    ProgramRun run = RunTidyrooms("--help");
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.output.find("--headless"), std::string::npos);
     EXPECT_NE(run.output.find("--save-dir"), std::string::npos);

@@ -93,6 +93,13 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
 };
 
+// The real program run with these arguments; stdout and stderr joined.
+struct ProgramRun {
+    int code;
+    std::string output;
+};
+ProgramRun RunTidyrooms(const std::string& args);
+
 std::filesystem::path EngineFixtures();
 std::filesystem::path GameAssets();
 std::filesystem::path TidyroomsBinary();

@@ -1,0 +1,24 @@
+// What the benchmark programs share: a quiet runtime on the engine's fixture content.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/Startup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace bench {
+
+inline std::unique_ptr<engine::Runtime> MakeEngineRuntime() {
+    engine::Log::SetConsoleEnabled(false);
+    engine::RuntimeOptions o;
+    o.assetsDir = TIDY_BENCH_FIXTURES;
+    o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
+    o.seed = 1;
+    o.fixedStepMicros = 20'000;
+    return std::make_unique<engine::Runtime>(o, app::MakeEngineRegistry());
+}
+
+} // namespace bench
