@@ -36,7 +36,7 @@ sanitize:
 	$(MAKE) test PRESET=asan
 
 bench: build
-	./$(BUILD)/bench/tidy_bench
+	./$(BUILD)/bench/perf_report
 
 # The long random-input run: every room, MONKEY_EVENTS gestures each.
 MONKEY_EVENTS ?= 50000
