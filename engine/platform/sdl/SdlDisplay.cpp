@@ -89,6 +89,9 @@ public:
         SDL_SetWindowMinimumSize(window_, 320, 180);
 
         // The stand-in drivers have no accelerated renderer; elsewhere try one with vsync first.
+        // Offscreen, the software renderer draws straight into the driver's own framebuffer (a GL
+        // one would load the system's GL stack for nothing).
+        if (standIn) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!standIn) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
