@@ -27,16 +27,26 @@ struct Reader {
         return false;
     }
 
-    bool Number(const nlohmann::json& obj, const char* key, float& out, const std::string& place, float min, float max) {
+    bool Number(const nlohmann::json& obj, const char* key, double& out, const std::string& place, double min, double max) {
         if (!obj.contains(key)) return true;
         const auto& v = obj[key];
         if (!v.is_number()) return Fail(place, std::string(key) + ": expected a number");
         auto f = v.get<double>();
         if (!(f >= min && f <= max))
-            return Fail(place, std::string(key) + ": " + std::to_string(f) + " is outside " + std::to_string(min) + " to " +
-                                   std::to_string(max));
-        out = static_cast<float>(f);
+            return Fail(place, std::string(key) + ": " + Text(f) + " is outside " + Text(min) + " to " + Text(max));
+        out = f;
         return true;
+    }
+    bool Number(const nlohmann::json& obj, const char* key, float& out, const std::string& place, double min, double max) {
+        double d = out;
+        if (!Number(obj, key, d, place, min, max)) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    static std::string Text(double v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
     }
 
     // A frequency written as Hz or as a note name.
@@ -64,7 +74,7 @@ struct Reader {
         }
         return Number(obj, "attack", n.attack, place, 0, 60) && Number(obj, "decay", n.decay, place, 0, 60) &&
                Number(obj, "sustain", n.sustain, place, 0, 1) && Number(obj, "release", n.release, place, 0, 60) &&
-               Number(obj, "volume", n.volume, place, 0, 1) && Number(obj, "duty", n.duty, place, 0.01f, 0.99f);
+               Number(obj, "volume", n.volume, place, 0, 1) && Number(obj, "duty", n.duty, place, 0.01, 0.99);
     }
 
     bool Note(const nlohmann::json& obj, double& cursor, SynthScore& score, const std::string& place) {
@@ -76,10 +86,10 @@ struct Reader {
         if (obj.contains("note") && !Frequency(obj["note"], n.frequency, place, "note")) return false;
         if (n.wave == Wave::Noise && !obj.contains("freq") && !obj.contains("note")) n.frequency = 0;
         if (obj.contains("to") && !Frequency(obj["to"], n.glideTo, place, "to")) return false;
-        float dur = 0, at = static_cast<float>(cursor);
+        double dur = 0, at = cursor;
         if (!obj.contains("dur")) return Fail(place, "dur: every note needs its length in seconds");
-        if (!Number(obj, "dur", dur, place, 0.0001f, static_cast<float>(MaxSeconds))) return false;
-        if (!Number(obj, "at", at, place, 0, static_cast<float>(MaxSeconds))) return false;
+        if (!Number(obj, "dur", dur, place, 0.0001, MaxSeconds)) return false;
+        if (!Number(obj, "at", at, place, 0, MaxSeconds)) return false;
         n.start = obj.contains("at") ? at : cursor;
         n.duration = dur;
         cursor = n.start + n.duration;
@@ -90,9 +100,9 @@ struct Reader {
         if (!obj.is_object()) return Fail(place, "a track is an object with \"notes\": \"C4 E4 G4\"");
         SynthNote sound;
         if (!Sound(obj, sound, place)) return false;
-        float beat = 1, legato = 0.9f, repeat = 1, at = 0;
-        if (!Number(obj, "beat", beat, place, 0.01f, 64) || !Number(obj, "legato", legato, place, 0.05f, 1) ||
-            !Number(obj, "repeat", repeat, place, 1, 1000) || !Number(obj, "at", at, place, 0, static_cast<float>(MaxSeconds)))
+        double beat = 1, legato = 0.9, repeat = 1, at = 0;
+        if (!Number(obj, "beat", beat, place, 0.01, 64) || !Number(obj, "legato", legato, place, 0.05, 1) ||
+            !Number(obj, "repeat", repeat, place, 1, 1000) || !Number(obj, "at", at, place, 0, MaxSeconds))
             return false;
         if (!obj.contains("notes") || !obj["notes"].is_string())
             return Fail(place, "notes: expected a text of notes such as \"C4 E4 G4:2 -\"");
@@ -134,7 +144,7 @@ struct Reader {
                     if (!Add(score, n, place)) return false;
                 }
                 cursor += length;
-                if (cursor > MaxSeconds) return Fail(place, "the track is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
+                if (cursor > MaxSeconds) return Fail(place, "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
             }
         score.seconds = std::max(score.seconds, cursor);
         return true;
@@ -142,7 +152,7 @@ struct Reader {
 
     bool Add(SynthScore& score, const SynthNote& n, const std::string& place) {
         if (score.notes.size() >= MaxNotes) return Fail(place, "more than " + std::to_string(MaxNotes) + " notes");
-        if (n.start + n.duration > MaxSeconds) return Fail(place, "the clip is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
+        if (n.start + n.duration > MaxSeconds) return Fail(place, "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
         score.notes.push_back(n);
         score.seconds = std::max(score.seconds, n.start + n.duration);
         return true;
@@ -193,9 +203,9 @@ Result<SynthScore> ParseSynth(const nlohmann::json& d, std::string_view where) {
     Reader reader{std::string(where), {}};
     SynthScore score;
     if (!d.is_object()) return Error{reader.where + ": a sound description is an object with \"notes\" or \"tracks\""};
-    float bpm = 120, length = 0;
+    double bpm = 120, length = 0;
     if (!reader.Number(d, "volume", score.volume, "", 0, 1) || !reader.Number(d, "bpm", bpm, "", 1, 1000) ||
-        !reader.Number(d, "length", length, "", 0, static_cast<float>(MaxSeconds)))
+        !reader.Number(d, "length", length, "", 0, MaxSeconds))
         return Error{reader.error};
     if (!d.contains("notes") && !d.contains("tracks"))
         return Error{reader.where + ": a sound description needs \"notes\" or \"tracks\""};
