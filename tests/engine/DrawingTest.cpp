@@ -65,6 +65,19 @@ TEST(DrawingRasterTest, ShapesLandWhereTheDescriptionPutsThemWithSoftEdges) {
     EXPECT_EQ(p.At(135, 2).a, 0) << "centred on its point";
 }
 
+TEST(DrawingRasterTest, BigShapesReachingOutOfThePictureKeepTheirOutline) {
+    // A background's hill: an ellipse far wider than the picture, its centre below it.
+    engine::Pixels p = Rasterize(R"({"size": [400, 200], "shapes": [
+        {"ellipse": [200, 300, 600, 250], "fill": "#00ff00"},
+        {"rect": [0, 0, 400, 200], "radius": 100, "stroke": "#0000ff", "width": 2}]})");
+    ASSERT_EQ(p.width, 400);
+    EXPECT_EQ(p.At(10, 190).g, 255) << "inside, near the picture's corner";
+    EXPECT_EQ(p.At(200, 60).g, 255);
+    EXPECT_EQ(p.At(200, 40).a, 0) << "above the top of the hill";
+    EXPECT_EQ(p.At(10, 10).a, 0) << "outside the big rounded corner";
+    EXPECT_EQ(p.At(100, 0).b, 255) << "on the straight edge";
+}
+
 TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) {
     auto drawn = engine::RasterizeDrawing(json::parse(R"({"size": [20, 20], "shapes": [
         {"rect": [0, 0, 10, 10], "fill": "#ff0000"},

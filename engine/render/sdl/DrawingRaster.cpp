@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -126,11 +127,19 @@ public:
         else boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), v, v, v, 255);
     }
 
+    // As a fine polygon: SDL2_gfx's own ellipse overflows its fixed-point arithmetic for radii of
+    // a few hundred mask pixels (a background's big hill came out as a narrow bell).
     void Ellipse(float cx, float cy, float rx, float ry, bool on) {
-        Sint16 irx = Length(rx), iry = Length(ry);
-        if (irx < 1 || iry < 1) return;
-        Uint8 v = on ? 255 : 0;
-        filledEllipseRGBA(renderer_, CentreX(cx), CentreY(cy), irx, iry, v, v, v, 255);
+        if (Length(rx) < 1 || Length(ry) < 1) return;
+        float around = 2 * std::numbers::pi_v<float> * std::max(rx, ry) * static_cast<float>(factor_);
+        int steps = std::clamp(static_cast<int>(around / 3), 24, 2048);
+        std::vector<Vec2> points;
+        points.reserve(static_cast<size_t>(steps));
+        for (int i = 0; i < steps; ++i) {
+            float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(steps);
+            points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+        }
+        Polygon(points, on);
     }
 
     void Polygon(const std::vector<Vec2>& points, bool on) {
