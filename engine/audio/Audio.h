@@ -22,7 +22,9 @@
 // times a second (default every sample), so a low "freq" rumbles and a glide swishes.
 // A track takes the same sound fields and a "notes" text: note names or Hz, "-" a rest, ":n" a
 // length in beats times n, "|" only for reading; "beat" is each token's length in beats
-// (default 1), "legato" the part of it the note sounds (default 0.9), "repeat" how often.
+// (default 1), "legato" the part of it the note sounds (default 0.9), "repeat" how often; a
+// track's "freq" plays every token at that pitch (noise percussion: the tokens are the rhythm).
+// Unknown keys are errors ("//" is a comment).
 #pragma once
 
 #include <cstdint>

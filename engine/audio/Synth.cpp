@@ -49,6 +49,21 @@ struct Reader {
         return s.str();
     }
 
+    // Unknown keys are typos ("durr"); "//" is a comment.
+    bool Known(const nlohmann::json& obj, std::initializer_list<const char*> keys, const std::string& place) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (it.key() == "//") continue;
+            bool known = false;
+            for (const char* k : keys) known = known || it.key() == k;
+            if (!known) {
+                std::string list;
+                for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+                return Fail(place, "unknown key '" + it.key() + "' (" + list + ")");
+            }
+        }
+        return true;
+    }
+
     // A frequency written as Hz or as a note name.
     bool Frequency(const nlohmann::json& v, float& out, const std::string& place, const char* key) {
         if (v.is_number()) out = v.get<float>();
@@ -79,6 +94,9 @@ struct Reader {
 
     bool Note(const nlohmann::json& obj, double& cursor, SynthScore& score, const std::string& place) {
         if (!obj.is_object()) return Fail(place, "a note is an object such as {\"freq\": 440, \"dur\": 0.1}");
+        if (!Known(obj, {"wave", "freq", "note", "to", "dur", "at", "attack", "decay", "sustain", "release", "volume", "duty"},
+                   place))
+            return false;
         SynthNote n;
         if (!Sound(obj, n, place)) return false;
         if (obj.contains("freq") && obj.contains("note")) return Fail(place, "give \"freq\" or \"note\", not both");
@@ -98,8 +116,15 @@ struct Reader {
 
     bool Track(const nlohmann::json& obj, double secondsPerBeat, SynthScore& score, const std::string& place) {
         if (!obj.is_object()) return Fail(place, "a track is an object with \"notes\": \"C4 E4 G4\"");
+        if (!Known(obj, {"wave", "freq", "notes", "beat", "legato", "repeat", "at", "attack", "decay", "sustain", "release",
+                         "volume", "duty"},
+                   place))
+            return false;
         SynthNote sound;
         if (!Sound(obj, sound, place)) return false;
+        // A fixed pitch for every note: the tokens give only the rhythm (noise percussion).
+        float fixed = 0;
+        if (obj.contains("freq") && !Frequency(obj["freq"], fixed, place, "freq")) return false;
         double beat = 1, legato = 0.9, repeat = 1, at = 0;
         if (!Number(obj, "beat", beat, place, 0.01, 64) || !Number(obj, "legato", legato, place, 0.05, 1) ||
             !Number(obj, "repeat", repeat, place, 1, 1000) || !Number(obj, "at", at, place, 0, MaxSeconds))
@@ -138,7 +163,7 @@ struct Reader {
                 double length = s.beats * secondsPerBeat;
                 if (s.frequency > 0) {
                     SynthNote n = sound;
-                    n.frequency = s.frequency;
+                    n.frequency = fixed > 0 ? fixed : s.frequency;
                     n.start = cursor;
                     n.duration = length * legato;
                     if (!Add(score, n, place)) return false;
@@ -203,6 +228,7 @@ Result<SynthScore> ParseSynth(const nlohmann::json& d, std::string_view where) {
     Reader reader{std::string(where), {}};
     SynthScore score;
     if (!d.is_object()) return Error{reader.where + ": a sound description is an object with \"notes\" or \"tracks\""};
+    if (!reader.Known(d, {"volume", "length", "bpm", "notes", "tracks"}, "")) return Error{reader.error};
     double bpm = 120, length = 0;
     if (!reader.Number(d, "volume", score.volume, "", 0, 1) || !reader.Number(d, "bpm", bpm, "", 1, 1000) ||
         !reader.Number(d, "length", length, "", 0, MaxSeconds))

@@ -66,6 +66,12 @@ TEST(SynthTest, GlidesEnvelopesAndTracksShapeTheSound) {
     EXPECT_GT(Rms(t, 0.52, 0.98), 0.3) << "E4 for a whole beat";
     EXPECT_EQ(Rms(t, 1.26, 1.49), 0.0) << "the repeat has its rest too";
 
+    // A track's own frequency holds for every token: a hi-hat of noise on the beat.
+    auto hats = engine::ParseSynth(json::parse(R"({"tracks": [{"wave": "noise", "freq": 8000, "notes": "C4 - C4 -"}]})"), "Hats");
+    ASSERT_TRUE(hats.Ok()) << hats.Message();
+    ASSERT_EQ(hats.Value().notes.size(), 2u);
+    EXPECT_EQ(hats.Value().notes[1].frequency, 8000);
+
     auto loop = engine::ParseSynth(json::parse(R"({"length": 4, "notes": [{"freq": 300, "dur": 1}]})"), "Loop");
     ASSERT_TRUE(loop.Ok());
     EXPECT_DOUBLE_EQ(loop.Value().seconds, 4.0) << "a loop keeps its bar length";
@@ -87,6 +93,7 @@ TEST(SynthTest, BadDescriptionsNameTheFileAndThePlace) {
         {R"({"notes": []})", "silent"},
         {R"({"volume": 3, "notes": [{"freq": 440, "dur": 0.1}]})", "volume:"},
         {R"([1, 2])", "a sound description is an object"},
+        {R"({"notes": [{"freq": 440, "durr": 0.1}]})", "notes/0: unknown key 'durr'"},
     };
     for (const Case& c : cases) {
         auto score = engine::ParseSynth(json::parse(c.description), "Bad.synth.json");
