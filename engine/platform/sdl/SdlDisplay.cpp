@@ -100,7 +100,8 @@ public:
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            // The software renderer reports vsync but presents at once: only an accelerated one waits.
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
             Log::Info(std::string("window: ") + std::to_string(w) + "x" + std::to_string(h) + " on '" +
                       std::string(driver) + "', renderer '" + info.name + "'" + (vsync_ ? " with vsync" : ""));
         }
