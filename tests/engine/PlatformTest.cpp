@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -17,11 +20,30 @@ TEST(PlatformTest, OnlyPlainWebLinksOpenAndAHeadlessRunLogsThem) {
     engine::Log::SetConsoleEnabled(false);
     engine::Log::Clear();
     EXPECT_TRUE(engine::OpenLink("https://example.com/rate"));
-    EXPECT_TRUE(engine::Log::Contains("link (not opened without a window): https://example.com/rate"));
-    EXPECT_FALSE(engine::OpenLink("file:///etc/passwd"));
+    EXPECT_EQ(engine::LastOpenedLink(), "https://example.com/rate");
+    EXPECT_TRUE(engine::Log::Contains("opening link https://example.com/rate"));
+    EXPECT_FALSE(engine::OpenLink("file:///etc/passwd\x1b[2J"));
+    EXPECT_EQ(engine::LastOpenedLink(), "https://example.com/rate") << "a refused link is not handed on";
     ASSERT_EQ(engine::Log::Lines().size(), 2u);
-    EXPECT_EQ(engine::Log::Lines()[1].level, engine::LogLevel::Error);
-    engine::SetScreenSleepAllowed(false); // nothing to do headless, and no crash
+    EXPECT_EQ(engine::Log::Lines()[1].level, engine::LogLevel::Warning);
+    EXPECT_EQ(engine::Log::Lines()[1].text.find('\x1b'), std::string::npos) << "logged as printable text";
+
+    // A window hands links to the desktop and switches the screen saver; it hears the setting at once.
+    std::vector<std::string> opened;
+    std::vector<bool> sleep;
+    engine::SetLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    engine::SetScreenSleepAllowed(false);
+    engine::SetScreenSleepHandler([&](bool allowed) { sleep.push_back(allowed); });
+    engine::SetScreenSleepAllowed(true);
+    EXPECT_FALSE(engine::OpenLink("http://example.com")) << "the opener's answer";
+    engine::SetLinkOpener({});
+    engine::SetScreenSleepHandler({});
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.com"}));
+    EXPECT_EQ(sleep, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(engine::ScreenSleepAllowed());
     engine::Log::SetConsoleEnabled(true);
 }
 
