@@ -7,9 +7,9 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterAnimComponents(registry);
-    RegisterAudioComponents(registry);
 }
 
 } // namespace engine

@@ -8,7 +8,7 @@ void RegisterEngineComponents(ComponentRegistry& registry);
 
 void RegisterRenderComponents(ComponentRegistry& registry);
 void RegisterUiComponents(ComponentRegistry& registry);
+void RegisterAudioComponents(ComponentRegistry& registry);
 void RegisterPhysicsComponents(ComponentRegistry& registry);
 void RegisterAnimComponents(ComponentRegistry& registry);
-void RegisterAudioComponents(ComponentRegistry& registry);
 } // namespace engine
