@@ -63,6 +63,16 @@ TEST(DrawingRasterTest, ShapesLandWhereTheDescriptionPutsThemWithSoftEdges) {
         for (int x = 115; x < 158; ++x) label += Opaque(p.At(x, y), 255, 255, 255);
     EXPECT_GT(label, 40) << "the label's letters";
     EXPECT_EQ(p.At(135, 2).a, 0) << "centred on its point";
+
+    // A label turned a quarter stands upright: its letters spread down, not across.
+    engine::Pixels turned = Rasterize(R"({"size": [60, 160], "shapes": [
+        {"text": "Rocket", "at": [30, 80], "size": 24, "angle": 90, "fill": "#000000"}]})");
+    int top = 160, bottom = 0, left = 60, right = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (turned.At(x, y).a > 128) top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                                         right = std::max(right, x);
+    EXPECT_GT(bottom - top, 2 * (right - left)) << left << ".." << right << " x " << top << ".." << bottom;
 }
 
 TEST(DrawingRasterTest, BigShapesReachingOutOfThePictureKeepTheirOutline) {

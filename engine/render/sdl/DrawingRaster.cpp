@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
+#include <SDL2_rotozoom.h>
 
 #include <algorithm>
 #include <cmath>
@@ -335,12 +336,24 @@ private:
             size = static_cast<int>(std::lround(shape["size"].get<float>()));
         }
         bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
+        float angle = 0;
+        if (shape.contains("angle")) {
+            if (!shape["angle"].is_number()) return "angle: expected degrees";
+            angle = shape["angle"].get<float>();
+        }
         if (text.empty()) return std::nullopt;
         TTF_Font* font = fonts_.Get(size, bold);
         if (!font) return std::nullopt; // reported once by the font cache
         TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
+        if (std::fmod(angle, 360.0f) != 0) {
+            // Labels of pictures stored turned are turned back with them.
+            SDL_Surface* turned = rotozoomSurface(rendered, angle, 1.0, SMOOTHING_ON);
+            SDL_FreeSurface(rendered);
+            if (!turned) return std::string("text: cannot be turned: ") + SDL_GetError();
+            rendered = turned;
+        }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
         if (!rgba) return std::nullopt;
