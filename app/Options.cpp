@@ -2,20 +2,45 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "game/ads/SimulatedAdNetworks.h"
 
 namespace app {
+
+namespace {
+
+// The screenshot goes where the user points it, but only as a PNG file in a folder that exists.
+std::string CheckScreenshotPath(const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path path(file);
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".png") return "the file name must end in .png: " + file;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return file + " is a folder";
+    fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
+    return "";
+}
+
+} // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
     Options& o = out.options;
     CLI::App cli{"Tidy Rooms: tidy and clean eight rooms against the clock.", "tidyrooms"};
-    cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
+    auto* headless = cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
     cli.add_option("--room", o.room, "Start in this room (1 to 8), after the usual start-up")->check(CLI::Range(1, 8));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
     cli.add_option("--monkey", o.monkeyEvents, "Stress test: this many random gestures, checking the game's rules after each")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--check-content", o.checkContent, "Load every scene and template, check the room tables; report and exit");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
+    cli.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the last frame to this file (headless runs draw it offscreen)");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Fixed seed for everything random");
@@ -41,10 +66,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         out.exitCode = 0;
         out.message = cli.help();
+        return out;
     } catch (const CLI::ParseError& e) {
         out.exitCode = ExitUsage;
         out.message = std::string("tidyrooms: ") + e.what() + "\nRun 'tidyrooms --help' for the flags.";
+        return out;
     }
+    if (!o.screenshot.empty())
+        if (std::string problem = CheckScreenshotPath(o.screenshot); !problem.empty()) {
+            out.exitCode = ExitUsage;
+            out.message = "tidyrooms: --screenshot: " + problem;
+        }
     return out;
 }
 

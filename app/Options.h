@@ -23,6 +23,9 @@ struct Options {
     std::string dumpFile;
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
+    bool fullscreen = false;
+    // A PNG of the last frame; headless runs draw it offscreen.
+    std::string screenshot;
 };
 
 struct ParsedOptions {

@@ -1,16 +1,23 @@
 #include "app/Run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/CheckContent.h"
 #include "app/Monkey.h"
 #include "app/Startup.h"
 #include "app/Testers.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Display.h"
+#include "engine/render/FrameDraw.h"
 #include "game/Game.h"
 
 namespace app {
@@ -18,6 +25,11 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnInterrupt(int) { interrupted = 1; }
+
+constexpr const char* WindowTitle = "Tidy Rooms";
+// A stall (a debugger, a dragged window) must not make the game jump: longer frames count as this.
+constexpr int64_t MaxFrameMicros = 100'000;
+constexpr int64_t PacedFrameMicros = 16'667;
 
 std::filesystem::path AssetsDir(const Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -33,6 +45,80 @@ bool HasContent(const std::filesystem::path& assets) {
     return false;
 }
 
+// Runtime options for this run, or nothing (and a message) when there is no content.
+std::optional<engine::RuntimeOptions> MakeRuntimeOptions(const Options& options) {
+    std::filesystem::path assets = AssetsDir(options);
+    if (!HasContent(assets)) return std::nullopt;
+    engine::RuntimeOptions ro;
+    ro.assetsDir = assets;
+    ro.saveDir = options.saveDir;
+    ro.seed = options.seed;
+    return ro;
+}
+
+// What drives a run besides the player: the testers' hooks (settings, script, dump), the
+// built-in player and the random-input stress test.
+struct Drivers {
+    TesterHooks testers;
+    std::unique_ptr<Monkey> monkey;
+    std::unique_ptr<Autoplay> autoplay;
+};
+
+// The testers' settings, then the start-up scene and the game's first one; an exit code on failure.
+int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
+    if (int code = drivers.testers.Prepare(runtime, options); code != 0) return code;
+    if (auto started = game::Boot(runtime, options.room); !started) {
+        std::cerr << "tidyrooms: " << started.Message() << "\n";
+        return ExitUsage;
+    }
+    if (options.monkeyEvents > 0)
+        drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
+    if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    return 0;
+}
+
+bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drivers) {
+    if (interrupted || runtime.QuitRequested() || drivers.testers.Failed()) return true;
+    const engine::Time& time = runtime.GetTime();
+    if (options.frames && time.FrameCount() >= static_cast<uint64_t>(*options.frames)) return true;
+    if (options.seconds && time.UnscaledMicros() >= engine::Time::ToMicros(static_cast<float>(*options.seconds)))
+        return true;
+    // Without a limit a run ends when what drives it is done.
+    if (options.frames || options.seconds) return false;
+    return drivers.testers.ScriptFinished(runtime) || (drivers.autoplay && drivers.autoplay->Result().over) ||
+           (drivers.monkey && drivers.monkey->Done());
+}
+
+// The testers' dump and the stress test's report; an exit code.
+int Finish(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
+    if (int code = drivers.testers.Finish(runtime, options); code != 0) return code;
+    if (Monkey* monkey = drivers.monkey.get()) {
+        for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
+        std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "
+                  << monkey->LevelsEnded() << " level ends, " << monkey->Failures().size() << " broken rules\n";
+        if (!monkey->Failures().empty()) return 1;
+    }
+    return 0;
+}
+
+bool SaveScreenshot(engine::Runtime& runtime, engine::DrawBackend& backend, const std::string& file) {
+    // The state the last frame left, drawn once more without showing it, and read back.
+    engine::DrawFrame(runtime, backend, false);
+    if (auto saved = backend.SaveScreenshot(file); !saved) {
+        std::cerr << "tidyrooms: --screenshot: " << saved.Message() << "\n";
+        return false;
+    }
+    engine::Log::Info("screenshot written to " + file);
+    return true;
+}
+
+void LogRun(engine::Runtime& runtime) {
+    engine::Log::Info("ran " + std::to_string(runtime.GetTime().FrameCount()) + " frames, " +
+                      std::to_string(runtime.GetTime().Seconds()) + " s of game time");
+}
+
 } // namespace
 
 int RunCheckContent(const Options& options) {
@@ -42,47 +128,79 @@ int RunCheckContent(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
-    std::filesystem::path assets = AssetsDir(options);
-    if (!HasContent(assets)) return ExitUsage;
-    engine::RuntimeOptions ro;
-    ro.assetsDir = assets;
-    ro.saveDir = options.saveDir;
-    ro.seed = options.seed;
-    engine::Runtime runtime(ro, MakeRegistry());
-    TesterHooks testers;
-    if (int code = testers.Prepare(runtime, options); code != 0) return code;
+    auto ro = MakeRuntimeOptions(options);
+    if (!ro) return ExitUsage;
+    engine::Runtime runtime(*ro, MakeRegistry());
+    Drivers drivers;
+    if (int code = Start(runtime, drivers, options); code != 0) return code;
+    while (!ShouldStop(options, runtime, drivers)) runtime.Step(ro->fixedStepMicros);
+    if (int code = Finish(runtime, drivers, options); code != 0) return code;
+    LogRun(runtime);
 
-    if (auto started = game::Boot(runtime, options.room); !started) {
-        std::cerr << "tidyrooms: " << started.Message() << "\n";
-        return ExitUsage;
+    if (!options.screenshot.empty()) {
+        // Headless runs never draw; the picture is made with SDL's offscreen driver.
+        engine::Display::OpenError error;
+        auto display = engine::Display::Open({WindowTitle, false, true}, error);
+        if (!display) {
+            std::cerr << "tidyrooms: --screenshot: a headless run draws its picture with SDL's offscreen driver, "
+                         "which is not available here: "
+                      << error.message << "\n";
+            return ExitFailure;
+        }
+        if (!SaveScreenshot(runtime, display->Drawing(), options.screenshot)) return ExitFailure;
     }
-    std::unique_ptr<Monkey> monkey;
-    if (options.monkeyEvents > 0) monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
-    std::unique_ptr<Autoplay> player;
-    if (options.autoplay) player = std::make_unique<Autoplay>(runtime, &std::cout);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    const int64_t step = ro.fixedStepMicros;
-    const int64_t limit = options.seconds ? engine::Time::ToMicros(static_cast<float>(*options.seconds)) : -1;
-    while (!interrupted && !runtime.QuitRequested()) {
-        if (options.frames && runtime.GetTime().FrameCount() >= static_cast<uint64_t>(*options.frames)) break;
-        if (limit >= 0 && runtime.GetTime().UnscaledMicros() >= limit) break;
-        if (!options.frames && limit < 0 && testers.ScriptFinished(runtime)) break;
-        if (!options.frames && limit < 0 && player && player->Result().over) break;
-        if (!options.frames && limit < 0 && monkey && monkey->Done()) break;
-        if (testers.Failed()) break;
-        runtime.Step(step);
-    }
-    if (int code = testers.Finish(runtime, options); code != 0) return code;
-    if (monkey) {
-        for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
-        std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "
-                  << monkey->LevelsEnded() << " level ends, " << monkey->Failures().size() << " broken rules\n";
-        if (!monkey->Failures().empty()) return 1;
-    }
-    engine::Log::Info("ran " + std::to_string(runtime.GetTime().FrameCount()) + " frames, " +
-                      std::to_string(runtime.GetTime().Seconds()) + " s of game time");
     return 0;
+}
+
+int RunWindowed(const Options& options) {
+    auto ro = MakeRuntimeOptions(options);
+    if (!ro) return ExitUsage;
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({WindowTitle, options.fullscreen, false}, error);
+    if (!display) {
+        if (error.failure == engine::Display::Failure::NoDisplay) {
+            std::cerr << "no display found (" << error.message
+                      << "): run 'tidyrooms --headless' to play without a window, or 'xvfb-run -a tidyrooms' for a "
+                         "virtual display\n";
+            return ExitUsage;
+        }
+        std::cerr << "tidyrooms: " << error.message << "\n";
+        return ExitFailure;
+    }
+
+    engine::Runtime runtime(*ro, MakeRegistry());
+    runtime.Service<engine::AudioSystem>().OpenDevice();
+    engine::DrawSystem drawing(runtime, display->Drawing());
+    Drivers drivers;
+    if (int code = Start(runtime, drivers, options); code != 0) return code;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool first = true;
+    while (!ShouldStop(options, runtime, drivers)) {
+        display->PumpEvents(runtime);
+        if (runtime.QuitRequested()) break;
+        if (display->Minimised()) {
+            // Nothing to show: sleep until the window comes back, and do not count the time away.
+            display->WaitForEvents(250);
+            last = Clock::now();
+            continue;
+        }
+        auto start = Clock::now();
+        int64_t dt = std::chrono::duration_cast<std::chrono::microseconds>(start - last).count();
+        dt = first ? ro->fixedStepMicros : std::clamp<int64_t>(dt, 0, MaxFrameMicros);
+        first = false;
+        last = start;
+        runtime.Step(dt);
+        // Without vsync (software renderer, virtual displays) the loop paces itself.
+        if (!display->Vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(PacedFrameMicros));
+    }
+    int code = Finish(runtime, drivers, options);
+    LogRun(runtime);
+    if (!options.screenshot.empty() && !SaveScreenshot(runtime, display->Drawing(), options.screenshot) && code == 0)
+        code = ExitFailure;
+    runtime.SendApplicationQuit();
+    return code;
 }
 
 } // namespace app

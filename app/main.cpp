@@ -12,9 +12,5 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     if (parsed.options.checkContent) return app::RunCheckContent(parsed.options);
-    if (!parsed.options.headless) {
-        std::cerr << "tidyrooms: this build has no window yet; run it with --headless\n";
-        return app::ExitUsage;
-    }
-    return app::RunHeadless(parsed.options);
+    return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
 }

@@ -1,4 +1,4 @@
-// What the benchmark programs share: a quiet runtime on the engine's fixture content.
+// What the benchmark programs share: a quiet runtime on the engine's fixture content (or another folder).
 #pragma once
 
 #include <filesystem>
@@ -11,10 +11,10 @@
 
 namespace bench {
 
-inline std::unique_ptr<engine::Runtime> MakeEngineRuntime() {
+inline std::unique_ptr<engine::Runtime> MakeEngineRuntime(const std::filesystem::path& assets = TIDY_BENCH_FIXTURES) {
     engine::Log::SetConsoleEnabled(false);
     engine::RuntimeOptions o;
-    o.assetsDir = TIDY_BENCH_FIXTURES;
+    o.assetsDir = assets;
     o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
     o.seed = 1;
     o.fixedStepMicros = 20'000;

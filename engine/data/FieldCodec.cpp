@@ -66,23 +66,34 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
     return true;
 }
 
-bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+bool ParseColor(const nlohmann::json& j, Color& out, std::string& error) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!hex) {
-            ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'");
+            error = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'";
             return false;
         }
         auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
         out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return true;
     }
-    float f[4] = {1, 1, 1, 1};
-    if (!ReadFloats(j, f, 3, 4, ctx, "a colour [r, g, b, a] (0 to 1)")) return false;
-    out = {f[0], f[1], f[2], f[3]};
+    bool ok = j.is_array() && (j.size() == 3 || j.size() == 4);
+    for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
+    if (!ok) {
+        error = "expected a colour [r, g, b, a] (0 to 1), found " + JsonKindName(j);
+        return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
     return true;
+}
+
+bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+    std::string error;
+    if (ParseColor(j, out, error)) return true;
+    ctx.Error(error);
+    return false;
 }
 
 std::string PathOf(const Object* o) { return o ? o->Path() : ""; }

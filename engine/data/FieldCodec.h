@@ -153,6 +153,8 @@ struct FieldCodec<Vec3> {
 };
 
 // Colours: [r, g, b] or [r, g, b, a] on a 0..1 scale, or "#rrggbb" / "#rrggbbaa".
+// ParseColor reads one outside a scene file (drawings); false, with the reason, when it is none.
+bool ParseColor(const nlohmann::json& j, Color& out, std::string& error);
 template <>
 struct FieldCodec<Color> {
     static const char* Kind() { return "colour"; }

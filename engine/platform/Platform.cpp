@@ -1,33 +1,69 @@
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 bool sleepAllowed = true;
+std::function<void(bool)> sleepHandler;
 std::function<bool(const std::string&)> opener;
 std::string lastLink;
 
-bool IsWebLink(std::string_view url) {
-    if (url.find_first_of(" \t\r\n\"'`\\") != std::string_view::npos) return false;
-    return url.starts_with("https://") || url.starts_with("http://");
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// A refused link goes into the log as printable text only.
+std::string Printable(std::string_view s) {
+    std::string out(s.substr(0, 200));
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+    return out;
 }
 
 } // namespace
 
-void SetScreenSleepAllowed(bool allowed) { sleepAllowed = allowed; }
+void SetScreenSleepAllowed(bool allowed) {
+    sleepAllowed = allowed;
+    if (sleepHandler) sleepHandler(allowed);
+}
 bool ScreenSleepAllowed() { return sleepAllowed; }
+
+void SetScreenSleepHandler(std::function<void(bool)> handler) {
+    sleepHandler = std::move(handler);
+    if (sleepHandler) sleepHandler(sleepAllowed);
+}
 
 void SetLinkOpener(std::function<bool(const std::string&)> fn) { opener = std::move(fn); }
 const std::string& LastOpenedLink() { return lastLink; }
 
+bool IsOpenableLink(std::string_view url) {
+    if (url.size() > 2048) return false;
+    size_t rest;
+    if (StartsWithNoCase(url, "https://")) rest = 8;
+    else if (StartsWithNoCase(url, "http://")) rest = 7;
+    else return false;
+    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false; // no host
+    // Printable ASCII only, without the characters a link never carries unescaped.
+    return std::all_of(url.begin(), url.end(), [](char ch) {
+        auto c = static_cast<unsigned char>(ch);
+        return c > 0x20 && c < 0x7f && std::string_view("\"'<>\\^`{|}").find(ch) == std::string_view::npos;
+    });
+}
+
 bool OpenLink(std::string_view url) {
-    if (!IsWebLink(url)) {
-        Log::Warning("not opening '" + std::string(url) + "': only http and https links are opened");
+    if (!IsOpenableLink(url)) {
+        Log::Warning("not opening '" + Printable(url) + "': only plain http and https links are opened");
         return false;
     }
     lastLink = std::string(url);
+    // The desktop's opener may report success without a browser behind it, so the log says what was asked.
     Log::Info("opening link " + lastLink);
     return opener ? opener(lastLink) : true;
 }

@@ -1,4 +1,5 @@
-// Small platform services: the screen's sleep time-out and opening an external link.
+// Small platform services: the screen's sleep time-out and opening an external link. The window
+// front end carries them out through SDL; headless runs keep the setting and log the links.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,12 @@ bool ScreenSleepAllowed();
 // Opens an http or https link with the desktop's opener; other links are refused (logged).
 // Returns whether the link was handed on.
 bool OpenLink(std::string_view url);
+// The check OpenLink makes: http or https, a host, and no spaces, quotes or control characters.
+bool IsOpenableLink(std::string_view url);
 // The window front end hands links to the desktop; headless runs only log them.
 void SetLinkOpener(std::function<bool(const std::string&)> opener);
+// The window front end switches the screen saver; it is told the current setting at once.
+void SetScreenSleepHandler(std::function<void(bool allowed)> handler);
 const std::string& LastOpenedLink();
 
 } // namespace engine

@@ -6,7 +6,11 @@
 // A drawing: {"size": [w, h], "ppu": 100, "pivot": [0.5, 0.5], "shapes": [...]} in pixels with the
 // origin at the top left; shapes are {"rect": [x, y, w, h], "radius": r}, {"ellipse": [cx, cy, rx, ry]},
 // {"line": [x1, y1, x2, y2]}, {"poly": [[x, y], ...]}, {"text": "Pillow", "at": [x, y], "size": 20},
-// each with "fill" and/or "stroke" colours and a stroke "width".
+// each with "fill" and/or "stroke" colours and a stroke "width" (default 2), drawn in order.
+// Strokes straddle the outline; lines have round ends and take "stroke" (or "fill"); a label is
+// centred on "at", DejaVu Sans, "bold" optional, in its "fill" (default black), turned by "angle"
+// degrees (counter-clockwise as seen; pictures stored turned turn their labels too). The pivot is the
+// point on the object's position, as parts of the width from the left and the height from the bottom.
 #pragma once
 
 #include <filesystem>

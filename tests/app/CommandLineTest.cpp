@@ -8,7 +8,9 @@ namespace {
 TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     TempDir dir;
     for (std::string args : {"--no-such-flag", "--frames", "--frames abc", "--seconds -1", "--seed x",
-                             "--assets /no/such/folder"}) {
+                             "--assets /no/such/folder", "--headless --fullscreen", "--screenshot",
+                             "--headless --screenshot /no/such/folder/shot.png", "--headless --screenshot shot.bmp",
+                             "--headless --screenshot /tmp"}) {
         ProgramRun run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("tidyrooms:"), std::string::npos) << args << "\n" << run.output;
@@ -30,6 +32,8 @@ TEST(CommandLineTest, HelpListsTheFlags) {
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.output.find("--headless"), std::string::npos);
     EXPECT_NE(run.output.find("--save-dir"), std::string::npos);
+    EXPECT_NE(run.output.find("--screenshot"), std::string::npos);
+    EXPECT_NE(run.output.find("--fullscreen"), std::string::npos);
 }
 
 } // namespace

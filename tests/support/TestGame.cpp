@@ -34,8 +34,8 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-ProgramRun RunTidyrooms(const std::string& args) {
-    std::string cmd = TidyroomsBinary().string() + " " + args + " 2>&1";
+ProgramRun RunTidyrooms(const std::string& args, const std::string& env, const std::string& wrapper) {
+    std::string cmd = "env " + env + " " + wrapper + " " + TidyroomsBinary().string() + " " + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -45,6 +45,7 @@ ProgramRun RunTidyrooms(const std::string& args) {
 }
 
 fs::path EngineFixtures() { return TIDY_ENGINE_FIXTURES; }
+fs::path WindowFixture() { return TIDY_WINDOW_FIXTURE; }
 fs::path GameAssets() { return TIDY_TEST_ASSETS; }
 fs::path TidyroomsBinary() { return TIDY_BINARY; }
 

@@ -93,14 +93,18 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
 };
 
-// The real program run with these arguments; stdout and stderr joined.
+// The real program run with these arguments; stdout and stderr joined. `env` changes the
+// environment as env(1) takes it ("-u DISPLAY SDL_VIDEODRIVER=offscreen"); `wrapper` runs the
+// program through another one ("xvfb-run -a").
 struct ProgramRun {
     int code;
     std::string output;
 };
-ProgramRun RunTidyrooms(const std::string& args);
+ProgramRun RunTidyrooms(const std::string& args, const std::string& env = "", const std::string& wrapper = "");
 
 std::filesystem::path EngineFixtures();
+// A small scene for the window tests: camera, sprites, particles, a canvas, a sound.
+std::filesystem::path WindowFixture();
 std::filesystem::path GameAssets();
 std::filesystem::path TidyroomsBinary();
 

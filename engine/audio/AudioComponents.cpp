@@ -1,0 +1,18 @@
+#include "engine/audio/Audio.h"
+#include "engine/data/EngineComponents.h"
+#include "engine/data/Registry.h"
+
+namespace engine {
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+// The desktop window: where frames are shown and where the pointer, the back key and the
+// window's own events (focus, minimise, close) come from. SDL2 behind it; headless runs have none.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawBackend.h"
+
+namespace engine {
+
+class Runtime;
+
+struct DisplayOptions {
+    std::string title;
+    bool fullscreen = false;
+    // SDL's offscreen video driver with the software renderer, at the reference size: frames are
+    // drawn (and can be saved) but never shown. Needs no display.
+    bool offscreen = false;
+};
+
+class Display {
+public:
+    enum class Failure { NoDisplay, Other };
+    struct OpenError {
+        Failure failure = Failure::Other;
+        std::string message;
+    };
+    // Null, with the reason, when no window can be opened.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, OpenError& error);
+
+    virtual ~Display() = default;
+
+    // The window's events since the last call: mouse and first finger as pointer events in
+    // reference-screen pixels and the escape or back key into the runtime's input; focus loss or
+    // minimise as application pause (regained: resume); closing the window as a quit request.
+    virtual void PumpEvents(Runtime& runtime) = 0;
+    virtual bool Minimised() const = 0;
+    // Sleeps until an event arrives or the time is up.
+    virtual void WaitForEvents(int maxMillis) = 0;
+    // Whether presenting a frame waits for the screen; without it the caller paces the frames.
+    virtual bool Vsync() const = 0;
+    virtual DrawBackend& Drawing() = 0;
+};
+
+} // namespace engine

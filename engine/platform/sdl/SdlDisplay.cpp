@@ -1,0 +1,214 @@
+#include "engine/platform/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/sdl/SdlDrawBackend.h"
+
+namespace engine {
+namespace {
+
+// SDL falls back to these when no real display answers; we only use them when asked to.
+bool IsStandInDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+bool HasEnv(const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+}
+
+bool RequestedDriver(std::string_view driver) {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    return env && std::string_view(env).find(driver) != std::string_view::npos;
+}
+
+class SdlDisplay : public Display {
+public:
+    ~SdlDisplay() override {
+        if (hooked_) {
+            SetLinkOpener({});
+            SetScreenSleepHandler({});
+        }
+        backend_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Start(const DisplayOptions& options, OpenError& error) {
+        if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        else if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
+            // No desktop session: only a console display could answer, and probing the others prints noise.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+        // The game decides when the screen stays awake (SetScreenSleepAllowed).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = {Failure::NoDisplay, SDL_GetError()};
+            return false;
+        }
+        videoStarted_ = true;
+        std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        bool standIn = IsStandInDriver(driver);
+        if (standIn && !options.offscreen && !RequestedDriver(driver)) {
+            error = {Failure::NoDisplay, "SDL found only its '" + std::string(driver) + "' driver"};
+            return false;
+        }
+
+        int w = static_cast<int>(Camera::ScreenSize.x), h = static_cast<int>(Camera::ScreenSize.y);
+        SDL_Rect usable;
+        if (!standIn && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            // The reference view, shrunk to fit the screen with some room around it.
+            float s = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / Camera::ScreenSize.x,
+                                0.9f * static_cast<float>(usable.h) / Camera::ScreenSize.y});
+            w = static_cast<int>(std::lround(Camera::ScreenSize.x * s));
+            h = static_cast<int>(std::lround(Camera::ScreenSize.y * s));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+        SDL_DisplayMode desktop;
+        if (options.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Made at the screen's size: without a window manager nobody would resize it.
+            if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+        }
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            error = {Failure::Other, std::string("cannot open a window: ") + SDL_GetError()};
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 320, 180);
+
+        // The stand-in drivers have no accelerated renderer; elsewhere try one with vsync first.
+        // Offscreen, the software renderer draws straight into the driver's own framebuffer (a GL
+        // one would load the system's GL stack for nothing).
+        if (standIn) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!standIn) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = {Failure::Other, std::string("cannot draw into the window: ") + SDL_GetError()};
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            // The software renderer reports vsync but presents at once: only an accelerated one waits.
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
+            Log::Info(std::string("window: ") + std::to_string(w) + "x" + std::to_string(h) + " on '" +
+                      std::string(driver) + "', renderer '" + info.name + "'" + (vsync_ ? " with vsync" : ""));
+        }
+        backend_ = std::make_unique<SdlDrawBackend>(renderer_);
+        SetLinkOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            Log::Error("link could not be opened: " + url + ": " + SDL_GetError());
+            return false;
+        });
+        SetScreenSleepHandler([](bool allowed) { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); });
+        hooked_ = true;
+        return true;
+    }
+
+    void PumpEvents(Runtime& runtime) override {
+        Input& input = runtime.Service<Input>();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: runtime.RequestQuit(); break;
+            case SDL_WINDOWEVENT: OnWindowEvent(runtime, e.window.event); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive a second time as mouse events: the finger events handle them.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(FromWindow(e.button.x, e.button.y));
+                else input.PointerUp(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.PointerMove(FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_) break; // one pointer: the first finger
+                finger_ = e.tfinger.fingerId;
+                input.PointerDown(FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ && *finger_ == e.tfinger.fingerId) input.PointerMove(FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (finger_ && *finger_ == e.tfinger.fingerId) {
+                    finger_.reset();
+                    input.PointerUp(FromFinger(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    input.KeyDown(Key::Back);
+                break;
+            default: break;
+            }
+        }
+    }
+
+    bool Minimised() const override { return minimised_; }
+    void WaitForEvents(int maxMillis) override { SDL_WaitEventTimeout(nullptr, maxMillis); }
+    bool Vsync() const override { return vsync_; }
+    DrawBackend& Drawing() override { return *backend_; }
+
+private:
+    void OnWindowEvent(Runtime& runtime, Uint8 event) {
+        switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        default: return;
+        }
+        bool paused = !focused_ || minimised_;
+        if (paused != paused_) {
+            paused_ = paused;
+            runtime.SendApplicationPause(paused);
+        }
+    }
+
+    Letterbox WindowBox() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return FitReference(w, h);
+    }
+    Vec2 FromWindow(int x, int y) const { return WindowBox().ToReference({static_cast<float>(x), static_cast<float>(y)}); }
+    Vec2 FromFinger(float x, float y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return FitReference(w, h).ToReference({x * static_cast<float>(w), y * static_cast<float>(h)});
+    }
+
+    bool videoStarted_ = false;
+    bool hooked_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawBackend> backend_;
+    bool vsync_ = false;
+    bool focused_ = true, minimised_ = false, paused_ = false;
+    std::optional<SDL_FingerID> finger_;
+};
+
+} // namespace
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, OpenError& error) {
+    auto display = std::make_unique<SdlDisplay>();
+    if (!display->Start(options, error)) return nullptr;
+    return display;
+}
+
+} // namespace engine

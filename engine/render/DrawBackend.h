@@ -1,0 +1,77 @@
+// The drawing back ends: what a frame asks of them. The frame (FrameDraw.h) turns the draw list
+// into textured quads in reference-screen pixels (1920 x 1080, origin lower left, y up); a back
+// end maps them onto its output. Two back ends: SDL2 (a window or an offscreen surface) and null.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+struct Sprite;
+
+// A texture of the back end; id 0 is none (nothing is drawn with it).
+struct Texture {
+    uint32_t id = 0;
+    float width = 0, height = 0; // pixels of the picture; reference pixels for texts
+    explicit operator bool() const { return id != 0; }
+};
+
+struct TextStyle {
+    int pixelSize = 36;
+    bool bold = false;
+    Color color;
+    int wrapWidth = 0; // pixels; 0: break only at new lines
+    TextAlign alignment = TextAlign::MiddleCenter;
+};
+
+// Corners of a quad in reference-screen pixels, in the order of the texture's top left, top right,
+// bottom right and bottom left, so that mirroring is only a different order.
+struct Quad {
+    Vec2 corner[4];
+};
+
+class DrawBackend {
+public:
+    virtual ~DrawBackend() = default;
+
+    virtual void BeginFrame(Color background) = 0;
+    // Textures are made on first use and kept; a sprite that cannot be made gives none (logged once).
+    virtual Texture SpriteTexture(const Sprite& sprite) = 0;
+    virtual Texture TextTexture(const std::string& text, const TextStyle& style) = 0;
+    // A white texel (plain rectangles) and a soft round dot (particles without a sprite).
+    virtual Texture WhiteTexture() = 0;
+    virtual Texture DotTexture() = 0;
+    // Clips what follows to a rectangle of the reference screen; none: the whole view.
+    virtual void SetClip(const std::optional<Rect>& clip) = 0;
+    virtual void DrawQuad(Texture texture, const Quad& quad, Color tint) = 0;
+    // Shows the frame (a window presents it; waits for vsync where there is one).
+    virtual void EndFrame(bool present) = 0;
+    // The last frame drawn, the whole output as shown (letterbox bars included).
+    virtual Result<void> SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+// Headless: draws nothing, makes no textures.
+class NullDrawBackend : public DrawBackend {
+public:
+    void BeginFrame(Color) override {}
+    Texture SpriteTexture(const Sprite&) override { return {}; }
+    Texture TextTexture(const std::string&, const TextStyle&) override { return {}; }
+    Texture WhiteTexture() override { return {}; }
+    Texture DotTexture() override { return {}; }
+    void SetClip(const std::optional<Rect>&) override {}
+    void DrawQuad(Texture, const Quad&, Color) override {}
+    void EndFrame(bool) override {}
+    Result<void> SaveScreenshot(const std::filesystem::path&) override {
+        return Error{"a headless run draws no frames"};
+    }
+};
+
+} // namespace engine

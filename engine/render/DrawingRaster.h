@@ -1,0 +1,29 @@
+// Drawings described in data (Sprite.h) rasterised at their pixel size, antialiased. The SDL back
+// end turns the result into a texture once per sprite; tools and tests read the pixels directly.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Result.h"
+#include "engine/render/Pixels.h"
+
+namespace engine {
+
+class FontCache;
+
+struct RasterizedDrawing {
+    Pixels pixels;
+    // Shapes that could not be drawn, each naming the place ("where: shapes/3: ..."); the rest are drawn.
+    std::vector<std::string> errors;
+};
+
+// Fails only when the drawing has no usable size. Labels need fonts: without a cache one is
+// opened for this call.
+Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where,
+                                           FontCache* fonts = nullptr);
+
+} // namespace engine

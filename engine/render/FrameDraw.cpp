@@ -1,0 +1,157 @@
+#include "engine/render/FrameDraw.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+// World to reference-screen pixels, as the main camera (or, without one, the default view) sees it.
+struct View {
+    Vec2 at{0, 0};
+    float pixelsPerUnit = Camera::ScreenSize.y / (2 * 5.4f);
+    Vec2 ToScreen(Vec2 world) const {
+        return {(world.x - at.x) * pixelsPerUnit + Camera::ScreenSize.x / 2,
+                (world.y - at.y) * pixelsPerUnit + Camera::ScreenSize.y / 2};
+    }
+};
+
+Color WithAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+// A rectangle of an object's own space (left, bottom, right, top) as a screen quad.
+Quad LocalQuad(const View& view, const Affine2& toWorld, float left, float bottom, float right, float top) {
+    return {{view.ToScreen(toWorld.Apply({left, top})), view.ToScreen(toWorld.Apply({right, top})),
+             view.ToScreen(toWorld.Apply({right, bottom})), view.ToScreen(toWorld.Apply({left, bottom}))}};
+}
+
+void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+    const Sprite& sprite = *sr.sprite;
+    Texture texture = backend.SpriteTexture(sprite);
+    if (!texture) return;
+    Vec2 size = sprite.SizeInUnits();
+    float left = -sprite.pivot.x * size.x, right = left + size.x;
+    float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
+    if (sr.flipX) std::swap(left, right);
+    if (sr.flipY) std::swap(bottom, top);
+    backend.DrawQuad(texture, LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top),
+                     WithAlpha(sr.color, alpha));
+}
+
+void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha) {
+    Rect r = rt.LocalRect();
+    Texture texture = image.sprite ? backend.SpriteTexture(*image.sprite) : backend.WhiteTexture();
+    if (!texture) return;
+    if (image.sprite && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
+        float aspect = image.sprite->width / image.sprite->height;
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) / 2;
+            r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) / 2;
+            r.height = h;
+        }
+    }
+    backend.DrawQuad(texture, LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height),
+                     WithAlpha(image.color, alpha));
+}
+
+void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha) {
+    if (text.text.empty()) return;
+    Rect r = rt.LocalRect();
+    TextStyle style;
+    style.pixelSize = text.fontSize;
+    style.bold = text.bold;
+    style.color = text.color;
+    style.wrapWidth = std::max(0, static_cast<int>(r.width));
+    style.alignment = text.alignment;
+    Texture texture = backend.TextTexture(text.text, style);
+    if (!texture) return;
+    // Texts are sized in the canvas's reference pixels, which are the rectangle's own units.
+    const float w = texture.width, h = texture.height;
+    auto column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + h) / 2 : r.y + h;
+    // The picture is drawn in the text's colour already; only its alpha is left to apply.
+    backend.DrawQuad(texture, LocalQuad(view, rt.GetTransform().LocalToWorld(), left, top - h, left + w, top),
+                     Color{1, 1, 1, text.color.a * alpha});
+}
+
+void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem& ps, float alpha) {
+    if (ps.Particles().empty()) return;
+    Texture texture = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
+    if (!texture) return;
+    for (const auto& p : ps.Particles()) {
+        Vec2 c = ps.WorldPositionOf(p).XY();
+        float half = ps.SizeOf(p) / 2;
+        Quad q{{view.ToScreen({c.x - half, c.y + half}), view.ToScreen({c.x + half, c.y + half}),
+                view.ToScreen({c.x + half, c.y - half}), view.ToScreen({c.x - half, c.y - half})}};
+        backend.DrawQuad(texture, q, WithAlpha(ps.ColorOf(p), alpha));
+    }
+}
+
+} // namespace
+
+void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present) {
+    View view;
+    Color background{0, 0, 0, 1};
+    if (Camera* camera = Camera::Main()) {
+        view.at = camera->GetTransform().Position().XY();
+        view.pixelsPerUnit = camera->PixelsPerUnit();
+        background = camera->background;
+    }
+    backend.BeginFrame(background);
+    std::optional<Rect> clip;
+    for (const DrawItem& item : CollectDrawList(runtime)) {
+        if (!item.visible) continue;
+        std::optional<Rect> want;
+        if (item.clipped) {
+            Vec2 a = view.ToScreen(item.clipMin), b = view.ToScreen(item.clipMax);
+            want = Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+        }
+        bool same = want.has_value() == clip.has_value() &&
+                    (!want || (want->x == clip->x && want->y == clip->y && want->width == clip->width &&
+                               want->height == clip->height));
+        if (!same) {
+            clip = want;
+            backend.SetClip(clip);
+        }
+        switch (item.kind) {
+        case DrawItem::Kind::Sprite:
+            DrawSprite(backend, view, static_cast<const SpriteRenderer&>(*item.component), item.alpha);
+            break;
+        case DrawItem::Kind::Image: {
+            auto& image = static_cast<const Image&>(*item.component);
+            if (auto* rt = image.Rect()) DrawImage(backend, view, image, *rt, item.alpha);
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            auto& text = static_cast<const Text&>(*item.component);
+            if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha);
+            break;
+        }
+        case DrawItem::Kind::Particles:
+            DrawParticles(backend, view, static_cast<const ParticleSystem&>(*item.component), item.alpha);
+            break;
+        }
+    }
+    if (clip) backend.SetClip(std::nullopt);
+    backend.EndFrame(present);
+}
+
+DrawSystem::DrawSystem(Runtime& runtime, DrawBackend& backend) : runtime_(runtime), backend_(backend) {
+    runtime_.AddSystem(this);
+}
+
+DrawSystem::~DrawSystem() { runtime_.RemoveSystem(this); }
+
+} // namespace engine

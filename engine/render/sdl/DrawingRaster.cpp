@@ -1,0 +1,416 @@
+#include "engine/render/DrawingRaster.h"
+
+#include <SDL.h>
+#include <SDL2_gfxPrimitives.h>
+#include <SDL2_rotozoom.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/render/sdl/Fonts.h"
+
+namespace engine {
+namespace {
+
+constexpr int MaxSide = 8192;
+// SDL2_gfx fills are not antialiased, so each shape is drawn as a white mask at several times the
+// resolution and averaged down; big shapes use a smaller factor to bound the mask's memory.
+constexpr long MaxMaskPixels = 4'000'000;
+constexpr float DefaultStrokeWidth = 2;
+
+// The picture being built, premultiplied, so that shapes compose exactly.
+struct Accumulator {
+    int width, height;
+    std::vector<float> rgba;
+    Accumulator(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.0f) {}
+
+    void Over(int x, int y, Color c, float coverage) {
+        float a = c.a * coverage;
+        if (a <= 0) return;
+        float* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        float keep = 1 - a;
+        p[0] = c.r * a + p[0] * keep;
+        p[1] = c.g * a + p[1] * keep;
+        p[2] = c.b * a + p[2] * keep;
+        p[3] = a + p[3] * keep;
+    }
+
+    Pixels ToPixels() const {
+        Pixels out(width, height);
+        auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        for (size_t i = 0; i < out.data.size(); ++i) {
+            const float* p = &rgba[i * 4];
+            if (p[3] <= 0) continue;
+            out.data[i] = {to8(p[0] / p[3]), to8(p[1] / p[3]), to8(p[2] / p[3]), to8(p[3])};
+        }
+        // Transparent pixels next to a shape take its colour, so that filtering a scaled texture
+        // does not pull in black at the edges.
+        Pixels bled = out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (out.At(x, y).a != 0) continue;
+                const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    Rgba8 n = out.At(nx, ny);
+                    if (n.a == 0) continue;
+                    bled.At(x, y) = {n.r, n.g, n.b, 0};
+                    break;
+                }
+            }
+        return bled;
+    }
+};
+
+// Pixel bounds [x0, x1) x [y0, y1) of a shape inside the picture.
+struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int height) {
+    Bounds b{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+             static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
+    b.x0 = std::max(b.x0, 0);
+    b.y0 = std::max(b.y0, 0);
+    b.x1 = std::min(b.x1, width);
+    b.y1 = std::min(b.y1, height);
+    return b;
+}
+
+// A white-on-black mask of one shape's bounds at `factor` times the picture's resolution, drawn
+// with SDL2_gfx on a software renderer. Opaque colours make SDL2_gfx write without blending, so
+// drawing black cuts holes (the inside of a stroke).
+class Mask {
+public:
+    Mask(Bounds b) : bounds_(b) {
+        long area = static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+        while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    ~Mask() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
+
+    bool Ok() const { return renderer_ != nullptr; }
+    void Clear() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+
+    // Picture coordinates (pixels, continuous) to mask pixels: an edge, and the pixel whose
+    // centre lies nearest.
+    int EdgeX(float x) const { return static_cast<int>(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_))); }
+    int EdgeY(float y) const { return static_cast<int>(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_))); }
+    Sint16 CentreX(float x) const { return Clamp16(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_) - 0.5f)); }
+    Sint16 CentreY(float y) const { return Clamp16(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_) - 0.5f)); }
+    Sint16 Length(float v) const { return Clamp16(std::lround(v * static_cast<float>(factor_))); }
+
+    void Rect(float x, float y, float w, float h, float radius, bool on) {
+        if (w <= 0 || h <= 0) return;
+        int ix0 = EdgeX(x), iy0 = EdgeY(y), ix1 = EdgeX(x + w) - 1, iy1 = EdgeY(y + h) - 1;
+        if (ix1 < ix0 || iy1 < iy0) return;
+        Uint8 v = on ? 255 : 0;
+        Sint16 rad = Length(std::min({radius, w / 2, h / 2}));
+        if (rad >= 1) roundedBoxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), rad, v, v, v, 255);
+        else boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), v, v, v, 255);
+    }
+
+    // As a fine polygon: SDL2_gfx's own ellipse overflows its fixed-point arithmetic for radii of
+    // a few hundred mask pixels (a background's big hill came out as a narrow bell).
+    void Ellipse(float cx, float cy, float rx, float ry, bool on) {
+        if (Length(rx) < 1 || Length(ry) < 1) return;
+        float around = 2 * std::numbers::pi_v<float> * std::max(rx, ry) * static_cast<float>(factor_);
+        int steps = std::clamp(static_cast<int>(around / 3), 24, 2048);
+        std::vector<Vec2> points;
+        points.reserve(static_cast<size_t>(steps));
+        for (int i = 0; i < steps; ++i) {
+            float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(steps);
+            points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+        }
+        Polygon(points, on);
+    }
+
+    void Polygon(const std::vector<Vec2>& points, bool on) {
+        std::vector<Sint16> xs, ys;
+        for (Vec2 p : points) {
+            xs.push_back(CentreX(p.x));
+            ys.push_back(CentreY(p.y));
+        }
+        Uint8 v = on ? 255 : 0;
+        filledPolygonRGBA(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255);
+    }
+
+    // A segment of the given width with round ends.
+    void Segment(Vec2 a, Vec2 b, float width) {
+        float half = width / 2;
+        Vec2 d = b - a;
+        float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len > 0) {
+            Vec2 n{-d.y / len * half, d.x / len * half};
+            Polygon({a + n, b + n, b - n, a - n}, true);
+        }
+        Sint16 r = Length(half);
+        if (r >= 1) {
+            filledCircleRGBA(renderer_, CentreX(a.x), CentreY(a.y), r, 255, 255, 255, 255);
+            filledCircleRGBA(renderer_, CentreX(b.x), CentreY(b.y), r, 255, 255, 255, 255);
+        }
+    }
+
+    // Adds the mask, averaged down, onto the picture in that colour.
+    void ComposeInto(Accumulator& acc, Color color) {
+        SDL_RenderFlush(renderer_);
+        SDL_LockSurface(surface_);
+        const auto* base = static_cast<const uint8_t*>(surface_->pixels);
+        const float norm = 1.0f / (255.0f * static_cast<float>(factor_ * factor_));
+        for (int y = bounds_.y0; y < bounds_.y1; ++y)
+            for (int x = bounds_.x0; x < bounds_.x1; ++x) {
+                int sum = 0;
+                for (int sy = 0; sy < factor_; ++sy) {
+                    const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch);
+                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>(((x - bounds_.x0) * factor_ + sx) * 4)];
+                }
+                if (sum) acc.Over(x, y, color, static_cast<float>(sum) * norm);
+            }
+        SDL_UnlockSurface(surface_);
+    }
+
+private:
+    static Sint16 Clamp16(long v) { return static_cast<Sint16>(std::clamp(v, -32000L, 32000L)); }
+
+    Bounds bounds_;
+    int factor_ = 4;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+class Painter {
+public:
+    Painter(Accumulator& acc, FontCache& fonts) : acc_(acc), fonts_(fonts) {}
+
+    // Draws one shape; the error when it cannot.
+    std::optional<std::string> Draw(const nlohmann::json& shape) {
+        if (!shape.is_object()) return "a shape is an object such as {\"rect\": [x, y, w, h], \"fill\": \"#rrggbb\"}";
+        std::optional<Color> fill, stroke;
+        if (shape.contains("fill")) {
+            Color c;
+            std::string error;
+            if (!ParseColor(shape["fill"], c, error)) return "fill: " + error;
+            fill = c;
+        }
+        if (shape.contains("stroke")) {
+            Color c;
+            std::string error;
+            if (!ParseColor(shape["stroke"], c, error)) return "stroke: " + error;
+            stroke = c;
+        }
+        float width = DefaultStrokeWidth;
+        if (shape.contains("width")) {
+            if (!shape["width"].is_number() || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
+            width = shape["width"].get<float>();
+        }
+
+        if (shape.contains("rect")) {
+            float r[4];
+            if (!ReadNumbers(shape["rect"], 4, r)) return "rect: expected [x, y, width, height]";
+            float radius = 0;
+            if (shape.contains("radius")) {
+                if (!shape["radius"].is_number()) return "radius: expected a number of pixels";
+                radius = std::max(0.0f, shape["radius"].get<float>());
+            }
+            if (!fill && !stroke) return "a rect needs a fill or a stroke";
+            float h = stroke ? width / 2 : 0;
+            Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_.width, acc_.height));
+            if (!mask.Ok()) return std::nullopt;
+            if (fill) {
+                mask.Clear();
+                mask.Rect(r[0], r[1], r[2], r[3], radius, true);
+                mask.ComposeInto(acc_, *fill);
+            }
+            if (stroke) {
+                mask.Clear();
+                mask.Rect(r[0] - h, r[1] - h, r[2] + 2 * h, r[3] + 2 * h, radius > 0 ? radius + h : 0, true);
+                mask.Rect(r[0] + h, r[1] + h, r[2] - 2 * h, r[3] - 2 * h, std::max(0.0f, radius - h), false);
+                mask.ComposeInto(acc_, *stroke);
+            }
+            return std::nullopt;
+        }
+        if (shape.contains("ellipse")) {
+            float e[4];
+            if (!ReadNumbers(shape["ellipse"], 4, e)) return "ellipse: expected [centre x, centre y, radius x, radius y]";
+            if (!fill && !stroke) return "an ellipse needs a fill or a stroke";
+            float h = stroke ? width / 2 : 0;
+            Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_.width, acc_.height));
+            if (!mask.Ok()) return std::nullopt;
+            if (fill) {
+                mask.Clear();
+                mask.Ellipse(e[0], e[1], e[2], e[3], true);
+                mask.ComposeInto(acc_, *fill);
+            }
+            if (stroke) {
+                mask.Clear();
+                mask.Ellipse(e[0], e[1], e[2] + h, e[3] + h, true);
+                mask.Ellipse(e[0], e[1], e[2] - h, e[3] - h, false);
+                mask.ComposeInto(acc_, *stroke);
+            }
+            return std::nullopt;
+        }
+        if (shape.contains("line")) {
+            float l[4];
+            if (!ReadNumbers(shape["line"], 4, l)) return "line: expected [x1, y1, x2, y2]";
+            Color color = stroke ? *stroke : fill ? *fill : Color{0, 0, 0, 1};
+            float h = width / 2;
+            Mask mask(BoundsOf(std::min(l[0], l[2]) - h, std::min(l[1], l[3]) - h, std::max(l[0], l[2]) + h,
+                               std::max(l[1], l[3]) + h, acc_.width, acc_.height));
+            if (!mask.Ok()) return std::nullopt;
+            mask.Clear();
+            mask.Segment({l[0], l[1]}, {l[2], l[3]}, width);
+            mask.ComposeInto(acc_, color);
+            return std::nullopt;
+        }
+        if (shape.contains("poly")) {
+            const auto& list = shape["poly"];
+            std::vector<Vec2> points;
+            if (list.is_array())
+                for (const auto& p : list) {
+                    float xy[2];
+                    if (!ReadNumbers(p, 2, xy)) return "poly: expected a list of [x, y] points";
+                    points.push_back({xy[0], xy[1]});
+                }
+            if (points.size() < 3) return "poly: expected at least three [x, y] points";
+            if (!fill && !stroke) return "a poly needs a fill or a stroke";
+            float h = stroke ? width / 2 : 0;
+            Vec2 mn = points[0], mx = points[0];
+            for (Vec2 p : points) {
+                mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+                mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+            }
+            Mask mask(BoundsOf(mn.x - h, mn.y - h, mx.x + h, mx.y + h, acc_.width, acc_.height));
+            if (!mask.Ok()) return std::nullopt;
+            if (fill) {
+                mask.Clear();
+                mask.Polygon(points, true);
+                mask.ComposeInto(acc_, *fill);
+            }
+            if (stroke) {
+                mask.Clear();
+                for (size_t i = 0; i < points.size(); ++i) mask.Segment(points[i], points[(i + 1) % points.size()], width);
+                mask.ComposeInto(acc_, *stroke);
+            }
+            return std::nullopt;
+        }
+        if (shape.contains("text")) return Label(shape, fill.value_or(Color{0, 0, 0, 1}));
+        return "unknown shape (rect, ellipse, line, poly or text)";
+    }
+
+private:
+    std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
+        if (!shape["text"].is_string()) return "text: expected a text";
+        std::string text = shape["text"].get<std::string>();
+        float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.height) / 2};
+        if (shape.contains("at") && !ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
+        int size = 20;
+        if (shape.contains("size")) {
+            if (!shape["size"].is_number() || shape["size"].get<float>() < 1) return "size: expected a pixel size";
+            size = static_cast<int>(std::lround(shape["size"].get<float>()));
+        }
+        bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
+        float angle = 0;
+        if (shape.contains("angle")) {
+            if (!shape["angle"].is_number()) return "angle: expected degrees";
+            angle = shape["angle"].get<float>();
+        }
+        if (text.empty()) return std::nullopt;
+        TTF_Font* font = fonts_.Get(size, bold);
+        if (!font) return std::nullopt; // reported once by the font cache
+        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
+        if (std::fmod(angle, 360.0f) != 0) {
+            // Labels of pictures stored turned are turned back with them.
+            SDL_Surface* turned = rotozoomSurface(rendered, angle, 1.0, SMOOTHING_ON);
+            SDL_FreeSurface(rendered);
+            if (!turned) return std::string("text: cannot be turned: ") + SDL_GetError();
+            rendered = turned;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        if (!rgba) return std::nullopt;
+        int left = static_cast<int>(std::lround(at[0] - static_cast<float>(rgba->w) / 2));
+        int top = static_cast<int>(std::lround(at[1] - static_cast<float>(rgba->h) / 2));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            int py = top + y;
+            if (py < 0 || py >= acc_.height) continue;
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x) {
+                int px = left + x;
+                if (px < 0 || px >= acc_.width) continue;
+                uint8_t a = row[x * 4 + 3];
+                if (a) acc_.Over(px, py, color, static_cast<float>(a) / 255.0f);
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return std::nullopt;
+    }
+
+    Accumulator& acc_;
+    FontCache& fonts_;
+};
+
+} // namespace
+
+Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts) {
+    std::string place(where);
+    float size[2];
+    if (!drawing.is_object() || !drawing.contains("size") || !ReadNumbers(drawing["size"], 2, size))
+        return Error{place + ": a drawing needs \"size\": [width, height]"};
+    int w = static_cast<int>(std::lround(size[0])), h = static_cast<int>(std::lround(size[1]));
+    if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
+        return Error{place + ": size: each side must be 1 to " + std::to_string(MaxSide) + " pixels"};
+
+    std::unique_ptr<FontCache> own;
+    if (!fonts) {
+        own = std::make_unique<FontCache>();
+        fonts = own.get();
+    }
+    Accumulator acc(w, h);
+    RasterizedDrawing out;
+    if (drawing.contains("shapes")) {
+        const auto& shapes = drawing["shapes"];
+        if (!shapes.is_array()) {
+            out.errors.push_back(place + ": shapes: expected a list of shapes");
+        } else {
+            Painter painter(acc, *fonts);
+            for (size_t i = 0; i < shapes.size(); ++i)
+                if (auto error = painter.Draw(shapes[i]))
+                    out.errors.push_back(place + ": shapes/" + std::to_string(i) + ": " + *error);
+        }
+    }
+    out.pixels = acc.ToPixels();
+    return out;
+}
+
+} // namespace engine

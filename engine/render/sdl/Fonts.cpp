@@ -1,0 +1,43 @@
+#include "engine/render/sdl/Fonts.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* RegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+} // namespace
+
+FontCache::FontCache() {
+    ready_ = TTF_Init() == 0;
+    if (!ready_) Log::Error(std::string("fonts: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+    if (!ready_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const char* file = bold ? BoldFont : RegularFont;
+    TTF_Font* font = TTF_OpenFont(file, pixelSize);
+    if (!font && !reported_) {
+        reported_ = true;
+        Log::Error(std::string("fonts: cannot open ") + file + " (Debian package fonts-dejavu-core): " +
+                   TTF_GetError() + "; texts are not drawn");
+    }
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_[key] = font;
+    return font;
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+// The fonts texts and drawing labels use: DejaVu Sans, regular and bold, from Debian's
+// fonts-dejavu-core, opened once per pixel size. Back-end internal (SDL_ttf).
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include <SDL_ttf.h>
+
+namespace engine {
+
+class FontCache {
+public:
+    FontCache();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // Null when the font file is missing (logged once).
+    TTF_Font* Get(int pixelSize, bool bold);
+
+private:
+    bool ready_ = false;
+    bool reported_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/render/Pixels.h"
+#include "tests/support/TestGame.h"
+
+namespace tidytest {
+namespace {
+
+// Off any real display: what the program sees on a machine without one.
+const std::string NoDesktop = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+std::string FixtureRun(const TempDir& dir, const std::string& shot, const std::string& more = "") {
+    return "--assets " + WindowFixture().string() + " --save-dir " + dir.Path().string() + " --screenshot " + shot +
+           " " + more;
+}
+
+int CountLines(const std::string& text, const std::string& part) {
+    int n = 0;
+    size_t at = 0;
+    while ((at = text.find(part, at)) != std::string::npos) ++n, at += part.size();
+    return n;
+}
+
+// The fixture scene as drawn: the camera's background, the banner, its dark title, the floor.
+void ExpectFixtureScene(const std::filesystem::path& file, int width, int height) {
+    auto png = engine::ReadPng(file);
+    ASSERT_TRUE(png.Ok()) << png.Message();
+    const engine::Pixels& p = png.Value();
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+    auto at = [&](float x, float y) { // in reference pixels from the top left
+        float s = static_cast<float>(width) / 1920;
+        return p.At(static_cast<int>(x * s), static_cast<int>(y * s));
+    };
+    EXPECT_EQ(at(100, 300), (engine::Rgba8{0x3a, 0x6e, 0xa5, 255})) << "the camera's background";
+    EXPECT_EQ(at(560, 100), (engine::Rgba8{0xff, 0xf3, 0xd6, 255})) << "the banner image";
+    EXPECT_EQ(at(1900, 850), (engine::Rgba8{0xb0, 0x7a, 0x4a, 255})) << "the floor sprite";
+    std::set<uint32_t> colours;
+    int dark = 0;
+    for (int y = static_cast<int>(60 * p.height / 1080.0); y < static_cast<int>(190 * p.height / 1080.0); ++y)
+        for (int x = p.width / 3; x < 2 * p.width / 3; ++x) {
+            engine::Rgba8 c = p.At(x, y);
+            dark += c.r < 0x60 && c.g < 0x50 && c.b < 0x40;
+        }
+    for (const engine::Rgba8& c : p.data) colours.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    EXPECT_GT(dark, 1000) << "the title's letters";
+    EXPECT_GT(colours.size(), 50u) << "antialiased shapes and text, not a few flat colours";
+}
+
+TEST(WindowTest, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithTwo) {
+    TempDir dir;
+    ProgramRun run = RunTidyrooms("--frames 1 --assets " + WindowFixture().string() + " --save-dir " + dir.Path().string(),
+                                 NoDesktop);
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("no display found", 0), 0u) << run.output;
+    EXPECT_EQ(CountLines(run.output, "\n"), 1) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos);
+    EXPECT_NE(run.output.find("xvfb-run"), std::string::npos);
+}
+
+TEST(WindowTest, TheOffscreenDriverDrawsTheStartSceneIntoAReferenceSizedScreenshot) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string flags, env;
+    };
+    // The window (here offscreen, with the dummy sound device) and a headless run, which draws its
+    // last frame offscreen only for the picture.
+    const Case cases[] = {{"window", "--frames 10", NoDesktop + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"},
+                          {"headless", "--headless --frames 10", NoDesktop}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path shot = dir.Path() / (std::string(c.name) + ".png");
+        ProgramRun run = RunTidyrooms(FixtureRun(dir, shot.string(), c.flags), c.env);
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(CountLines(run.output, "[error]"), 0) << run.output;
+        ExpectFixtureScene(shot, 1920, 1080);
+        EXPECT_FALSE(std::filesystem::exists(shot.string() + ".partial"));
+    }
+}
+
+TEST(WindowTest, NoSoundDeviceIsOneLineAndTheGamePlaysOn) {
+    TempDir dir;
+    std::filesystem::path shot = dir.Path() / "quiet.png";
+    ProgramRun run = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 3"),
+                                 NoDesktop + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(CountLines(run.output, "audio:"), 1) << run.output;
+    EXPECT_NE(run.output.find("no sound device"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(WindowTest, ARealWindowUnderXvfbRunsAndScreenshotsTheWholeWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the real-window test is skipped";
+    TempDir dir;
+    std::filesystem::path shot = dir.Path() / "xvfb.png";
+    // A 1600 x 900 screen: the window is fitted into it at the reference aspect. Under the address
+    // sanitizer, leaks are not checked here: the X11, GL and D-Bus libraries SDL loads for a real
+    // window keep memory at exit (the offscreen runs above check the same engine code for leaks).
+    ProgramRun run = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 30"),
+                                 "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                 "xvfb-run -a -s '-screen 0 1600x900x24'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("on 'x11'"), std::string::npos) << run.output;
+    ExpectFixtureScene(shot, 1440, 810);
+}
+
+} // namespace
+} // namespace tidytest
