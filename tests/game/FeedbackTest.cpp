@@ -40,14 +40,16 @@ TEST_F(FeedbackTest, FourTasksInHalfASecondFlyThreeBurstsAndTheFourthNone) {
     auto& b = Bursts();
     for (int f = 0; f < 30; ++f) {
         for (auto* ps : {b.PS1.Get(), b.PS2.Get(), b.PS3.Get()})
-            EXPECT_GT(engine::Distance(ps->GetTransform().Position(), {starts[3].x, starts[3].y, -1}), 2) << "frame " << f;
+            EXPECT_GT(engine::Distance(ps->GetTransform().Position(), {starts[3].x, starts[3].y, -1}), 2)
+                << "frame " << f;
         Step();
     }
     Seconds(1);
     ASSERT_TRUE(NoneFlying());
     EXPECT_FALSE(RoomScene::bTaskAnim);
     Scene().TaskCompleted(starts[3]);
-    EXPECT_TRUE(b.bPS1Active && !b.bPS2Active && !b.bPS3Active) << "a task with nothing in the air uses the first";
+    EXPECT_TRUE(b.bPS1Active && !b.bPS2Active && !b.bPS3Active)
+        << "a task with nothing in the air uses the first";
 }
 
 // The flag is set aside as the burst lands, to see when the burst settles it again.
@@ -56,7 +58,8 @@ TEST_F(FeedbackTest, ABurstLandingWhileAToolCleansWaitsLongerAndKeepsTheTaskAnim
     auto& b = Bursts();
     CleaningTool::bCleaning = true;
     b.ShootPS({0, 0, 0}, {5, 4, 0});
-    for (int f = 0; b.bPS1Active && f < 100; ++f) Step();
+    for (int f = 0; b.bPS1Active && f < 100; ++f)
+        Step();
     ASSERT_FALSE(b.bPS1Active);
     RoomScene::bTaskAnim = false;
     Seconds(0.4);

@@ -23,15 +23,17 @@
 #include "tests/support/TestGame.h"
 
 namespace engine {
-inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 } // namespace engine
 
 namespace tidytest {
 
 // Positions that went through a transform's parents agree to a float's rounding.
 inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_LT(engine::Distance(actual, expected), tolerance) << ::testing::PrintToString(actual) << " vs "
-                                                             << ::testing::PrintToString(expected);
+    EXPECT_LT(engine::Distance(actual, expected), tolerance)
+        << ::testing::PrintToString(actual) << " vs " << ::testing::PrintToString(expected);
 }
 
 // Records the room's incoming named calls (registered for tests only).
@@ -107,7 +109,9 @@ protected:
         if (!item) throw std::runtime_error("no Item on '" + std::string(path) + "'");
         return *item;
     }
-    std::string Anchor(std::string_view name) const { return "ImageBG/Room" + std::to_string(room_) + "/" + std::string(name); }
+    std::string Anchor(std::string_view name) const {
+        return "ImageBG/Room" + std::to_string(room_) + "/" + std::string(name);
+    }
     // The item of that name whose end anchor is `end` (for look-alikes, which share a name and
     // start on a random anchor).
     game::Item& ItemEndingAt(std::string_view name, std::string_view end) {
@@ -116,7 +120,8 @@ protected:
             engine::Transform& anchor = *anchors.GetChild(i);
             for (size_t j = 0; j < anchor.ChildCount(); ++j) {
                 auto* item = anchor.GetChild(j)->GetObject().GetComponent<game::Item>();
-                if (item && item->Name() == name && item->EndPosition && item->EndPosition->Name() == end) return *item;
+                if (item && item->Name() == name && item->EndPosition && item->EndPosition->Name() == end)
+                    return *item;
             }
         }
         throw std::runtime_error("no item '" + std::string(name) + "' ending at " + std::string(end));

@@ -19,8 +19,10 @@ using game::Item;
 using game::RoomScene;
 
 float Nudge(float v, int ulps) {
-    for (; ulps > 0; --ulps) v = std::nextafter(v, INFINITY);
-    for (; ulps < 0; ++ulps) v = std::nextafter(v, -INFINITY);
+    for (; ulps > 0; --ulps)
+        v = std::nextafter(v, INFINITY);
+    for (; ulps < 0; ++ulps)
+        v = std::nextafter(v, -INFINITY);
     return v;
 }
 
@@ -79,7 +81,10 @@ TEST_F(ItemTest, ADraggedItemStopsAtTheLeftAndTopBordersButNotRightOrDown) {
     struct Case {
         const char* way;
         Vec3 pointer;
-    } cases[] = {{"left", {-40, home.y, 0}}, {"up", {home.x, 30, 0}}, {"right", {40, home.y, 0}}, {"down", {home.x, -30, 0}},
+    } cases[] = {{"left", {-40, home.y, 0}},
+                 {"up", {home.x, 30, 0}},
+                 {"right", {40, home.y, 0}},
+                 {"down", {home.x, -30, 0}},
                  {"up and left", {-40, 30, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
@@ -115,15 +120,18 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftByTheFirst) {
     for (const Pair& pair : pairs)
         for (bool aFirst : {true, false})
             for (bool onOwnEnd : {true, false}) {
-                SCOPED_TRACE(std::to_string(pair.room) + " " + pair.a + "/" + pair.b + (aFirst ? ", first a" : ", first b") +
+                SCOPED_TRACE(std::to_string(pair.room) + " " + pair.a + "/" + pair.b +
+                             (aFirst ? ", first a" : ", first b") +
                              (onOwnEnd ? " on its own anchor" : " on the other's"));
                 StartRoom(pair.room);
                 Item& a = ItemEndingAt(pair.a, pair.aEnd);
                 Item& b = ItemEndingAt(pair.b, pair.bEnd);
                 Item& first = aFirst ? a : b;
                 Item& second = aFirst ? b : a;
-                const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd, secondEnd = aFirst ? pair.bEnd : pair.aEnd;
-                const std::string taken = onOwnEnd ? firstEnd : secondEnd, left = onOwnEnd ? secondEnd : firstEnd;
+                const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd,
+                                  secondEnd = aFirst ? pair.bEnd : pair.aEnd;
+                const std::string taken = onOwnEnd ? firstEnd : secondEnd,
+                                  left = onOwnEnd ? secondEnd : firstEnd;
                 const Vec3 takenAt = Pos(Anchor(taken)), leftAt = Pos(Anchor(left));
                 auto beyond = [](Vec3 anchor, Vec3 other) {
                     Vec3 away = anchor - other;
@@ -252,13 +260,17 @@ TEST_F(ItemTest, TheLastTaskClosesTheRoomAsItsAnimationBegins) {
         const char* item;
         bool drop;          // else a tap
         bool reportsAtOnce; // a change reports as it is shown
-    } cases[] = {{"placing", "Candle", true, false}, {"turning", "Picture1", false, false}, {"changing", "Blanket_A", false, true}};
+    } cases[] = {{"placing", "Candle", true, false},
+                 {"turning", "Picture1", false, false},
+                 {"changing", "Blanket_A", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartRoom(1);
         GameData::CompletedTasks = GameData::TotalTasks - 1;
-        if (c.drop) Drag(c.item, Anchor("E8"));
-        else Tap(c.item);
+        if (c.drop)
+            Drag(c.item, Anchor("E8"));
+        else
+            Tap(c.item);
         if (!c.reportsAtOnce) {
             EXPECT_EQ(GameData::CompletedTasks, GameData::TotalTasks - 1) << "not reported yet";
         }
@@ -358,7 +370,11 @@ TEST_F(ItemTest, ATurnRunsOnceForADoubleTapAndAlsoWhenThereIsNothingToTurn) {
 // and the clothes take the drawer's alpha.
 TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
     StartRoom(1);
-    for (auto [name, end] : {std::pair{"Sweater", "E1"}, {"Benkica", "E4"}, {"Sock2", "E10"}, {"Sock1", "E11"}, {"Shorts", "E3"}})
+    for (auto [name, end] : {std::pair{"Sweater", "E1"},
+                             {"Benkica", "E4"},
+                             {"Sock2", "E10"},
+                             {"Sock1", "E11"},
+                             {"Shorts", "E3"}})
         Drag(name, Anchor(end));
     Seconds(0.5);
     engine::Object& drawer = Obj("Drawer");
@@ -370,7 +386,8 @@ TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
 
     Tap("Drawer");
     EXPECT_EQ(renderer(drawer)->color.g, 0.4f) << "not before the first step";
-    for (int f = 0; renderer(drawer)->color.a == 1 && f < 10; ++f) Step();
+    for (int f = 0; renderer(drawer)->color.a == 1 && f < 10; ++f)
+        Step();
     const engine::Color white{1, 1, 1, 0.95f};
     for (size_t i = 0; i < drawer.GetTransform().ChildCount(); ++i) {
         engine::Color c = renderer(drawer.GetTransform().GetChild(i)->GetObject())->color;
