@@ -102,20 +102,17 @@ TEST_F(ItemTest, ADraggedItemStopsAtTheLeftAndTopBordersButNotRightOrDown) {
 }
 
 // Each one's alternative is the other's end anchor: whichever goes first, on either anchor, the
-// other then fits only the anchor that is left. Drops land just beyond an anchor, away from the
-// other one, so that only that anchor is near.
-TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftByTheFirst) {
+// other then fits only the anchor that is left, and each anchor ends up showing the look of the
+// one that belongs there. Drops land just beyond an anchor, away from the other one, so that only
+// that anchor is near.
+TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachAnchorShowsItsOwnLook) {
     struct Pair {
         int room;
         const char *a, *aEnd, *b, *bEnd;
-        const char *aTemplate2, *bTemplate2;
     } pairs[] = {
-        {3, "Cactus", "E2", "Cactus", "E3", "Cactus", "Cactus"},
-        {4, "Cactus", "E9", "Cactus", "E10", "Cactus", "Cactus"},
-        {4, "CoffeeCup", "E14", "CoffeeCup", "E15", "CoffeeCup", "CoffeeCup"},
-        {6, "FlowerPot1", "E3", "FlowerPot2", "E4", "FlowerPot2", "FlowerPot1"},
-        {6, "Lego1", "E5", "Lego2", "E6", "Lego2", "Lego1"},
-        {6, "TeaCup1", "E11", "TeaCup2", "E12", "TeaCup2", "TeaCup1"},
+        {3, "Cactus", "E2", "Cactus", "E3"},         {4, "Cactus", "E9", "Cactus", "E10"},
+        {4, "CoffeeCup", "E14", "CoffeeCup", "E15"}, {6, "FlowerPot1", "E3", "FlowerPot2", "E4"},
+        {6, "Lego1", "E5", "Lego2", "E6"},           {6, "TeaCup1", "E11", "TeaCup2", "E12"},
     };
     for (const Pair& pair : pairs)
         for (bool aFirst : {true, false})
@@ -124,10 +121,8 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftByTheFirst) {
                              (aFirst ? ", first a" : ", first b") +
                              (onOwnEnd ? " on its own anchor" : " on the other's"));
                 StartRoom(pair.room);
-                Item& a = ItemEndingAt(pair.a, pair.aEnd);
-                Item& b = ItemEndingAt(pair.b, pair.bEnd);
-                Item& first = aFirst ? a : b;
-                Item& second = aFirst ? b : a;
+                Item& first = aFirst ? ItemEndingAt(pair.a, pair.aEnd) : ItemEndingAt(pair.b, pair.bEnd);
+                Item& second = aFirst ? ItemEndingAt(pair.b, pair.bEnd) : ItemEndingAt(pair.a, pair.aEnd);
                 const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd,
                                   secondEnd = aFirst ? pair.bEnd : pair.aEnd;
                 const std::string taken = onOwnEnd ? firstEnd : secondEnd,
@@ -138,11 +133,19 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftByTheFirst) {
                     away.z = 0;
                     return anchor + away * (0.5f / away.Magnitude());
                 };
+                auto shownOn = [&](const std::string& anchor) -> std::string {
+                    engine::Transform& t = Obj(Anchor(anchor)).GetTransform();
+                    return t.ChildCount() == 1 ? t.GetChild(0)->GetObject().Name() : "";
+                };
+                auto ownerOf = [&](const std::string& anchor) {
+                    return anchor == pair.aEnd ? pair.a : pair.b;
+                };
                 const Vec3 secondHome = second.StartPosition;
+                const float turned = first.endRotation; // the same for both of a pair
 
                 Drag(PathOf(first), beyond(takenAt, leftAt));
                 Seconds(0.5);
-                ASSERT_TRUE(IsChildOf(first.GetObject(), Anchor(taken)));
+                EXPECT_EQ(shownOn(taken), ownerOf(taken));
                 EXPECT_EQ(errors, 0);
 
                 Drag(PathOf(second), beyond(takenAt, leftAt));
@@ -153,17 +156,16 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftByTheFirst) {
 
                 Drag(PathOf(second), beyond(leftAt, takenAt));
                 Seconds(0.5);
-                EXPECT_TRUE(IsChildOf(second.GetObject(), Anchor(left)));
-                ExpectNear(second.GetTransform().Position(), leftAt);
+                EXPECT_EQ(shownOn(left), ownerOf(left));
+                for (const std::string& anchor : {taken, left}) {
+                    engine::Transform* placed = Obj(Anchor(anchor)).GetTransform().GetChild(0);
+                    if (!placed) continue;
+                    ExpectNear(placed->Position(), Pos(Anchor(anchor)));
+                    EXPECT_FLOAT_EQ(placed->Rotation(), turned);
+                }
+                EXPECT_EQ(shownOn(taken), ownerOf(taken));
                 EXPECT_EQ(errors, 1);
                 EXPECT_EQ(GameData::CompletedTasks, 2);
-
-                // The one placed on the other's anchor took the template named for that anchor.
-                for (Item* item : {&first, &second}) {
-                    const bool onOwn = item->EndPosition->Name() == (item == &a ? pair.aEnd : pair.bEnd);
-                    const char* template2 = item == &a ? pair.aTemplate2 : pair.bTemplate2;
-                    EXPECT_EQ(item->selectedAltTemplateName, onOwn ? "" : template2) << item->Name();
-                }
             }
 }
 
