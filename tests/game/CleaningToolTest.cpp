@@ -157,10 +157,16 @@ TEST_F(CleaningToolTest, ADropBesideTheDirtFindsItWhenTheCircleOverlapsItsCollid
     }
 }
 
-TEST_F(CleaningToolTest, WhenTimeRunsOutWhileAToolIsHeldItFliesHomeAndTheReleaseCleansNothing) {
+// The release after the time-out does nothing: the tool is home by then and its slot stays as it
+// is; a tool whose drag was refused brings no tool home.
+TEST_F(CleaningToolTest, WhenTimeRunsOutWhileAToolIsHeldItFliesHomeAndTheReleaseDoesNothing) {
     StartRoom(1);
     CleaningTool& sponge = Tool("Sponge");
     engine::Object& stain = Obj(Anchor("A6/Stain"));
+    auto slotShown = [&] {
+        engine::Object& slot = Obj("Tool03Mask");
+        return slot.GetComponent<engine::Mask>()->Enabled() && slot.GetComponent<engine::Image>()->Enabled();
+    };
     Hold("Sponge", Anchor("A6/Stain"));
     ASSERT_TRUE(sponge.bDrag);
     GameData::bOutOfTime = true;
@@ -171,11 +177,35 @@ TEST_F(CleaningToolTest, WhenTimeRunsOutWhileAToolIsHeldItFliesHomeAndTheRelease
     EXPECT_EQ(CleaningTool::activeToolNo, 0);
     MoveHeld(Anchor("A6/Stain"));
     Release();
-    Seconds(0.5);
+    for (int f = 0; f < 15; ++f) {
+        EXPECT_TRUE(slotShown()) << "frame " << f;
+        Step();
+    }
     EXPECT_TRUE(InSlot(sponge, 3));
     EXPECT_EQ(RoomScene::ToolActionsLeft[2], 2);
     EXPECT_TRUE(ColliderOn(stain));
     EXPECT_EQ(errors, 0);
+
+    GameData::bOutOfTime = false;
+    Drag("Sponge", Anchor("A6/Stain"));
+    ASSERT_EQ(CleaningTool::activeToolNo, 3);
+    Hold("Duster", Vec3{0, 0, 0});
+    GameData::bOutOfTime = true;
+    Release();
+    Seconds(0.3);
+    EXPECT_EQ(CleaningTool::activeToolNo, 3) << "the sponge is still out";
+    EXPECT_TRUE(InSlot(Tool("Duster"), 1));
+    Seconds(3);
+
+    // Time out and release in one frame: the release sends it home.
+    GameData::bOutOfTime = false;
+    Hold("Sponge", Vec3{0, 0, 0});
+    GameData::bOutOfTime = true;
+    Release();
+    Seconds(0.5);
+    EXPECT_TRUE(InSlot(sponge, 3));
+    EXPECT_EQ(CleaningTool::activeToolNo, 0);
+    EXPECT_TRUE(slotShown());
 }
 
 } // namespace
