@@ -2,10 +2,7 @@
 // shows every task done and counted once.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,16 +12,6 @@ namespace tidytest {
 namespace {
 
 using nlohmann::json;
-
-int RunTidyrooms(const std::string& args, std::string& output) {
-    std::string cmd = TidyroomsBinary().string() + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        output.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Items of the room whose task is still open: an enabled Item not yet finished.
 void CollectOpen(const json& node, std::vector<std::string>& open) {
@@ -40,13 +27,12 @@ TEST(PlaythroughTest, Room1PlayedToItsLastTaskCountsEveryTaskOnce) {
     TempDir dir;
     const auto script = std::filesystem::path(__FILE__).parent_path() / "fixtures/room1_playthrough.json";
     const auto dumpFile = dir.Path() / "dump.json";
-    std::string output;
-    int code = RunTidyrooms("--headless --room 1 --set TUTORIAL=1 --seed 3 --script " + script.string() +
-                                " --dump " + dumpFile.string() + " --save-dir " + dir.Path().string(),
-                            output);
-    ASSERT_EQ(code, 0) << output;
+    ProgramRun run =
+        RunTidyrooms("--headless --room 1 --set TUTORIAL=1 --seed 3 --script " + script.string() +
+                     " --dump " + dumpFile.string() + " --save-dir " + dir.Path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
     std::ifstream in(dumpFile);
-    ASSERT_TRUE(in) << output;
+    ASSERT_TRUE(in) << run.output;
     json dump = json::parse(in);
 
     const json& data = dump["classState"]["GameData"];
