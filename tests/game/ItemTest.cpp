@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "tests/game/GameTestSupport.h"
 
