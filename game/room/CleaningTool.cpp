@@ -106,7 +106,13 @@ void CleaningTool::OnDrag(const engine::PointerEvent&) {
 
 void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
     if (GameData::bOutOfTime) {
-        StartRoutine("MoveBack");
+        // Only a tool still in the hand goes home. One already sent home at the time-out, or one
+        // whose drag was refused, is left alone: a second return would blank its slot on the way
+        // and mark every tool home while another is still out.
+        if (bDrag) {
+            StartRoutine("MoveBack");
+            bDrag = false;
+        }
         return;
     }
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;

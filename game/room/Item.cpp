@@ -194,7 +194,10 @@ engine::Routine Item::SnapToPosition() {
     GetTransform().SetPosition(anchor->GetTransform().Position());
     ReportTask();
 
-    if (itemActionType == ItemActionType::moveAndChangeSprite) {
+    // A look-alike put on the other one's anchor takes the look that belongs there.
+    const bool otherLook = itemActionType == ItemActionType::move && !selectedAltTemplateName.empty() &&
+                           selectedAltTemplateName != Name();
+    if (itemActionType == ItemActionType::moveAndChangeSprite || otherLook) {
         std::string name = selectedAltTemplateName.empty() ? FinishedName(Name()) : selectedAltTemplateName;
         if (Object* look = MakeFinishedLook(name, *anchor)) RegisterWithHolder(*look);
         if (auto* r = Renderer()) r->SetEnabled(false);

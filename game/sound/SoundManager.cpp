@@ -13,12 +13,14 @@ using engine::Engine;
 int SoundManager::musicOn = 1;
 int SoundManager::soundOn = 1;
 bool SoundManager::forceTurnOff = false;
+std::function<void(std::string_view)> SoundManager::effectStarted;
 engine::Ref<SoundManager> SoundManager::instance;
 
 void SoundManager::ResetToStart() {
     musicOn = 1;
     soundOn = 1;
     forceTurnOff = false;
+    effectStarted = nullptr;
     instance.Reset();
 }
 
@@ -68,20 +70,36 @@ namespace {
 bool Ready(const engine::Ref<AudioSource>& s) { return s && s->HasClip(); }
 } // namespace
 
+void SoundManager::Started(std::string_view effect) {
+    if (effectStarted) effectStarted(effect);
+}
+
 void SoundManager::Play_ButtonClick() {
-    if (Ready(buttonClick) && soundOn == 1) buttonClick->Play();
+    if (Ready(buttonClick) && soundOn == 1) {
+        buttonClick->Play();
+        Started("buttonClick");
+    }
 }
 
 void SoundManager::Play_ToolClick() {
-    if (Ready(toolClick) && !toolClick->IsPlaying() && soundOn == 1) toolClick->Play();
+    if (Ready(toolClick) && !toolClick->IsPlaying() && soundOn == 1) {
+        toolClick->Play();
+        Started("toolClick");
+    }
 }
 
 void SoundManager::Play_Error() {
-    if (Ready(error) && soundOn == 1) error->Play();
+    if (Ready(error) && soundOn == 1) {
+        error->Play();
+        Started("error");
+    }
 }
 
 void SoundManager::Play_TaskCompleted() {
-    if (Ready(taskCompleted) && soundOn == 1) taskCompleted->Play();
+    if (Ready(taskCompleted) && soundOn == 1) {
+        taskCompleted->Play();
+        Started("taskCompleted");
+    }
 }
 
 void SoundManager::Play_TimeCountdown() {

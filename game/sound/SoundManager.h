@@ -4,6 +4,9 @@
 // removes itself. Every direct child of its object carries one audio source.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 
@@ -15,6 +18,9 @@ public:
     static int musicOn;
     static int soundOn;
     static bool forceTurnOff;
+    // Hears each one-shot effect as it starts ("buttonClick", "toolClick", "error",
+    // "taskCompleted"): a headless run has nothing else to listen with. None by default.
+    static std::function<void(std::string_view effect)> effectStarted;
 
     engine::Ref<engine::AudioSource> buttonClick, menuMusic, gameplayMusic, toolClick, taskCompleted, error,
         timeCountdown, levelCleared, levelFailed, popup;
@@ -48,6 +54,7 @@ public:
 private:
     static engine::Ref<SoundManager> instance;
     void SetMuteAll(bool mute);
+    static void Started(std::string_view effect);
 };
 
 // The companion of a settings screen: two toggles with a marker image each ("SoundOnOff",
