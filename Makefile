@@ -26,8 +26,16 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
+# Without a display (and without ARGS) the built-in player shows room 1 headless instead, on a
+# throwaway save folder so that a demo never touches the player's progress.
 run: build
-	./$(BUILD)/tidyrooms $(ARGS)
+	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "no display found: the built-in player plays room 1 headless instead (for the window run 'make run' on a desktop, or 'xvfb-run -a make run' here)"; \
+		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --set TUTORIAL=1 --save-dir $$save; \
+		code=$$?; rm -rf $$save; exit $$code; \
+	else \
+		./$(BUILD)/tidyrooms $(ARGS); \
+	fi
 
 test: build
 	ctest --preset $(PRESET)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -107,6 +108,54 @@ TEST(WindowTest, ARealWindowUnderXvfbRunsAndScreenshotsTheWholeWindow) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("on 'x11'"), std::string::npos) << run.output;
     ExpectFixtureScene(shot, 1440, 810);
+}
+
+// Mean difference per channel (0..255) between a picture and another one sampled to its size.
+double MeanDifference(const engine::Pixels& a, const engine::Pixels& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            engine::Rgba8 p = a.At(x, y), q = b.At(x * b.width / a.width, y * b.height / a.height);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / (3.0 * a.width * a.height);
+}
+
+engine::Pixels HeadlessRoomShot(const TempDir& dir, int room) {
+    std::filesystem::path shot = dir.Path() / ("headless" + std::to_string(room) + ".png");
+    ProgramRun run = RunTidyrooms("--headless --room " + std::to_string(room) + " --seconds 3 --save-dir " +
+                                      (dir.Path() / "h").string() + " --screenshot " + shot.string(),
+                                  NoDesktop);
+    EXPECT_EQ(run.code, 0) << run.output;
+    auto png = engine::ReadPng(shot);
+    EXPECT_TRUE(png.Ok()) << png.Message();
+    return png.Ok() ? png.Value() : engine::Pixels{};
+}
+
+// The game itself in a real window: room 3 as the player sees it, not a flat colour, and the same
+// picture the headless run draws of room 3 (rather than of another room).
+TEST(WindowTest, RoomThreeInARealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the real-window test is skipped";
+    TempDir dir;
+    std::filesystem::path shot = dir.Path() / "room3.png";
+    ProgramRun run = RunTidyrooms("--room 3 --seconds 3 --save-dir " + (dir.Path() / "w").string() +
+                                      " --screenshot " + shot.string(),
+                                  "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                  "xvfb-run -a -s '-screen 0 1920x1080x24'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("on 'x11'"), std::string::npos) << run.output;
+    auto png = engine::ReadPng(shot);
+    ASSERT_TRUE(png.Ok()) << png.Message();
+    const engine::Pixels& window = png.Value();
+    EXPECT_NEAR(window.width * 9.0 / 16.0, window.height, 2.0) << window.width << "x" << window.height;
+    std::set<uint32_t> colours;
+    for (const engine::Rgba8& c : window.data) colours.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    EXPECT_GT(colours.size(), 200u) << "a room, not a flat colour";
+    double toRoom3 = MeanDifference(window, HeadlessRoomShot(dir, 3));
+    double toRoom1 = MeanDifference(window, HeadlessRoomShot(dir, 1));
+    EXPECT_LT(toRoom3, 8.0);
+    EXPECT_LT(toRoom3 * 3, toRoom1) << "room 3, not some other room";
 }
 
 } // namespace
