@@ -237,7 +237,7 @@ def room():
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
-    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([240, 260], [750, 300]), {"type": "CanvasGroup", "alpha": 0},
+    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([240, 260], [610, 300]), {"type": "CanvasGroup", "alpha": 0},
                                                                      {"type": "Animator", "controller": "Anim/OptionsMenu"}],
                             "children": [{"name": "Panel", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/Panel"}],
                                           "children": [{"name": "BtnSound", "components": [rt([120, 100], [0, 55]), {"type": "Image", "sprite": "Menus/Button"},
