@@ -95,7 +95,7 @@ void SimulatedAdHost::ShowOverlay(const std::string& title, float seconds, std::
 
     Object* shade = Engine().CreateObject("Shade", &root->GetTransform());
     Place(*shade, {1920, 1080}, {0, 0});
-    shade->AddComponent<engine::Image>()->color = {0.05f, 0.06f, 0.12f, 0.94f}; // catches every touch
+    shade->AddComponent<engine::Image>()->color = {0.05f, 0.06f, 0.12f, 1}; // covers the game and catches every touch
 
     Object* heading = Engine().CreateObject("Title", &root->GetTransform());
     Place(*heading, {1400, 120}, {0, 160});

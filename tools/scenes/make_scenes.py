@@ -46,7 +46,7 @@ def block_all():
                                                {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}]}
 
 
-def popup(name, title, message, buttons, size=(980, 620), extra_children=None, components=None):
+def popup(name, title, message, buttons, size=(980, 620), extra_children=None, components=None, panel="Menus/Panel"):
     body = [{"name": "HeaderHolder", "components": [rt([size[0] - 80, 110], [0, size[1] / 2 - 90])],
              "children": [text("TextHeader", title, [size[0] - 80, 110], [0, 0], font=56)]},
             {"name": "ContentHolder", "components": [rt([size[0] - 120, size[1] - 330], [0, 20])],
@@ -60,12 +60,14 @@ def popup(name, title, message, buttons, size=(980, 620), extra_children=None, c
                            {"type": "Menu"}] + (components or []),
             "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH)],
                           "children": [{"name": "Body", "components": [rt(list(size), [0, 0]),
-                                                                       {"type": "Image", "sprite": "Menus/Panel"}],
+                                                                       {"type": "Image", "sprite": panel}],
                                         "children": body}]}]}
 
 
+# The message pop-up's heading is often empty, so its panel has no heading band.
 def message_popup(close_method, target):
-    return popup("PopUpMessage", "", "", [button("BtnClose", "OK", [260, 110], [0, -200], target, close_method)])
+    return popup("PopUpMessage", "", "", [button("BtnClose", "OK", [260, 110], [0, -200], target, close_method)],
+                 panel="Menus/PanelPlain")
 
 
 def camera(components=None):
