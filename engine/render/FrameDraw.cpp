@@ -101,7 +101,7 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
 
 } // namespace
 
-void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present) {
+void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const FrameOverlay& overlay) {
     View view;
     Color background{0, 0, 0, 1};
     if (Camera* camera = Camera::Main()) {
@@ -145,6 +145,7 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present) {
         }
     }
     if (clip) backend.SetClip(std::nullopt);
+    if (overlay) overlay(backend);
     backend.EndFrame(present);
 }
 

@@ -4,13 +4,18 @@
 // squares; masks clip, groups multiply alpha.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawBackend.h"
 
 namespace engine {
 
+// Drawn over a frame, after everything in it, in reference-screen pixels (ScreenShapes.h).
+using FrameOverlay = std::function<void(DrawBackend&)>;
+
 // Draws the current state once; present shows it (a screenshot reads it without showing).
-void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present = true);
+void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present = true, const FrameOverlay& overlay = {});
 
 // Hooks DrawFrame into the runtime's drawing step for as long as it lives.
 class DrawSystem : public EngineSystem {

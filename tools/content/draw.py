@@ -136,6 +136,9 @@ class Pen:
     def text(self, text, x, y, size, color="#3a2e2a", bold=True):
         px, py = self._pt(x, y)
         s = {"text": text, "at": [px, py], "size": r1(size * self.scale), "fill": color}
+        if self.turn:
+            # The label turns with the picture, so that it reads upright where the room turns it back.
+            s["angle"] = r1(self.turn if self.turn <= 180 else self.turn - 360)
         if bold:
             s["bold"] = True
         self.shapes.append(s)
@@ -144,6 +147,60 @@ class Pen:
     def extend(self, shapes):
         self.shapes.extend(shapes)
         return self
+
+
+def bounds(shapes):
+    """The box (x0, y0, x1, y1) that every shape covers, strokes and turned labels included."""
+    xs, ys = [], []
+
+    def cover(x, y, ex, ey):
+        xs.extend((x - ex, x + ex))
+        ys.extend((y - ey, y + ey))
+
+    for s in shapes:
+        half = s.get("width", 2) / 2 if "stroke" in s else 0
+        if "rect" in s:
+            x, y, w, h = s["rect"]
+            cover(x + w / 2, y + h / 2, w / 2 + half, h / 2 + half)
+        elif "ellipse" in s:
+            cx, cy, rx, ry = s["ellipse"]
+            cover(cx, cy, rx + half, ry + half)
+        elif "line" in s:
+            x1, y1, x2, y2 = s["line"]
+            cover(x1, y1, half, half)
+            cover(x2, y2, half, half)
+        elif "poly" in s:
+            for x, y in s["poly"]:
+                cover(x, y, half, half)
+        elif "text" in s:
+            w = text_width(s["text"], s["size"])
+            h = s["size"] * 1.2 * (s["text"].count("\n") + 1)
+            a = math.radians(s.get("angle", 0))
+            cover(s["at"][0], s["at"][1], abs(w / 2 * math.cos(a)) + abs(h / 2 * math.sin(a)),
+                  abs(w / 2 * math.sin(a)) + abs(h / 2 * math.cos(a)))
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else (0, 0, 0, 0)
+
+
+def shifted(shapes, dx, dy):
+    """The shapes moved by (dx, dy) picture pixels."""
+    out = []
+    for s in shapes:
+        s = dict(s)
+        if "rect" in s:
+            x, y, w, h = s["rect"]
+            s["rect"] = [r1(x + dx), r1(y + dy), w, h]
+        elif "ellipse" in s:
+            cx, cy, rx, ry = s["ellipse"]
+            s["ellipse"] = [r1(cx + dx), r1(cy + dy), rx, ry]
+        elif "line" in s:
+            x1, y1, x2, y2 = s["line"]
+            s["line"] = [r1(x1 + dx), r1(y1 + dy), r1(x2 + dx), r1(y2 + dy)]
+        elif "poly" in s:
+            s["poly"] = [[r1(x + dx), r1(y + dy)] for x, y in s["poly"]]
+        elif "text" in s:
+            s["at"] = [r1(s["at"][0] + dx), r1(s["at"][1] + dy)]
+        out.append(s)
+    return out
 
 
 def _round_rect_points(x, y, w, h, r):

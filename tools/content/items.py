@@ -7,9 +7,10 @@ finished looks and things put away at the rotation they end at, things tapped in
 one they start at. Pictures that come out the same in several rooms go to Items/Common.
 """
 import json
+import math
 
 import kinds
-from draw import Pen, fit_label, text_width
+from draw import Pen, bounds, fit_label, shifted, text_width
 
 LABEL_Y = 170
 
@@ -283,14 +284,29 @@ def picture(kind, colour, label, opts, turn):
     if opts.get("done") and kind not in ("cobweb", "stain", "dirt"):
         tick(pen)
     if label:
-        tag(pen, label)
-    return {"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes}
+        # The tag is not tilted with a messy thing: it stays level where the room shows the picture.
+        level = Pen(turn=-turn)
+        tag(level, label)
+        pen.extend(level.shapes)
+    return grown({"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes})
+
+
+def grown(drawing):
+    """The drawing on a canvas grown evenly about its centre until nothing is cut off (a tilted
+    thing, a tag turned at an odd angle); what is drawn keeps its size and place."""
+    w, h = drawing["size"]
+    x0, y0, x1, y1 = bounds(drawing["shapes"])
+    pad = math.ceil(max(0, -x0, -y0, x1 - w, y1 - h))
+    if pad == 0:
+        return drawing
+    pad += 2
+    return dict(drawing, size=[w + 2 * pad, h + 2 * pad], shapes=shifted(drawing["shapes"], pad, pad))
 
 
 def crystals_picture(turn):
     pen = Pen(turn=-turn)
     kinds.chandelier_crystals(pen, None, {})
-    return {"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes}
+    return grown({"size": [200, 200], "ppu": 100, "pivot": [0.5, 0.5], "shapes": pen.shapes})
 
 
 def tick(pen):

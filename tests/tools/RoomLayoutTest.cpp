@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "engine/render/Pixels.h"
+#include "tests/support/TestGame.h"
+
+namespace tidytest {
+namespace {
+
+ProgramRun RunRoomLayout(const std::string& args) {
+    std::string cmd = std::string(TIDY_ROOM_LAYOUT) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(RoomLayoutTest, DrawsTheRoomWithItsLayoutIntoAReferenceSizedPicture) {
+    TempDir dir;
+    std::filesystem::path file = dir.Path() / "room2.png";
+    ProgramRun run = RunRoomLayout("--room 2 --out " + file.string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, "room 2: " + file.string() + "\n");
+    auto png = engine::ReadPng(file);
+    ASSERT_TRUE(png.Ok()) << png.Message();
+    const engine::Pixels& p = png.Value();
+    ASSERT_EQ(p.width, 1920);
+    ASSERT_EQ(p.height, 1080);
+    // The legend lies over the top bar, which the game draws dark.
+    engine::Rgba8 legend = p.At(500, 50);
+    EXPECT_GT(legend.r + legend.g + legend.b, 3 * 220) << "the legend's pale box over the top bar";
+    // The room itself is drawn under the marks: many colours, not an empty frame with lines.
+    int bright = 0;
+    for (const engine::Rgba8& c : p.data) bright += c.r + c.g + c.b > 3 * 200;
+    EXPECT_GT(bright, p.width * p.height / 4) << "the room's pale background";
+}
+
+TEST(RoomLayoutTest, BadFlagsAndMissingRoomsGiveOneLineAndExitCodeTwo) {
+    TempDir dir;
+    const std::string out = " --out " + (dir.Path() / "x.png").string();
+    struct Case {
+        std::string args, says;
+    };
+    const Case cases[] = {
+        {"", "say which room"},
+        {"--room 9" + out, "there is no room 9"},
+        {"--room 0" + out, "there is no room 0"},
+        {"--room two" + out, "--room"},
+        {"--room 1", "--room needs --out"},
+        {"--room 1 --out " + (dir.Path() / "x.jpg").string(), "must end in .png"},
+        {"--room 1 --out " + (dir.Path() / "none" / "x.png").string(), "there is no folder"},
+        {"--room 1 --all " + dir.Path().string() + out, "excludes"},
+        {"--colour red", "--colour"},
+        // Content without the room scene: the room cannot be built.
+        {"--room 1 --assets " + WindowFixture().string() + out, "Room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun run = RunRoomLayout(c.args);
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_EQ(run.output.rfind("room_layout: ", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
+    }
+}
+
+} // namespace
+} // namespace tidytest

@@ -1,0 +1,148 @@
+// room_layout: draws a room's layout to a PNG: the room as the game builds it (background, items
+// at their start anchors, drawn with their art), every anchor marked with its name, and arrows
+// from each item to where it belongs. For designers moving anchors and for reviewing rooms.
+//
+//   room_layout --room N --out FILE.png     one room
+//   room_layout --all DIR                   all eight, as DIR/room1.png ... DIR/room8.png
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/Startup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/FrameDraw.h"
+#include "game/Game.h"
+#include "game/content/ItemsData.h"
+#include "tools/layout/LayoutOverlay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ExitUsage = 2;
+constexpr const char* Usage = "usage: room_layout --room N --out FILE.png | --all DIR [--assets DIR] [--seed S]";
+// The room as the player first sees it: built, its opening pause nearly over.
+constexpr int64_t FrameMicros = 16'667;
+constexpr int SettleFrames = 150;
+
+struct Options {
+    std::optional<int> room;
+    std::string out, all, assets = TIDY_DEFAULT_ASSETS;
+    uint64_t seed = 1;
+};
+
+int Fail(const std::string& message, int code = ExitUsage) {
+    std::cerr << "room_layout: " << message << "\n";
+    return code;
+}
+
+std::string CheckPng(const std::string& file) {
+    fs::path path(file);
+    if (path.extension() != ".png") return "--out: the file name must end in .png: " + file;
+    std::error_code ec;
+    if (!path.parent_path().empty() && !fs::is_directory(path.parent_path(), ec))
+        return "--out: there is no folder " + path.parent_path().string();
+    return "";
+}
+
+// A settings folder of its own for one run, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "room_layout-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Builds the room headless as the game does, then draws it with the layout over it and saves it.
+int DrawRoom(engine::Display& display, const Options& options, int room, const fs::path& out) {
+    ScratchDir scratch;
+    app::ResetGameState();
+    engine::RuntimeOptions ro;
+    ro.assetsDir = options.assets;
+    ro.saveDir = scratch.Path();
+    ro.seed = options.seed;
+    engine::Runtime runtime(ro, app::MakeRegistry());
+    // The tutorial's hand and dimming would hide the room.
+    runtime.Settings().SetInt("TUTORIAL", 1);
+    if (auto booted = game::Boot(runtime, room); !booted) return Fail(booted.Message());
+    for (int i = 0; i < SettleFrames; ++i) runtime.Step(FrameMicros);
+
+    tools::RoomLayout layout = tools::ReadRoomLayout(runtime, room);
+    if (layout.anchors.empty())
+        return Fail("room " + std::to_string(room) + " has no layout in " + options.assets + " (no ImageBG/Room" +
+                    std::to_string(room) + ")");
+    engine::DrawBackend& backend = display.Drawing();
+    engine::DrawFrame(runtime, backend, false, [&](engine::DrawBackend& b) { tools::DrawRoomLayout(b, layout); });
+    if (auto saved = backend.SaveScreenshot(out); !saved) return Fail(saved.Message(), 1);
+    std::cout << "room " << room << ": " << out.string() << "\n";
+    return 0;
+}
+
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    CLI::App cli{"Draws room layouts: the room, its anchors and where each item belongs.", "room_layout"};
+    auto* room = cli.add_option("--room", o.room, "The room to draw (1 to 8)");
+    cli.add_option("--out", o.out, "The PNG file to write (with --room)")->needs(room);
+    auto* all = cli.add_option("--all", o.all, "Draw all eight rooms into this folder as room1.png ... room8.png")
+                    ->excludes(room);
+    cli.add_option("--assets", o.assets, "Content folder (default: the one this program was built with)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", o.seed, "Seed for the choice of start anchors (default 1)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return Fail(std::string(e.what()) + " (" + Usage + ")");
+    }
+    if (!room->count() && !all->count()) return Fail(std::string("say which room: ") + Usage);
+    if (o.room && (*o.room < 1 || *o.room > game::RoomCount))
+        return Fail("there is no room " + std::to_string(*o.room) + ": rooms are 1 to " +
+                    std::to_string(game::RoomCount));
+    if (o.room && o.out.empty()) return Fail("--room needs --out FILE.png");
+    if (o.room)
+        if (std::string problem = CheckPng(o.out); !problem.empty()) return Fail(problem);
+    if (!o.all.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.all, ec);
+        if (!fs::is_directory(o.all, ec)) return Fail("--all: cannot make the folder " + o.all);
+    }
+    if (!fs::is_directory(fs::path(o.assets) / "scenes")) return Fail("no game content at " + o.assets);
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto code = Parse(argc, argv, options)) return *code;
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({"room_layout", false, true}, error);
+    if (!display) return Fail("cannot draw offscreen: " + error.message, 1);
+
+    if (options.room) return DrawRoom(*display, options, *options.room, options.out);
+    for (int room = 1; room <= game::RoomCount; ++room)
+        if (int code = DrawRoom(*display, options, room, fs::path(options.all) / ("room" + std::to_string(room) + ".png")))
+            return code;
+    return 0;
+}
