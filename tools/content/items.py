@@ -254,7 +254,7 @@ def names_and_turns(table):
     return {n: (0 if abs(r) < 3 else r) for n, r in shown.items()}
 
 
-def spec_of(room, name):
+def look_of(room, name):
     own = ROOMS.get(room, {})
     for table in (own, COMMON):
         if name in table:
@@ -335,11 +335,11 @@ def build(all_tables, rooms):
         turns = names_and_turns(table)
         templates, art = {}, {}
         for name, turn in turns.items():
-            spec = spec_of(room, name)
-            if not spec:
+            look = look_of(room, name)
+            if not look:
                 missing.append("Room%d: nothing describes %s" % (room, name))
                 continue
-            kind, colour, label, opts = spec
+            kind, colour, label, opts = look
             drawing = picture(kind, colour, label, opts, turn)
             art[name] = drawing
             drawings.setdefault(name, {})[room] = json.dumps(drawing, sort_keys=True)
