@@ -32,12 +32,19 @@ std::unique_ptr<engine::Display> OpenOffscreen(benchmark::State& state) {
 
 // Passes a frame on to the real back end and counts what it is made of: quads, texture switches
 // (each one a separate geometry call for SDL) and the pixels covered, in screens (the overdraw a
-// software renderer pays for). A quad counts by its bounding box within the screen.
+// software renderer pays for). A quad counts by its bounding box within the screen. It keeps the
+// quad that covers most, the room's background.
 class CountingBackend : public engine::DrawBackend {
 public:
     explicit CountingBackend(engine::DrawBackend& inner) : inner_(inner) {}
     int quads = 0, switches = 0, scaled = 0, turned = 0;
     double screens = 0;
+    struct Drawn {
+        engine::Texture texture;
+        engine::Quad quad;
+        engine::Color tint;
+        double screens = 0;
+    } biggest;
 
     void BeginFrame(engine::Color background) override { inner_.BeginFrame(background); }
     engine::Texture SpriteTexture(const engine::Sprite& sprite) override { return inner_.SpriteTexture(sprite); }
@@ -55,7 +62,9 @@ public:
             ++quads;
             if (texture.id != last_) ++switches;
             last_ = texture.id;
-            screens += CoveredScreens(quad);
+            double covered = CoveredScreens(quad);
+            screens += covered;
+            if (covered > biggest.screens) biggest = {texture, quad, tint, covered};
             if (Turned(quad)) ++turned;
             else if (Scaled(texture, quad)) ++scaled;
         }
@@ -121,6 +130,31 @@ void BM_DrawRoomFrame(benchmark::State& state) {
     state.counters["turned"] = counted.turned;
 }
 BENCHMARK(BM_DrawRoomFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same display drawing only the room frame's biggest quad, the background: how much of the
+// frame is that one picture.
+void BM_DrawRoomBackground(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    auto rt = RoomMidPlay();
+    if (!rt) {
+        state.SkipWithError("room 8 did not reach mid-play");
+        return;
+    }
+    CountingBackend counted(display->Drawing());
+    engine::DrawFrame(*rt, counted);
+    const CountingBackend::Drawn& bg = counted.biggest;
+    engine::DrawBackend& backend = display->Drawing();
+    for (auto _ : state) {
+        backend.BeginFrame(engine::Color{0, 0, 0, 1});
+        backend.DrawQuad(bg.texture, bg.quad, bg.tint);
+        backend.EndFrame(true);
+    }
+    state.counters["width"] = bg.texture.width;
+    state.counters["height"] = bg.texture.height;
+    state.counters["shown_height"] = std::abs(bg.quad.corner[1].y - bg.quad.corner[2].y);
+}
+BENCHMARK(BM_DrawRoomBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawFloorFrame(benchmark::State& state) {
     auto display = OpenOffscreen(state);

@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
         rows.push_back({"drawing a room frame (software, offscreen, median)", Fixed(room, 2) + " ms",
                         Fixed(room / floorFrame, 1) + "x the floor (" + Fixed(floorFrame, 2) + " ms: clear + one full-screen texture)"});
     else missing("drawing a room frame (software, offscreen)", notRun);
+    if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0 && floorFrame > 0)
+        rows.push_back({"of which the room's background alone (median)", Fixed(bg, 2) + " ms",
+                        Fixed(bg / floorFrame, 1) + "x the floor: one full-screen picture, drawn squashed"});
+    else missing("of which the room's background alone", notRun);
 
     std::string save = (fs::temp_directory_path() / ("tidyrooms-mem-" + std::to_string(::getpid()))).string();
     double headless = PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--set", "TUTORIAL=1",
