@@ -1,0 +1,171 @@
+// Drawing against its floor: one frame of room 8 mid-play drawn by the game's frame drawer on the
+// offscreen display (software renderer), and on the same display the least a frame can cost.
+// The ratio of the two is the figure; the absolute times depend on the machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/Autoplay.h"
+#include "app/Startup.h"
+#include "bench/DrawFloor.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameDraw.h"
+#include "game/Game.h"
+
+namespace {
+
+std::unique_ptr<engine::Display> OpenOffscreen(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({"bench", false, true}, error);
+    if (!display) state.SkipWithError(("no offscreen display: " + error.message).c_str());
+    return display;
+}
+
+// Passes a frame on to the real back end and counts what it is made of: quads, texture switches
+// (each one a separate geometry call for SDL) and the pixels covered, in screens (the overdraw a
+// software renderer pays for). A quad counts by its bounding box within the screen. It keeps the
+// quad that covers most, the room's background.
+class CountingBackend : public engine::DrawBackend {
+public:
+    explicit CountingBackend(engine::DrawBackend& inner) : inner_(inner) {}
+    int quads = 0, switches = 0, scaled = 0, turned = 0;
+    double screens = 0;
+    struct Drawn {
+        engine::Texture texture;
+        engine::Quad quad;
+        engine::Color tint;
+        double screens = 0;
+    } biggest;
+
+    void BeginFrame(engine::Color background) override { inner_.BeginFrame(background); }
+    engine::Texture SpriteTexture(const engine::Sprite& sprite) override { return inner_.SpriteTexture(sprite); }
+    engine::Texture TextTexture(const std::string& text, const engine::TextStyle& style) override {
+        return inner_.TextTexture(text, style);
+    }
+    engine::Texture WhiteTexture() override { return inner_.WhiteTexture(); }
+    engine::Texture DotTexture() override { return inner_.DotTexture(); }
+    void SetClip(const std::optional<engine::Rect>& clip) override {
+        last_ = 0;
+        inner_.SetClip(clip);
+    }
+    void DrawQuad(engine::Texture texture, const engine::Quad& quad, engine::Color tint) override {
+        if (texture && tint.a > 0.002f) {
+            ++quads;
+            if (texture.id != last_) ++switches;
+            last_ = texture.id;
+            double covered = CoveredScreens(quad);
+            screens += covered;
+            if (covered > biggest.screens) biggest = {texture, quad, tint, covered};
+            if (Turned(quad)) ++turned;
+            else if (Scaled(texture, quad)) ++scaled;
+        }
+        inner_.DrawQuad(texture, quad, tint);
+    }
+    void EndFrame(bool present) override { inner_.EndFrame(present); }
+    engine::Result<void> SaveScreenshot(const std::filesystem::path& file) override { return inner_.SaveScreenshot(file); }
+
+private:
+    static bool Turned(const engine::Quad& q) {
+        return std::abs(q.corner[0].y - q.corner[1].y) > 0.5f || std::abs(q.corner[1].x - q.corner[2].x) > 0.5f;
+    }
+    static bool Scaled(engine::Texture t, const engine::Quad& q) {
+        return std::abs(std::abs(q.corner[1].x - q.corner[0].x) - t.width) > 1 ||
+               std::abs(std::abs(q.corner[1].y - q.corner[2].y) - t.height) > 1;
+    }
+    static double CoveredScreens(const engine::Quad& q) {
+        const engine::Vec2 size = engine::Camera::ScreenSize;
+        float x0 = size.x, y0 = size.y, x1 = 0, y1 = 0;
+        for (const engine::Vec2& c : q.corner) {
+            x0 = std::min(x0, std::max(c.x, 0.0f)), x1 = std::max(x1, std::min(c.x, size.x));
+            y0 = std::min(y0, std::max(c.y, 0.0f)), y1 = std::max(y1, std::min(c.y, size.y));
+        }
+        return x1 > x0 && y1 > y0 ? static_cast<double>((x1 - x0) * (y1 - y0)) / (size.x * size.y) : 0.0;
+    }
+
+    engine::DrawBackend& inner_;
+    uint32_t last_ = 0;
+};
+
+// Room 8, the largest, played by the built-in player until half its tasks are done.
+std::unique_ptr<engine::Runtime> RoomMidPlay() {
+    app::ResetGameState();
+    engine::RuntimeOptions o;
+    o.assetsDir = TIDY_BENCH_ASSETS;
+    o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
+    o.seed = 8;
+    auto rt = std::make_unique<engine::Runtime>(o, app::MakeRegistry());
+    rt->Settings().SetInt("TUTORIAL", 1);
+    app::Autoplay player(*rt, nullptr);
+    if (!game::Boot(*rt, 8)) return nullptr;
+    while (!player.Result().over && rt->GetTime().Seconds() < 200 &&
+           (player.Result().totalTasks == 0 || 2 * player.Result().tasksDone < player.Result().totalTasks))
+        rt->Step(16'667);
+    return player.Result().over ? nullptr : std::move(rt);
+}
+
+void BM_DrawRoomFrame(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    auto rt = RoomMidPlay();
+    if (!rt) {
+        state.SkipWithError("room 8 did not reach mid-play");
+        return;
+    }
+    CountingBackend counted(display->Drawing()); // textures made once, outside the measure
+    engine::DrawFrame(*rt, counted);
+    for (auto _ : state) engine::DrawFrame(*rt, display->Drawing());
+    state.counters["quads"] = counted.quads;
+    state.counters["switches"] = counted.switches;
+    state.counters["screens"] = counted.screens;
+    state.counters["scaled"] = counted.scaled;
+    state.counters["turned"] = counted.turned;
+}
+BENCHMARK(BM_DrawRoomFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same display drawing only the room frame's biggest quad, the background: how much of the
+// frame is that one picture.
+void BM_DrawRoomBackground(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    auto rt = RoomMidPlay();
+    if (!rt) {
+        state.SkipWithError("room 8 did not reach mid-play");
+        return;
+    }
+    CountingBackend counted(display->Drawing());
+    engine::DrawFrame(*rt, counted);
+    const CountingBackend::Drawn& bg = counted.biggest;
+    engine::DrawBackend& backend = display->Drawing();
+    for (auto _ : state) {
+        backend.BeginFrame(engine::Color{0, 0, 0, 1});
+        backend.DrawQuad(bg.texture, bg.quad, bg.tint);
+        backend.EndFrame(true);
+    }
+    state.counters["width"] = bg.texture.width;
+    state.counters["height"] = bg.texture.height;
+    state.counters["shown_height"] = std::abs(bg.quad.corner[1].y - bg.quad.corner[2].y);
+}
+BENCHMARK(BM_DrawRoomBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DrawFloorFrame(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    bench::FloorFrame floor(display->Drawing());
+    if (!floor.Ready()) {
+        state.SkipWithError("the floor's texture cannot be made");
+        return;
+    }
+    for (auto _ : state) floor.Draw();
+}
+BENCHMARK(BM_DrawFloorFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

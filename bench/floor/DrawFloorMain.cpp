@@ -1,0 +1,33 @@
+// draw_floor N: opens the offscreen display the game draws on and draws N floor frames (clear,
+// one full-screen texture, present), then exits. Its peak memory is the floor that make bench
+// reads the game's against.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "bench/DrawFloor.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+
+int main(int argc, char** argv) {
+    char* end = nullptr;
+    long frames = argc == 2 ? std::strtol(argv[1], &end, 10) : -1;
+    if (argc != 2 || *end != '\0' || frames < 1) {
+        std::cerr << "usage: draw_floor FRAMES (a whole number of frames, 1 or more)\n";
+        return 2;
+    }
+    engine::Log::SetConsoleEnabled(false);
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({"draw_floor", false, true}, error);
+    if (!display) {
+        std::cerr << "draw_floor: no offscreen display: " << error.message << "\n";
+        return 1;
+    }
+    bench::FloorFrame floor(display->Drawing());
+    if (!floor.Ready()) {
+        std::cerr << "draw_floor: the full-screen texture cannot be made\n";
+        return 1;
+    }
+    for (long i = 0; i < frames; ++i) floor.Draw();
+    return 0;
+}
