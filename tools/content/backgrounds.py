@@ -323,8 +323,10 @@ def room3(bg):
     bg.line(-130, 40, -110, 40, "#c9ccd4", 8)
     for x in (480, 580):
         bg.ellipse(x, -8, 36, 8, fill="#4d4650")
-    # wall cupboard (its open and shut looks are items) and the utensil rail
-    bg.box(-492, 190, -408, 270, fill="#f2cb93", radius=6)
+    # wall cupboard (its open and shut looks are items) over the shelf its dishes wait on, and the
+    # utensil rail
+    bg.box(-492, 225, -408, 305, fill="#f2cb93", radius=6)
+    shelf(bg, -540, -360, 150, color="#c89a6a")
     bg.line(220, 200, 420, 200, "#8a8a94", 8)
     for x in (250, 320, 390):
         bg.line(x, 200, x, 186, "#8a8a94", 4)
@@ -493,13 +495,13 @@ def room7(bg):
 
 def room8(bg):
     """Dressing room: the wall cabinet for hair things (its open and shut looks are items) over a
-    shelf with two wig stands, the dressing table with its mirror and drawer, a shelf unit."""
+    long shelf with two wig stands, the dressing table with its mirror and drawer, a shelf unit."""
     shell(bg, wall="#f6dcec", floor="#d7c0d8", pattern="stripes")
     rug(bg, 0, -420, 380, 90, "#f2c6de")
-    # wall cabinet and the wig stands below it
-    bg.box(-594, 86, -526, 154, fill="#e9d3f2", radius=6)
-    shelf(bg, -680, -440, 30, color="#c99a70")
-    for x in (-582, -538):
+    # wall cabinet over a long shelf: the hair things stand in a row on it, the wigs on stands
+    bg.box(-594, 186, -526, 254, fill="#e9d3f2", radius=6)
+    shelf(bg, -800, -340, 30, color="#c99a70")
+    for x in (-760, -712):
         bg.poly([(x - 12, 30), (x + 12, 30), (x + 5, 48), (x - 5, 48)], fill="#c9ccd4", width=3)
     # dressing table, mirror, the drawer's place
     bg.ellipse(0, 160, 120, 140, fill="#e8c66a")
