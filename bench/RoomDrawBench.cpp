@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "app/Autoplay.h"
@@ -112,14 +113,26 @@ std::unique_ptr<engine::Runtime> RoomMidPlay() {
     return player.Result().over ? nullptr : std::move(rt);
 }
 
-void BM_DrawRoomFrame(benchmark::State& state) {
+// The offscreen display with room 8 at mid-play on it, or nothing when the benchmark is skipped.
+struct MidPlay {
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::Runtime> rt;
+};
+std::optional<MidPlay> OpenMidPlay(benchmark::State& state) {
     auto display = OpenOffscreen(state);
-    if (!display) return;
+    if (!display) return std::nullopt;
     auto rt = RoomMidPlay();
     if (!rt) {
         state.SkipWithError("room 8 did not reach mid-play");
-        return;
+        return std::nullopt;
     }
+    return MidPlay{std::move(display), std::move(rt)};
+}
+
+void BM_DrawRoomFrame(benchmark::State& state) {
+    auto room = OpenMidPlay(state);
+    if (!room) return;
+    auto& [display, rt] = *room;
     CountingBackend counted(display->Drawing()); // textures made once, outside the measure
     engine::DrawFrame(*rt, counted);
     for (auto _ : state) engine::DrawFrame(*rt, display->Drawing());
@@ -134,13 +147,9 @@ BENCHMARK(BM_DrawRoomFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // The same display drawing only the room frame's biggest quad, the background: how much of the
 // frame is that one picture.
 void BM_DrawRoomBackground(benchmark::State& state) {
-    auto display = OpenOffscreen(state);
-    if (!display) return;
-    auto rt = RoomMidPlay();
-    if (!rt) {
-        state.SkipWithError("room 8 did not reach mid-play");
-        return;
-    }
+    auto room = OpenMidPlay(state);
+    if (!room) return;
+    auto& [display, rt] = *room;
     CountingBackend counted(display->Drawing());
     engine::DrawFrame(*rt, counted);
     const CountingBackend::Drawn& bg = counted.biggest;

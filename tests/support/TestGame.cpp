@@ -35,7 +35,11 @@ TempDir::~TempDir() {
 }
 
 ProgramRun RunTidyrooms(const std::string& args, const std::string& env, const std::string& wrapper) {
-    std::string cmd = "env " + env + " " + wrapper + " " + TidyroomsBinary().string() + " " + args + " 2>&1";
+    return RunProgram("env " + env + " " + wrapper + " " + TidyroomsBinary().string() + " " + args);
+}
+
+ProgramRun RunProgram(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;

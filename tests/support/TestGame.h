@@ -101,6 +101,8 @@ struct ProgramRun {
     std::string output;
 };
 ProgramRun RunTidyrooms(const std::string& args, const std::string& env = "", const std::string& wrapper = "");
+// Any command line, run through the shell, stdout and stderr joined.
+ProgramRun RunProgram(const std::string& command);
 
 std::filesystem::path EngineFixtures();
 // A small scene for the window tests: camera, sprites, particles, a canvas, a sound.

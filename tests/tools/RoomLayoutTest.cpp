@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "engine/render/Pixels.h"
 #include "tests/support/TestGame.h"
@@ -12,15 +8,7 @@
 namespace tidytest {
 namespace {
 
-ProgramRun RunRoomLayout(const std::string& args) {
-    std::string cmd = std::string(TIDY_ROOM_LAYOUT) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+ProgramRun RunRoomLayout(const std::string& args) { return RunProgram(std::string(TIDY_ROOM_LAYOUT) + " " + args); }
 
 TEST(RoomLayoutTest, DrawsTheRoomWithItsLayoutIntoAReferenceSizedPicture) {
     TempDir dir;
