@@ -38,7 +38,7 @@ nlohmann::json DumpClassState() {
           {"ToolActionsLeft", RoomScene::ToolActionsLeft}}},
         {"Item", {{"bCleaning", Item::bCleaning}, {"TopBorder", Item::TopBorder}, {"LeftBorder", Item::LeftBorder}}},
         {"CleaningTool", {{"activeToolNo", CleaningTool::activeToolNo}, {"bCleaning", CleaningTool::bCleaning}}},
-        {"Tutorial", {{"bTutorial", Tutorial::bTutorial}, {"TutorialPhase", Tutorial::TutorialPhase}}},
+        {"Tutorial", {{"bTutorial", Tutorial::bTutorial}, {"TutorialPhase", static_cast<int>(Tutorial::TutorialPhase)}}},
         {"MenuManager",
          {{"activeMenu", MenuManager::activeMenu}, {"bStartInterstitalShown", MenuManager::bStartInterstitalShown}}},
         {"EscapeButtonManager", {{"EscapeButonFunctionStack", EscapeButtonManager::EscapeButonFunctionStack}}},

@@ -86,7 +86,7 @@ void CleaningTool::Update() {
 void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
     if (GameData::bOutOfTime) return;
     bCleaning = false;
-    if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == 2)) return;
+    if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == TutorialStep::ToolDrag)) return;
     if (bIskoriscen || bDrag || activeToolNo != 0) return;
     Play(&SoundManager::Play_ToolClick);
     bDrag = true;
@@ -141,7 +141,8 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
         if (engine::Animator* anim = PictureAnimator()) anim->SetTrigger(kind.trigger);
     Vec3 cleaningPoint = (last ? last->GetTransform().Position() : at) + kind.offset;
     StartRoutine("CleanAndMoveBack", cleaningPoint);
-    if (TutorialRunning() && Tutorial::TutorialPhase == 2) Tutorial::TutorialPhase = 3;
+    if (TutorialRunning() && Tutorial::TutorialPhase == TutorialStep::ToolDrag)
+        Tutorial::TutorialPhase = TutorialStep::ToolDone;
 }
 
 void CleaningTool::ShowSlot(bool visible) {

@@ -76,9 +76,9 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     if (bTaskCompleted || RoomScene::bPause || CleaningTool::activeToolNo > 0 || !MenuManager::activeMenu.empty())
         return;
     if (TutorialRunning()) {
-        if (Tutorial::TutorialPhase == 4 && itemActionType == ItemActionType::changeSprite && Tutorial::Instance &&
+        if (Tutorial::TutorialPhase == TutorialStep::TapWait && itemActionType == ItemActionType::changeSprite && Tutorial::Instance &&
             Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
-            Tutorial::TutorialPhase = 5;
+            Tutorial::TutorialPhase = TutorialStep::TapDone;
             ChangeSprite();
             Play(&SoundManager::Play_ToolClick);
         }
@@ -101,7 +101,7 @@ void Item::OnBeginDrag(const engine::PointerEvent&) {
         !MenuManager::activeMenu.empty())
         return;
     if (TutorialRunning()) {
-        const bool chosen = Tutorial::TutorialPhase == 7 && Tutorial::Instance &&
+        const bool chosen = Tutorial::TutorialPhase == TutorialStep::DragWait && Tutorial::Instance &&
                             Tutorial::ChildCount(Tutorial::Instance->F3Start) == 1 &&
                             Name() == Tutorial::FirstChildName(Tutorial::Instance->F3Start);
         if (!chosen) return;
@@ -160,7 +160,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
             return;
         }
         StartRoutine("SnapToPosition");
-        if (Tutorial::TutorialPhase == 7) Tutorial::TutorialPhase = 8;
+        if (Tutorial::TutorialPhase == TutorialStep::DragWait) Tutorial::TutorialPhase = TutorialStep::DragDone;
         return;
     }
     if (alternativeEndPositions.empty()) {

@@ -20,7 +20,8 @@ void RoomScene::ShowHint() {
     Play(&SoundManager::Play_ButtonClick);
     if (GameData::HintsLeft >= 1 && !bHintActivated) {
         if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;
-        else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == 9) Tutorial::TutorialPhase = 10;
+        else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == TutorialStep::HintWait)
+            Tutorial::TutorialPhase = TutorialStep::HintDone;
         if (GameData::HintsLeft == 0) {
             if (btnHintsLeft && !hintsLeft.empty())
                 if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = hintsLeft[0];
@@ -52,7 +53,7 @@ engine::Routine RoomScene::FadeInHint() {
 
 engine::Routine RoomScene::FadeOutHint() {
     co_await engine::WaitForSeconds(2);
-    if (Tutorial::TutorialPhase == 10) co_await engine::WaitForSeconds(2);
+    if (Tutorial::TutorialPhase == TutorialStep::HintDone) co_await engine::WaitForSeconds(2);
     if (bVideoBonusHintActivated) {
         co_await engine::WaitForSeconds(3);
         bVideoBonusHintActivated = false;
@@ -63,10 +64,10 @@ engine::Routine RoomScene::FadeOutHint() {
     if (HintBg) HintBg->GetObject().SetActive(false);
     bHintActivated = false;
     BlockInput(false);
-    if (Tutorial::TutorialPhase == 10) {
+    if (Tutorial::TutorialPhase == TutorialStep::HintDone) {
         Tutorial::bTutorial = false;
         GameData::TuturialOver();
-        Tutorial::TutorialPhase = 100;
+        Tutorial::TutorialPhase = TutorialStep::Over;
     }
 }
 

@@ -3,7 +3,7 @@
 namespace game {
 
 bool Tutorial::bTutorial = false;
-int Tutorial::TutorialPhase = 0;
+TutorialStep Tutorial::TutorialPhase = TutorialStep::None;
 engine::Ref<Tutorial> Tutorial::Instance;
 
 std::string Tutorial::FirstChildName(const engine::Ref<engine::Object>& marker) {
@@ -22,7 +22,7 @@ void Tutorial::DestroyTut() {
 
 void Tutorial::ResetToStart() {
     bTutorial = false;
-    TutorialPhase = 0;
+    TutorialPhase = TutorialStep::None;
     Instance.Reset();
 }
 

@@ -42,7 +42,7 @@ void GameData::Init() {
     bOutOfTime = false;
     TutorialShown = engine::Engine().Settings().GetInt("TUTORIAL", 0);
     Tutorial::bTutorial = TutorialShown < 1;
-    Tutorial::TutorialPhase = 0;
+    Tutorial::TutorialPhase = TutorialStep::None;
 }
 
 void GameData::SetNewLevel() {

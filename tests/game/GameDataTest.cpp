@@ -10,13 +10,14 @@ namespace {
 
 using game::GameData;
 using game::Tutorial;
+using game::TutorialStep;
 
 TEST(GameDataTest, FirstStartRunsTheTutorialAndUnlocksOnlyRoomOne) {
     TestGame game;
     GameData::Init();
     EXPECT_EQ(GameData::TutorialShown, 0);
     EXPECT_TRUE(Tutorial::bTutorial);
-    EXPECT_EQ(Tutorial::TutorialPhase, 0);
+    EXPECT_EQ(Tutorial::TutorialPhase, TutorialStep::None);
     EXPECT_EQ(game.Settings().GetInt("LastLevel", 1), 1);
     EXPECT_FALSE(game.Settings().HasKey("LastLevel")) << "nothing is written by reading";
 }
@@ -25,11 +26,11 @@ TEST(GameDataTest, InitReadsTheStoredTutorialAndClearsTheLevelFlags) {
     TestGame game;
     game.Settings().SetInt("TUTORIAL", 1);
     GameData::bOutOfTime = true;
-    Tutorial::TutorialPhase = 7;
+    Tutorial::TutorialPhase = TutorialStep::DragWait;
     GameData::Init();
     EXPECT_EQ(GameData::TutorialShown, 1);
     EXPECT_FALSE(Tutorial::bTutorial);
-    EXPECT_EQ(Tutorial::TutorialPhase, 0);
+    EXPECT_EQ(Tutorial::TutorialPhase, TutorialStep::None);
     EXPECT_FALSE(GameData::bOutOfTime);
 }
 
