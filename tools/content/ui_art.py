@@ -106,6 +106,25 @@ def sound(on):
     return drawing((100, 100), p)
 
 
+def music():
+    p = Pen()
+    p.circle(50, 50, 46, fill="#b9a6e8", stroke="#ffffff", width=6)
+    p.poly([(40, 28), (70, 22), (70, 30), (40, 36)], fill="#ffffff", stroke=OUTLINE, width=3)
+    p.rect(37, 30, 6, 38, fill="#ffffff", stroke=None)
+    p.rect(67, 24, 6, 38, fill="#ffffff", stroke=None)
+    p.ellipse(34, 68, 10, 8, fill="#ffffff", stroke=OUTLINE, width=3)
+    p.ellipse(64, 62, 10, 8, fill="#ffffff", stroke=OUTLINE, width=3)
+    return drawing((100, 100), p)
+
+
+# Shown over a switch's icon while that switch is off.
+def switch_off():
+    p = Pen()
+    p.line(20, 20, 80, 80, "#ffffff", 14)
+    p.line(20, 20, 80, 80, "#e45c8c", 8)
+    return drawing((100, 100), p)
+
+
 def tools_panel():
     p = Pen()
     p.rect(6, 6, 188, 628, fill=alpha("#6b4f8a", 0.85), stroke="#ffffff", width=6, radius=34)
@@ -172,7 +191,7 @@ def catalogues():
     ui = {"Glow": glow(), "Sparkle": sparkle(), "Star": star(), "ToolSlot": tool_slot(),
           "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
           "HintButton": hint_button(), "HintOff": hint_button(off=True), "SoundOn": sound(True),
-          "SoundOff": sound(False), "ToolsPanel": tools_panel()}
+          "SoundOff": sound(False), "MusicOn": music(), "SwitchOff": switch_off(), "ToolsPanel": tools_panel()}
     for n in (1, 2, 3):
         ui["HintBadge%d" % n] = hint_badge(n)
     return {"UI": {"art": ui},

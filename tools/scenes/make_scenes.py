@@ -90,6 +90,16 @@ def sound_manager():
     return {"name": "SoundManager", "components": [manager], "children": children}
 
 
+# The music switch: its icon, with a marker over it while the music is off (SoundSettings).
+def music_switch(path, size, pos, icon):
+    return {"name": "BtnMusic", "components": [rt(size, pos), {"type": "Image", "sprite": "Menus/Button"},
+                                               {"type": "Button", "onClick": [{"target": path, "method": "MusicOnOff"}]},
+                                               {"type": "SoundSettings"}],
+            "children": [{"name": "Icon", "components": [rt([icon, icon], [0, 0]), {"type": "Image", "sprite": "UI/MusicOn", "raycastTarget": False}]},
+                         {"name": "MusicOnOff", "components": [rt([icon, icon], [0, 0]), {"type": "Image", "sprite": "UI/SwitchOff",
+                                                                                         "enabled": False, "raycastTarget": False}]}]}
+
+
 def write(name, objects):
     with open(os.path.join(ROOT, name + ".json"), "w") as f:
         json.dump({"objects": objects}, f, indent=1)
@@ -133,6 +143,7 @@ def home():
           {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+          music_switch("Canvas/BtnMusic", [120, 120], [-520, -440], 90),
           block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
@@ -239,10 +250,11 @@ def room():
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
-    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([240, 260], [610, 300]), {"type": "CanvasGroup", "alpha": 0},
+    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([300, 260], [580, 300]), {"type": "CanvasGroup", "alpha": 0},
                                                                      {"type": "Animator", "controller": "Anim/OptionsMenu"}],
                             "children": [{"name": "Panel", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/Panel"}],
-                                          "children": [{"name": "BtnSound", "components": [rt([120, 100], [0, 55]), {"type": "Image", "sprite": "Menus/Button"},
+                                          "children": [music_switch("Canvas/HUD/MoreOptionsMenu/Panel/BtnMusic", [120, 100], [70, 55], 80),
+                                                       {"name": "BtnSound", "components": [rt([120, 100], [-70, 55]), {"type": "Image", "sprite": "Menus/Button"},
                                                                                           {"type": "Button", "onClick": [{"target": cam_name, "method": "btnSoundClick"}]}],
                                                         "children": [{"name": "Icon", "components": [rt([80, 80], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
                                                        button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]}]})
