@@ -124,6 +124,7 @@ private:
     bool AllTasksDone() const;
     void BlockInput(bool block);
     void ReleaseVideoPause();
+    void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);
     void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);

@@ -29,11 +29,11 @@ engine::Routine RoomScene::ErrorWatchVideoUnblock() {
     BlockInput(false);
 }
 
-// A hint video's pause goes 0.7 s after its end, but never once the level is out of time.
+// A hint video's pause goes 0.7 s after its end, but never once the level is out of time or over.
 void RoomScene::ReleaseVideoPause() {
     if (!bVideoPause) return;
     bVideoPause = false;
-    if (!GameData::bOutOfTime) StartRoutine("DelayPause");
+    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine("DelayPause");
 }
 
 void RoomScene::FinishWatchingVideo() {

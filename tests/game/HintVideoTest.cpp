@@ -179,6 +179,22 @@ TEST_F(HintTest, AHintVideoHoldsTheClockAndItsRewardNeverReleasesAnOutOfTimeLeve
     EXPECT_FALSE(Open("PopUpLevelFailed"));
 }
 
+// The last task can finish under the message (a tool's cleaning ends after the tap): the end of
+// the level does not share the screen with it.
+TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
+    Start(1, Ads(0));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    ASSERT_TRUE(Open("PopUpMessage"));
+    for (int i = 0; i < GameData::TotalTasks; ++i)
+        engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+    Seconds(1.1);
+    EXPECT_TRUE(Open("PopUpLevelCompleted"));
+    EXPECT_FALSE(Open("PopUpMessage"));
+    Seconds(3);
+    EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+}
+
 class TimeVideoTest : public HintTest {
 protected:
     // The clock runs out with a video to offer.
