@@ -212,5 +212,19 @@ TEST_F(SoundSettingsTest, TheMusicSwitchStopsAndStartsTheMusic) {
     EXPECT_TRUE(Source("gameplayMusic").IsPlaying());
 }
 
+// The home scene's music switch sits beside its sound switch and shows its marker while off.
+TEST_F(SoundSettingsTest, TheHomeScenesMusicSwitch) {
+    StartUp();
+    ASSERT_TRUE(game.Runtime().LoadSceneNow("Home").Ok());
+    game.StepFrames(2);
+    auto* marker = game.Get("Canvas/BtnMusic/MusicOnOff").GetComponent<engine::Image>();
+    EXPECT_FALSE(marker->Enabled()) << "a new player's music is on";
+    game.Tap("Canvas/BtnMusic");
+    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_TRUE(marker->Enabled());
+    EXPECT_FALSE(Source("gameplayMusic").IsPlaying());
+    EXPECT_EQ(game.Settings().GetInt("MusicOn", -1), 0);
+}
+
 } // namespace
 } // namespace tidytest
