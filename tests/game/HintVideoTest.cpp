@@ -195,6 +195,23 @@ TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
     EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
 }
 
+// An interstitial shown on leaving a level stays over the next room: that room's clock waits for it.
+TEST_F(HintTest, AnInterstitialOverTheNextRoomHoldsItsClock) {
+    Start(1, Ads(1));
+    engine::SendMessage(game->Get("Main Camera"), "btnNextLevelClick");
+    Seconds(2.5);
+    ASSERT_EQ(RoomScene::selectedRoom, 2);
+    ASSERT_TRUE(AdShown());
+    EXPECT_FALSE(RoomScene::bPause) << "the room's own start is over";
+    const int time = GameData::TimeLeft;
+    Seconds(2);
+    EXPECT_EQ(GameData::TimeLeft, time);
+    Seconds(1);
+    EXPECT_FALSE(AdShown());
+    Seconds(1.1);
+    EXPECT_LT(GameData::TimeLeft, time);
+}
+
 class TimeVideoTest : public HintTest {
 protected:
     // The clock runs out with a video to offer.
