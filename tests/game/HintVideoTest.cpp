@@ -42,7 +42,7 @@ TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
     Tap("Canvas/HUD/BtnHint");
     EXPECT_EQ(GameData::HintsLeft, 0);
     EXPECT_FALSE(Room().imgHintsLeft->GetObject().ActiveSelf()) << "the badge goes";
-    EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint"), "UI/HintButton");
+    EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint"), "UI/HintVideo") << "the next hint comes with a video";
     Seconds(2.7);
 
     Tap("Canvas/HUD/BtnHint");

@@ -75,12 +75,14 @@ def bulb(p, cx, cy, lit=True):
                    "#fff3a8", 5)
 
 
-def hint_button(off=False):
+# The hint button: lit while free hints are left, with a video badge once the next hint comes
+# with a video, grey once no more can be had.
+def hint_button(off=False, video=False):
     p = Pen()
     p.circle(55, 55, 50, fill="#9f9faa" if off else "#7cc47a", stroke="#ffffff", width=6)
     p.circle(55, 55, 40, fill=None, stroke=alpha("#ffffff", 0.35), width=3)
     bulb(p, 55, 56, lit=not off)
-    if off:  # more hints come with a video
+    if video:
         p.rect(62, 62, 36, 28, fill="#ffffff", stroke=OUTLINE, width=3, radius=6)
         p.poly([(74, 68), (74, 84), (88, 76)], fill="#e45c8c", stroke=None)
     return drawing((110, 110), p)
@@ -190,7 +192,7 @@ def bin_picture():
 def catalogues():
     ui = {"Glow": glow(), "Sparkle": sparkle(), "Star": star(), "ToolSlot": tool_slot(),
           "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
-          "HintButton": hint_button(), "HintOff": hint_button(off=True), "SoundOn": sound(True),
+          "HintButton": hint_button(), "HintVideo": hint_button(video=True), "HintOff": hint_button(off=True), "SoundOn": sound(True),
           "SoundOff": sound(False), "MusicOn": music(), "SwitchOff": switch_off(), "ToolsPanel": tools_panel()}
     for n in (1, 2, 3):
         ui["HintBadge%d" % n] = hint_badge(n)

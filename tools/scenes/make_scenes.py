@@ -262,6 +262,8 @@ def room():
         if c["type"] == "RoomScene":
             c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
+            # Once the free hints are spent the button shows that the next one comes with a video.
+            c["hintsLeft"] = ["UI/HintVideo"] + c["hintsLeft"][1:]
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
     with open(path, "w") as f:
