@@ -48,7 +48,9 @@ TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
     Tap("Canvas/HUD/BtnHint");
     EXPECT_FALSE(HintShown()) << "no free hint left: a video is asked for";
     EXPECT_TRUE(Open("PopUpMessage"));
-    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage")).GetComponent<engine::Text>()->text,
+    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage"))
+                  .GetComponent<engine::Text>()
+                  ->text,
               "Video not available at the moment");
 
     const int time = GameData::TimeLeft;
@@ -169,7 +171,7 @@ TEST_F(HintTest, AHintVideoHoldsTheClockAndItsRewardNeverReleasesAnOutOfTimeLeve
     GameData::TimeLeft = 100;
     Seconds(5.5);
 
-    Tap("Canvas/HUD/BtnHint"); // the second video hint
+    Tap("Canvas/HUD/BtnHint");   // the second video hint
     GameData::bOutOfTime = true; // as if the time had run out under it
     engine::SendMessage(game->Get("Main Camera"), "OutOfTime");
     Seconds(6);
