@@ -2,7 +2,8 @@
 // makes, at a human pace (a gesture about every 0.7 s, drags that take time). It cleans dirt with
 // the matching tool, drags things to a free end anchor (main or alternative) and rubbish to the
 // bin, taps what turns, changes or goes away once what it waits for is in, and leaves holders for
-// after their contents. It stops when the level ends and tells how it went.
+// after their contents. On a first start it follows the tutorial: it waits for each demonstration
+// and makes the move the hand showed. It stops when the level ends and tells how it went.
 #pragma once
 
 #include <iosfwd>
@@ -43,6 +44,8 @@ private:
         std::string what;      // for the narration and for giving up on a gesture that fails
     };
     std::optional<Gesture> Choose();
+    // While the tutorial runs: the move it waits for, or none during a demonstration.
+    std::optional<Gesture> TutorialMove() const;
     bool Busy() const;
     void Begin(const Gesture& g);
     void Say(const std::string& line) const;
