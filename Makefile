@@ -55,8 +55,8 @@ monkey: build
 		room=$${run%%:*}; set=""; [ "$$run" = "$$room" ] || set="--set TUTORIAL=1"; \
 		save=$$(mktemp -d); \
 		./$(BUILD)/tidyrooms --headless --room $$room $$set --seed $$room --monkey $(MONKEY_EVENTS) \
-			--save-dir $$save | grep '^monkey' || exit 1; \
-		rm -rf $$save; \
+			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
+		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
 
 clean:

@@ -248,6 +248,12 @@ void Autoplay::DispatchInput(engine::Runtime&) {
         attempts_.clear();
     }
     if (game::Tutorial::bTutorial && game::GameData::TutorialShown == 0) {
+        const double now = runtime_.GetTime().Seconds();
+        if (const int step = static_cast<int>(game::Tutorial::TutorialPhase); step != watchedStep_) {
+            watchedStep_ = step;
+            watchedSince_ = now;
+        }
+        if (now - watchedSince_ < WatchSeconds) return; // the hand shows the move first
         if (auto g = TutorialMove()) Begin(*g);
         return;
     }

@@ -36,6 +36,7 @@ public:
 
     static constexpr float GesturePause = 0.7f;  // seconds between gestures
     static constexpr float DragSeconds = 0.45f;  // how long a drag takes
+    static constexpr float WatchSeconds = 1.0f;  // how long it watches the hand before a tutorial move
 
 private:
     struct Gesture {
@@ -61,6 +62,8 @@ private:
     int dragFrame_ = 0, dragFrames_ = 0;
     std::map<std::string, int> attempts_;
     int lastCompleted_ = -1;
+    int watchedStep_ = -1; // the tutorial step being watched, and since when
+    double watchedSince_ = 0;
 };
 
 } // namespace app

@@ -196,6 +196,19 @@ TEST_F(TutorialTest, HoldingTheFirstToolRestartsTheCount) {
     EXPECT_NEAR(WaitFor(TutorialStep::ToolDemo), Tutorial::ShowAgainAfter, 0.5);
 }
 
+TEST_F(TutorialTest, TheToolFlyingHomeAfterItsDemonstrationIsNotCaught) {
+    StartRoom(1, 1, Store::Fresh);
+    WaitFor(TutorialStep::ToolDrag);
+    Step(); // on its way home
+    const std::string tool = FirstTool();
+    Drag(tool, engine::Vec3{0, 0, 0});
+    Seconds(1);
+    EXPECT_EQ(Obj(tool).GetTransform().Parent()->GetObject().Name(), "Tool01Mask");
+    EXPECT_EQ(game::CleaningTool::activeToolNo, 0);
+    CleanWithFirstTool();
+    EXPECT_EQ(Phase(), TutorialStep::ToolDone) << "once home it can be taken";
+}
+
 TEST_F(TutorialTest, AnUnfinishedTutorialStartsAgainAtTheFirstStep) {
     StartRoom(1, 1, Store::Fresh);
     CleanWithFirstTool();

@@ -168,10 +168,12 @@ def bin_picture():
     return drawing((130, 150), p)
 
 
-# The tutorial's hand: a white glove pointing up and to the left, its fingertip at HAND_TIP
-# (picture pixels); the room puts that point on what the hand shows.
-HAND_SIZE = (180, 200)
-HAND_TURN = 30
+# The tutorial's hand: a white glove pointing to the left and a little down, its fingertip at
+# hand_tip() (picture pixels); the room puts that point on what the hand shows, and mirrors the
+# hand for things at the right edge, so that it always reaches in from the open side.
+HAND_SIZE = (220, 180)
+HAND_TURN = 100
+_HAND_MIDDLE = (93, 102)  # of the upright drawing below
 
 
 def _hand_shapes(p, fill, stroke, width, cuff):
@@ -184,7 +186,8 @@ def _hand_shapes(p, fill, stroke, width, cuff):
 
 
 def hand_pen():
-    return Pen(turn=HAND_TURN, centre=(HAND_SIZE[0] / 2, HAND_SIZE[1] / 2), shift=(-6, -3))
+    mx, my = _HAND_MIDDLE
+    return Pen(turn=HAND_TURN, centre=_HAND_MIDDLE, shift=(HAND_SIZE[0] / 2 - mx, HAND_SIZE[1] / 2 - my))
 
 
 def hand_tip():

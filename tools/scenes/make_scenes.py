@@ -240,12 +240,14 @@ def tutorial_component():
 
 
 def tutorial_overlay():
-    """The hand: its picture placed so that the fingertip is on the pointer object's origin."""
+    """The hand: its picture placed so that the fingertip is on the pointer object's origin, so that
+    the animation moves and scales the hand about its fingertip."""
     w, h = ui_art.HAND_SIZE
     tx, ty = ui_art.hand_tip()
     hidden = [1, 1, 1, 0]
-    hand = {"name": "Hand", "components": [rt([w, h], [w / 2 - tx, ty - h / 2]),
-                                           {"type": "Image", "sprite": "UI/Hand", "color": hidden, "raycastTarget": False}]}
+    picture = {"name": "Picture", "components": [rt([w, h], [w / 2 - tx, ty - h / 2]),
+                                                 {"type": "Image", "sprite": "UI/Hand", "color": hidden, "raycastTarget": False}]}
+    hand = {"name": "Hand", "components": [rt([0, 0], [0, 0])], "children": [picture]}
     ring = {"name": "Ring", "components": [rt([140, 140], [0, 0]),
                                            {"type": "Image", "sprite": "UI/TapRing", "color": hidden, "raycastTarget": False}]}
     pointer = {"name": "Pointer", "active": False,
