@@ -26,12 +26,13 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-# Without a display (and without ARGS) the built-in player shows room 1 headless instead, on a
-# throwaway save folder so that a demo never touches the player's progress.
+# Without a display (and without ARGS) the built-in player shows a first start of room 1 headless
+# instead, tutorial included, on a throwaway save folder so that a demo never touches the player's
+# progress.
 run: build
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "no display found: the built-in player plays room 1 headless instead (for the window run 'make run' on a desktop, or 'xvfb-run -a make run' here)"; \
-		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --set TUTORIAL=1 --save-dir $$save; \
+		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --save-dir $$save; \
 		code=$$?; rm -rf $$save; exit $$code; \
 	else \
 		./$(BUILD)/tidyrooms $(ARGS); \
@@ -46,12 +47,16 @@ sanitize:
 bench: build
 	./$(BUILD)/bench/perf_report
 
-# The long random-input run: every room, MONKEY_EVENTS gestures each.
+# The long random-input run: every room, MONKEY_EVENTS gestures each, from a fresh store (room 1
+# with its tutorial), then rooms 1 and 2 again with the tutorial completed earlier.
 MONKEY_EVENTS ?= 50000
 monkey: build
-	@for room in 1 2 3 4 5 6 7 8; do \
-		./$(BUILD)/tidyrooms --headless --room $$room --set TUTORIAL=1 --seed $$room --monkey $(MONKEY_EVENTS) \
-			--save-dir $$(mktemp -d) | grep '^monkey' || exit 1; \
+	@for run in 1 2 3 4 5 6 7 8 1:done 2:done; do \
+		room=$${run%%:*}; set=""; [ "$$run" = "$$room" ] || set="--set TUTORIAL=1"; \
+		save=$$(mktemp -d); \
+		./$(BUILD)/tidyrooms --headless --room $$room $$set --seed $$room --monkey $(MONKEY_EVENTS) \
+			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
+		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
 
 clean:

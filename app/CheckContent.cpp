@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Tutorial.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,7 @@ public:
             return;
         }
         (void)rt_.LoadSceneNow("Room");
+        TutorialMarkers();
         for (int room = 1; room <= game::RoomCount; ++room) Room(room);
         Tools();
     }
@@ -77,6 +79,26 @@ private:
         }
         const std::string bg = "BGCompressed/" + roomName;
         if (auto s = rt_.Service<engine::SpriteLibrary>().TryLoad(bg); !s) Problem(roomName + ": " + s.Message());
+    }
+
+    // The tutorial needs every marker, the hand and the hint button, and the first tool's slot.
+    void TutorialMarkers() {
+        engine::Object* camera = rt_.Find("Main Camera");
+        auto* tut = camera ? camera->GetComponent<game::Tutorial>() : nullptr;
+        if (!tut) {
+            Problem("the room scene's main camera has no Tutorial");
+            return;
+        }
+        const std::pair<const char*, bool> refs[] = {
+            {"animPointer", bool(tut->animPointer)}, {"btnHints", bool(tut->btnHints)}, {"F1Start", bool(tut->F1Start)},
+            {"F1End", bool(tut->F1End)},             {"F2Start", bool(tut->F2Start)},   {"F3Start", bool(tut->F3Start)},
+            {"F3End", bool(tut->F3End)},             {"F4Start", bool(tut->F4Start)}};
+        for (auto [name, set] : refs)
+            if (!set) Problem(std::string("tutorial: ") + name + " is not set in the room scene");
+        if (tut->F1Start && !tut->F1Start->GetTransform().Find("Tool01Mask"))
+            Problem("tutorial: F1Start has no child Tool01Mask");
+        if (tut->animPointer && !tut->animPointer->GetTransform().Parent())
+            Problem("tutorial: the hand has no overlay above it");
     }
 
     engine::Object* Template(const std::string& roomName, const std::string& path) {

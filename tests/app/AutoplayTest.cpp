@@ -9,8 +9,9 @@
 namespace tidytest {
 namespace {
 
-// Each room from a fresh store with the tutorial done, played by the built-in player at its
-// human pace, headless: it must be won within the room's time.
+// Each room from a fresh store, as a new player starts it (room 1 with its tutorial, which the
+// player follows), played by the built-in player at its human pace, headless: it must be won
+// within the room's time.
 class AutoplayTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayTest, WinsTheRoomInItsTime) {
@@ -19,11 +20,11 @@ TEST_P(AutoplayTest, WinsTheRoomInItsTime) {
     o.seed = 1000 + static_cast<uint64_t>(room);
     o.stepMicros = 16'667;
     TestGame game(o);
-    game.Settings().SetInt("TUTORIAL", 1);
     app::Autoplay player(game.Runtime(), nullptr);
     ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());
     const double roomTime = game::GameData::TimeForRoom(room);
-    for (double t = 0; t < roomTime + 10 && !player.Result().over; t += 0.5) game.StepSeconds(0.5);
+    // The clock stands still through the tutorial, which takes about half a minute.
+    for (double t = 0; t < roomTime + 60 && !player.Result().over; t += 0.5) game.StepSeconds(0.5);
 
     const auto& r = player.Result();
     RecordProperty("tasks", r.tasksDone);
@@ -33,6 +34,7 @@ TEST_P(AutoplayTest, WinsTheRoomInItsTime) {
     EXPECT_TRUE(r.won) << player.Summary();
     EXPECT_EQ(r.tasksDone, r.totalTasks);
     EXPECT_GT(r.timeLeft, 0);
+    EXPECT_EQ(game.Settings().GetInt("TUTORIAL", 0), room == 1 ? 1 : 0) << "only room 1 teaches, and stores it";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),
