@@ -100,11 +100,14 @@ protected:
         play_->Load("Intro");
         play_->StepFrames(1);
         game::RoomScene::selectedRoom = room;
+        BeforeRoom();
         play_->Load("Room");
         play_->StepSeconds(2.1);
         room_ = room;
         ASSERT_FALSE(game::RoomScene::bPause);
     }
+    // Called once the start-up scene has run, just before the room loads.
+    virtual void BeforeRoom() {}
     TestGame& Game() { return *play_; }
 
     engine::Object& Obj(std::string_view path) { return play_->Get(path); }

@@ -24,6 +24,9 @@ class TutorialTest : public RoomTest {
 protected:
     static constexpr double Frame = 0.02;
 
+    void BeforeRoom() override { GameData::TestTutorial = testTutorial; }
+    bool testTutorial = false;
+
     static TutorialStep Phase() { return Tutorial::TutorialPhase; }
     Tutorial& Tut() {
         if (!Tutorial::Instance) throw std::runtime_error("no tutorial runs");
@@ -226,19 +229,13 @@ TEST_F(TutorialTest, AnUnfinishedTutorialStartsAgainAtTheFirstStep) {
 }
 
 TEST_F(TutorialTest, TestTutorialRunsItAgainWithoutForgettingTheStoredCompletion) {
-    TestGameOptions o;
-    o.tutorialDone = true; // completed earlier
-    TestGame game(o);
-    game.Load("Intro");
-    game.StepFrames(1);
-    GameData::TestTutorial = true;
-    game::RoomScene::selectedRoom = 1;
-    game.Load("Room");
-    game.StepFrames(1);
+    testTutorial = true;
+    StartRoom(1, 1, Store::TutorialDone); // completed earlier
     EXPECT_TRUE(Tutorial::bTutorial);
-    EXPECT_EQ(Phase(), TutorialStep::ToolDemo);
     EXPECT_EQ(GameData::TutorialShown, 0);
-    EXPECT_EQ(game.Settings().GetInt("TUTORIAL"), 1);
+    CleanWithFirstTool();
+    EXPECT_EQ(Phase(), TutorialStep::ToolDone) << "it runs as on a first start";
+    EXPECT_EQ(StoredTutorial(), 1);
 }
 
 // Where no tutorial runs, the overlay goes, the hint button keeps its state and moves are taken.
@@ -256,9 +253,8 @@ TEST_F(TutorialTest, WithoutATutorialTheOverlayGoesAndTheRoomPlays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameData::TestTutorial = false;
+        testTutorial = c.testTutorial;
         StartRoom(c.room, 1, c.done ? Store::TutorialDone : Store::Fresh);
-        GameData::TestTutorial = c.testTutorial; // the room reads it at start; the first start is past
         EXPECT_FALSE(Tutorial::bTutorial);
         EXPECT_EQ(Game().Find("Canvas/Tutorial"), nullptr);
         EXPECT_TRUE(Obj("Canvas/HUD/BtnHint").GetComponent<engine::Button>()->interactable);
@@ -267,7 +263,6 @@ TEST_F(TutorialTest, WithoutATutorialTheOverlayGoesAndTheRoomPlays) {
         Seconds(3);
         EXPECT_LT(GameData::TimeLeft, GameData::TimeForRoom(c.room)) << "the clock runs";
         EXPECT_EQ(StoredTutorial(), c.stored);
-        GameData::TestTutorial = false;
     }
 }
 
