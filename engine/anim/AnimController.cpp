@@ -28,8 +28,8 @@ bool CheckKeys(const json& j, std::initializer_list<const char*> known, LoadCont
 }
 
 bool ReadSeconds(const json& j, int64_t& out, LoadContext& ctx) {
-    if (!j.is_number() || j.get<double>() < 0) {
-        ctx.Error("expected a time in seconds (0 or more), found " + JsonKindName(j));
+    if (!IsFloatNumber(j) || j.get<double>() < 0 || j.get<double>() > 1e6) {
+        ctx.Error("expected a time in seconds (0 to 1000000), found " + (j.is_number() ? j.dump() : JsonKindName(j)));
         return false;
     }
     out = Time::ToMicros(j.get<float>());
