@@ -1,5 +1,7 @@
 #include "game/ads/AdsManager.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
@@ -72,7 +74,8 @@ void AdsManager::Awake() {
     ReadSettings();
     InitializeAds();
     engine::SettingsStore& store = Engine().Settings();
-    store.SetInt("appStartedNumber", store.HasKey("appStartedNumber") ? store.GetInt("appStartedNumber") + 1 : 1);
+    int started = store.GetInt("appStartedNumber", 0);
+    store.SetInt("appStartedNumber", started < std::numeric_limits<int>::max() ? started + 1 : started);
 }
 
 void AdsManager::InitializeAds() {
