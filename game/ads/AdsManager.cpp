@@ -34,6 +34,8 @@ void AdsManager::ReadSettings() {
     auto json = Engine().GetAssets().ReadJson("ads.json");
     if (!json) {
         Log::Error("ads: " + json.Message() + "; the simulated networks use their defaults");
+    } else if (!json.Value()->is_object()) {
+        Log::Error("ads: ads.json must hold an object of settings; the simulated networks use their defaults");
     } else {
         const nlohmann::json& j = *json.Value();
         auto text = [&](const char* key, std::string& out) {
