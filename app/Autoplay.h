@@ -2,7 +2,8 @@
 // makes, at a human pace (a gesture about every 0.7 s, drags that take time). It cleans dirt with
 // the matching tool, drags things to a free end anchor (main or alternative) and rubbish to the
 // bin, taps what turns, changes or goes away once what it waits for is in, and leaves holders for
-// after their contents. It stops when the level ends and tells how it went.
+// after their contents. It stops when the level ends and tells how it went, and gives up when the
+// room accepts none of its moves for a long stretch.
 #pragma once
 
 #include <iosfwd>
@@ -24,8 +25,9 @@ public:
     void DispatchInput(engine::Runtime& runtime) override;
 
     struct Outcome {
-        bool over = false; // the level has ended
+        bool over = false; // the level has ended, or the player gave up
         bool won = false;
+        bool gaveUp = false; // no move was accepted for GiveUpSeconds
         int tasksDone = 0, totalTasks = 0;
         int timeLeft = 0;
         int gestures = 0;
@@ -35,6 +37,7 @@ public:
 
     static constexpr float GesturePause = 0.7f;  // seconds between gestures
     static constexpr float DragSeconds = 0.45f;  // how long a drag takes
+    static constexpr double GiveUpSeconds = 60;  // of room time without an accepted move
 
 private:
     struct Gesture {
@@ -58,6 +61,8 @@ private:
     int dragFrame_ = 0, dragFrames_ = 0;
     std::map<std::string, int> attempts_;
     int lastCompleted_ = -1;
+    int progressSeen_ = -1;
+    int64_t lastProgressMicros_ = -1; // when a move was last accepted (or the room began)
 };
 
 } // namespace app
