@@ -33,9 +33,11 @@ engine::Result<ScriptStep> ReadStep(const json& j) {
     step.text = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (!j.is_object()) return Error{"a step is an object"};
     auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::string {
-        for (auto& [k, v] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; }))
                 return "unknown key '" + k + "'";
+        }
         return "";
     };
     auto seconds = [&](const json& v, float& out) {

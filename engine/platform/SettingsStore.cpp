@@ -118,7 +118,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 nlohmann::json SettingsStore::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](auto& v) { out[key] = v; }, value);
+    for (auto& entry : values_) std::visit([&](auto& v) { out[entry.first] = v; }, entry.second);
     return out;
 }
 
