@@ -4,13 +4,15 @@
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
 	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
+	clang-14 libclang-rt-14-dev
 
 PRESET ?= release
+JOBS ?= 2
 BUILD := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test bench deps build clean sanitize monkey
+.PHONY: all run test bench deps build clean sanitize monkey fuzz
 
 all: build
 
@@ -58,6 +60,14 @@ monkey: build
 			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
 		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
+
+# The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
+# one is kept in fuzz/regressions/ and replayed by `make test` from then on.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j$(JOBS)
+	fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

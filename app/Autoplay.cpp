@@ -78,6 +78,10 @@ std::string Autoplay::Summary() const {
     const Outcome& o = outcome_;
     std::string room = "room " + std::to_string(game::RoomScene::selectedRoom);
     if (!o.over) return room + ": still playing, " + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks";
+    if (o.gaveUp)
+        return room + ": gave up, the room accepted no move for " + std::to_string(static_cast<int>(GiveUpSeconds)) +
+               " s (" + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks, " +
+               std::to_string(o.gestures) + " gestures)";
     return room + (o.won ? " cleared: " : " lost: ") + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) +
            " tasks, " + game::GameTimer::Format(o.timeLeft) + " left, " + std::to_string(o.gestures) + " gestures";
 }
@@ -93,6 +97,17 @@ void Autoplay::CheckEnd() {
     outcome_.tasksDone = game::GameData::CompletedTasks;
     outcome_.totalTasks = game::GameData::TotalTasks;
     outcome_.timeLeft = game::GameData::TimeLeft;
+    const int64_t now = runtime_.GetTime().UnscaledMicros();
+    if (lastProgressMicros_ < 0 || outcome_.tasksDone != progressSeen_) {
+        lastProgressMicros_ = now;
+        progressSeen_ = outcome_.tasksDone;
+    }
+    if (static_cast<double>(now - lastProgressMicros_) >= GiveUpSeconds * engine::Time::MicrosPerSecond) {
+        outcome_.over = true;
+        outcome_.gaveUp = true;
+        Say(Summary());
+        return;
+    }
     const std::string& menu = game::MenuManager::activeMenu;
     if (menu == "PopUpLevelCompleted" || menu == "PopUpWIN" || menu == "PopUpLevelFailed" ||
         menu == "PopUpWatchVideoForTime") {

@@ -17,6 +17,7 @@
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/SaveNotice.h"
 
 namespace game {
 namespace {
@@ -253,6 +254,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
+    (void)runtime.Service<SaveNotice>();
     if (auto started = runtime.LoadSceneNow(StartupScene); !started) return started;
     if (!room) return {};
     RoomScene::selectedRoom = *room;

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
+#include "game/room/Item.h"
 #include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
 
@@ -35,6 +36,38 @@ TEST_P(AutoplayTest, WinsTheRoomInItsTime) {
     EXPECT_EQ(r.tasksDone, r.totalTasks);
     EXPECT_GT(r.timeLeft, 0);
     EXPECT_EQ(game.Settings().GetInt("TUTORIAL", 0), room == 1 ? 1 : 0) << "only room 1 teaches, and stores it";
+}
+
+// A room that refuses every move (here: every item switched off) must not keep a headless run
+// going for ever: the player gives up with a message and the run fails.
+TEST(AutoplayGiveUpTest, GivesUpWhenTheRoomAcceptsNoMoveForALongStretch) {
+    TestGameOptions o;
+    o.stepMicros = 16'667;
+    TestGame game(o);
+    game.Settings().SetInt("TUTORIAL", 1);
+    app::Autoplay player(game.Runtime(), nullptr);
+    ASSERT_TRUE(game::Boot(game.Runtime(), 2).Ok());
+    game.StepSeconds(3);
+    ASSERT_EQ(game.Runtime().ActiveSceneName(), "Room");
+    std::vector<game::Item*> items;
+    game.Get("ImageBG/Room2").GetComponentsInChildren(items, false);
+    for (game::Item* item : items) item->SetEnabled(false);
+    game.StepSeconds(app::Autoplay::GiveUpSeconds - 5);
+    EXPECT_FALSE(player.Result().over) << "not before the stretch is over";
+    game.StepSeconds(10);
+    ASSERT_TRUE(player.Result().over);
+    EXPECT_TRUE(player.Result().gaveUp);
+    EXPECT_FALSE(player.Result().won);
+    EXPECT_NE(player.Summary().find("gave up"), std::string::npos) << player.Summary();
+}
+
+TEST(AutoplayGiveUpTest, AHeadlessRunThatCannotProgressEndsWithAMessageAndExitCodeOne) {
+    TempDir save;
+    // A fresh store: the first room waits for its tutorial, which this player does not play.
+    ProgramRun run = RunTidyrooms("--headless --room 1 --autoplay --save-dir " + save.Path().string(), "", "timeout 60");
+    if (run.output.find("room 1 cleared") != std::string::npos) GTEST_SKIP() << "the player now plays the tutorial";
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("tidyrooms: the built-in player gave up"), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),
