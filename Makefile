@@ -4,13 +4,15 @@
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
 	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
+	clang-14 libclang-rt-14-dev
 
 PRESET ?= release
+JOBS ?= 2
 BUILD := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test bench deps build clean sanitize monkey
+.PHONY: all run test bench deps build clean sanitize monkey fuzz
 
 all: build
 
@@ -26,12 +28,13 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-# Without a display (and without ARGS) the built-in player shows room 1 headless instead, on a
-# throwaway save folder so that a demo never touches the player's progress.
+# Without a display (and without ARGS) the built-in player shows a first start of room 1 headless
+# instead, tutorial included, on a throwaway save folder so that a demo never touches the player's
+# progress.
 run: build
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "no display found: the built-in player plays room 1 headless instead (for the window run 'make run' on a desktop, or 'xvfb-run -a make run' here)"; \
-		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --set TUTORIAL=1 --save-dir $$save; \
+		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --save-dir $$save; \
 		code=$$?; rm -rf $$save; exit $$code; \
 	else \
 		./$(BUILD)/tidyrooms $(ARGS); \
@@ -46,13 +49,25 @@ sanitize:
 bench: build
 	./$(BUILD)/bench/perf_report
 
-# The long random-input run: every room, MONKEY_EVENTS gestures each.
+# The long random-input run: every room, MONKEY_EVENTS gestures each, from a fresh store (room 1
+# with its tutorial), then rooms 1 and 2 again with the tutorial completed earlier.
 MONKEY_EVENTS ?= 50000
 monkey: build
-	@for room in 1 2 3 4 5 6 7 8; do \
-		./$(BUILD)/tidyrooms --headless --room $$room --set TUTORIAL=1 --seed $$room --monkey $(MONKEY_EVENTS) \
-			--save-dir $$(mktemp -d) | grep '^monkey' || exit 1; \
+	@for run in 1 2 3 4 5 6 7 8 1:done 2:done; do \
+		room=$${run%%:*}; set=""; [ "$$run" = "$$room" ] || set="--set TUTORIAL=1"; \
+		save=$$(mktemp -d); \
+		./$(BUILD)/tidyrooms --headless --room $$room $$set --seed $$room --monkey $(MONKEY_EVENTS) \
+			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
+		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
+
+# The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
+# one is kept in fuzz/regressions/ and replayed by `make test` from then on.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j$(JOBS)
+	fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -2,8 +2,9 @@
 // and tools, some on buttons and empty space, across level ends, replays and scene loads. After
 // every event it checks what must always hold: no task counted twice (completed never above the
 // total, never lowered within a level), no tool count below zero, at most one tool out, no item
-// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered; never
-// two pop-ups open at once, no back-key entry for a pop-up that is closed, and a level clock that
+// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, a
+// room never without a move it would take for longer than the tutorial's own waits; never two
+// pop-ups open at once, no back-key entry for a pop-up that is closed, and a level clock that
 // does not count while a pop-up, an advertisement or the tutorial holds the room.
 #pragma once
 
@@ -38,6 +39,8 @@ private:
     void Check();
     void CheckPopUps();
     void CheckClock();
+    void CheckRoomTakesMoves();
+    bool RoomTakesMoves() const;
     void Fail(const std::string& what);
     engine::Vec2 Screen(engine::Vec3 world) const;
     engine::Vec3 RandomWorldPoint();
@@ -66,6 +69,8 @@ private:
     bool freshLevel_ = true;
     int lastTimeLeft_ = 0;
     bool roomHeld_ = false;
+    double lastTakingMoves_ = 0;
+    bool stallReported_ = false;
 };
 
 } // namespace app

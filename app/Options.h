@@ -37,6 +37,11 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
+// Longest run --seconds asks for (whole frames of it must fit the frame counter), and most frames
+// or gestures.
+inline constexpr double MaxRunSeconds = 10'000'000;
+inline constexpr int MaxCount = 2'000'000'000;
+
 // Exit code for bad flags, bad values and missing content.
 inline constexpr int ExitUsage = 2;
 

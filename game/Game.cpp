@@ -17,6 +17,7 @@
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/SaveNotice.h"
 
 namespace game {
 namespace {
@@ -138,12 +139,15 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("PS2", &ParticlesController::PS2)
         .Field("PS3", &ParticlesController::PS3);
     r.Register<Tutorial>("Tutorial")
+        .Field("animPointer", &Tutorial::animPointer)
+        .Field("btnHints", &Tutorial::btnHints)
         .Field("F1Start", &Tutorial::F1Start)
         .Field("F1End", &Tutorial::F1End)
         .Field("F2Start", &Tutorial::F2Start)
         .Field("F3Start", &Tutorial::F3Start)
         .Field("F3End", &Tutorial::F3End)
-        .Field("F4Start", &Tutorial::F4Start);
+        .Field("F4Start", &Tutorial::F4Start)
+        .Routine("TutorialProgress", &Tutorial::TutorialProgress);
 }
 
 void RegisterMenus(engine::ComponentRegistry& r) {
@@ -251,6 +255,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
+    (void)runtime.Service<SaveNotice>();
     if (auto started = runtime.LoadSceneNow(StartupScene); !started) return started;
     if (!room) return {};
     RoomScene::selectedRoom = *room;

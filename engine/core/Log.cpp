@@ -6,6 +6,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -50,8 +52,9 @@ const char* ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.lines.size() >= MaxKept) s.lines.erase(s.lines.begin(), s.lines.begin() + MaxKept / 4);
-    s.lines.push_back({level, std::string(text)});
-    if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", text);
+    // Lines often quote what a file held; they stay valid text for the console and the state dump.
+    s.lines.push_back({level, ValidUtf8(text)});
+    if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", s.lines.back().text);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

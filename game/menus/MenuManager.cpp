@@ -198,7 +198,8 @@ void Menu::OpenMenu() {
 }
 
 void Menu::CloseMenu() {
-    // A hidden pop-up has no closing animation to let the blocker go again.
+    // A pop-up that is not shown has no closing animation to lift the blocker again: closing it
+    // twice (its button, then the back key) would leave the screen blocked.
     if (!GetObject().ActiveInHierarchy()) return;
     TakeBlocker();
     if (_animtor) {

@@ -23,6 +23,7 @@ using namespace game;
 class LevelTest : public ::testing::Test {
 protected:
     void Start(int room, int lastLevel = 1) {
+        // The level's end is reached by tasks done at will, which the tutorial would refuse.
         game.Settings().SetInt("TUTORIAL", 1);
         if (lastLevel > 1) game.Settings().SetInt("LastLevel", lastLevel);
         GameData::LastLevel = lastLevel;

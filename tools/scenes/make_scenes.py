@@ -4,8 +4,13 @@ into assets/scenes. The JSON files are what the game reads; edit this script and
 (python3 tools/scenes/make_scenes.py) to change their layout."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import ui_art  # noqa: E402  (where the hand's fingertip lies in its picture)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
+LAYOUTS = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Layouts")
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
@@ -221,6 +226,47 @@ def room_popups():
     ]
 
 
+# The tutorial shows its moves on room 1's things. The anchors are each the only start anchor of
+# their item in room 1's table, so the same item lies under them on every seed: Cobweb*2 on A2
+# (cleaned with the first tool), Blanket_A on A23 (tapped) and Candle on A24 (dragged to E8).
+TUTORIAL_ROOM = 1
+TUTORIAL_ANCHORS = {"F1End": "A2", "F2Start": "A23", "F3Start": "A24", "F3End": "E8"}
+
+
+def layout_anchors(room_no):
+    with open(os.path.join(LAYOUTS, "Room%d.json" % room_no)) as f:
+        return {child["name"] for child in json.load(f).get("children", [])}
+
+
+def tutorial_component():
+    anchors = layout_anchors(TUTORIAL_ROOM)
+    missing = [a for a in TUTORIAL_ANCHORS.values() if a not in anchors]
+    if missing:
+        sys.exit("room %d's layout has no anchor %s for the tutorial" % (TUTORIAL_ROOM, ", ".join(missing)))
+    bg = "BackgroundCanvas/ImageBG/Room%d/" % TUTORIAL_ROOM
+    c = {"type": "Tutorial", "enabled": False, "animPointer": "Canvas/Tutorial/Pointer",
+         "btnHints": "Canvas/HUD/BtnHint", "F1Start": "Canvas/ToolSlot1", "F4Start": "Canvas/HUD/BtnHint"}
+    c.update({field: bg + anchor for field, anchor in TUTORIAL_ANCHORS.items()})
+    return c
+
+
+def tutorial_overlay():
+    """The hand: its picture placed so that the fingertip is on the pointer object's origin, so that
+    the animation moves and scales the hand about its fingertip."""
+    w, h = ui_art.HAND_SIZE
+    tx, ty = ui_art.hand_tip()
+    hidden = [1, 1, 1, 0]
+    picture = {"name": "Picture", "components": [rt([w, h], [w / 2 - tx, ty - h / 2]),
+                                                 {"type": "Image", "sprite": "UI/Hand", "color": hidden, "raycastTarget": False}]}
+    hand = {"name": "Hand", "components": [rt([0, 0], [0, 0])], "children": [picture]}
+    ring = {"name": "Ring", "components": [rt([140, 140], [0, 0]),
+                                           {"type": "Image", "sprite": "UI/TapRing", "color": hidden, "raycastTarget": False}]}
+    pointer = {"name": "Pointer", "active": False,
+               "components": [rt([10, 10], [0, 0]), {"type": "Animator", "controller": "Anim/Pointer"}],
+               "children": [ring, hand]}
+    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [pointer]}
+
+
 def room():
     path = os.path.join(ROOT, "Room.json")
     scene = json.load(open(path))
@@ -233,8 +279,10 @@ def room():
                       "PopUpWatchVideoForTime": "Canvas/PopUps/PopUpWatchVideoForTime",
                       "PopUpVideoNotAvailable": "Canvas/PopUps/PopUpMessage", "PopUpPause": "Canvas/PopUps/PopUpPause",
                       "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion", "menuManager": "Canvas"})
-    cam["components"] = [c for c in cam["components"] if c["type"] != "GameTimer"]
+    cam["components"] = [c for c in cam["components"] if c["type"] not in ("GameTimer", "Tutorial")]
     cam["components"].append({"type": "GameTimer", "txtTimeLeft": "Canvas/HUD/Timer/TxtTimeLeft"})
+    # Switched off until the room has decided that a tutorial is due.
+    cam["components"].append(tutorial_component())
     cam_name = "Main Camera"
     canvas_obj = by_name["Canvas"]
     if not any(c["type"] == "MenuManager" for c in canvas_obj["components"]):
@@ -264,6 +312,10 @@ def room():
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
             # Once the free hints are spent the button shows that the next one comes with a video.
             c["hintsLeft"] = ["UI/HintVideo"] + c["hintsLeft"][1:]
+    # Over the tools and items, under the input blocker and the pop-ups.
+    canvas_obj["children"] = [ch for ch in canvas_obj["children"] if ch["name"] != "Tutorial"]
+    at = next(i for i, ch in enumerate(canvas_obj["children"]) if ch["name"] == "BlockAll")
+    canvas_obj["children"].insert(at, tutorial_overlay())
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
     with open(path, "w") as f:
