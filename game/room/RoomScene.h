@@ -123,6 +123,10 @@ private:
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);
+    // A new pause: a release that was waiting for an older one (DelayPause, the start's 2 s) lets
+    // it be.
+    void HoldPause();
+    int pauseSerial_ = 0;
     void ReleaseVideoPause();
     void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);

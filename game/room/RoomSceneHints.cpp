@@ -42,7 +42,10 @@ void RoomScene::ShowHint() {
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
         // The room waits while the video is shown; only this request releases the pause it set.
-        if (!bPause) bPause = bVideoPause = true;
+        if (!bPause) {
+            HoldPause();
+            bVideoPause = true;
+        }
         ads->IsVideoRewardAvailable();
     }
 }

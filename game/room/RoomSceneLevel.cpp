@@ -28,7 +28,7 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
         if (animTasks) animTasks->SetTrigger("tTaskCompleted");
     } else {
         GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
-        bPause = true;
+        HoldPause();
         if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
         StartRoutine("End");
     }
@@ -65,7 +65,7 @@ void RoomScene::CloseOtherPopUps() {
 }
 
 void RoomScene::OutOfTime() {
-    bPause = true;
+    HoldPause();
     MenuManager* menus = Menus();
     if (GameData::bWatchVideoReady && videoBonusTime == 0) {
         if (menus) menus->ShowPopUpMenu(PopUpWatchVideoForTime);

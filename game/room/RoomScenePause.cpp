@@ -40,7 +40,7 @@ void RoomScene::Update() {
 
 void RoomScene::btnPauseClick() {
     if (!CanPause()) return;
-    bPause = true;
+    HoldPause();
     if (bMoreOptionsMenu) btnMenuClick();
     BlockInput(true);
     Menu::HoldBlocker(GameData::AnimationInactiveTime);
@@ -69,9 +69,15 @@ engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     }
 }
 
+void RoomScene::HoldPause() {
+    bPause = true;
+    ++pauseSerial_;
+}
+
 engine::Routine RoomScene::DelayPause() {
+    const int serial = pauseSerial_;
     co_await engine::WaitForSeconds(0.7f);
-    bPause = false;
+    if (serial == pauseSerial_) bPause = false;
 }
 
 void RoomScene::btnMenuClick() {
@@ -132,7 +138,7 @@ void RoomScene::btnMoreAppsClick() {
     if (Tutorial::bTutorial || bTaskAnim || AllTasksDone() || GameData::bOutOfTime) return;
     if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
     bMoreAppsPause = !bPause;
-    bPause = true;
+    if (bMoreAppsPause) HoldPause();
     Play(&SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");

@@ -67,7 +67,7 @@ void RoomScene::FinishWatchingVideoError() {
     if (menuWatchVideoName != "HintsButton" && menuWatchVideoName != "Time") return;
     GameData::bWatchVideoStart = false;
     bVideoPause = false; // from here on the message's close releases the pause
-    bPause = true;
+    HoldPause();
     engine::Log::Info("ERROR " + menuWatchVideoName);
     MenuManager* menus = Menus();
     if (menuWatchVideoName == "HintsButton") {

@@ -116,6 +116,24 @@ TEST_F(HintTest, EveryOutcomeOfAHintVideoEndsTheRequestAndGivesTheRoomBack) {
     }
 }
 
+// A release still waiting for an earlier pause (here the first message's) leaves a newer pause
+// alone: the second message keeps the room paused, and the back key cannot add the pause pop-up.
+TEST_F(HintTest, AStaleReleaseNeverFreesTheRoomUnderANewerMessage) {
+    Start(1, Ads(0));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    Seconds(2.8); // the message has closed itself; its release comes 0.7 s after that
+    Tap("Canvas/HUD/BtnHint");
+    ASSERT_TRUE(Open("PopUpMessage"));
+    Seconds(0.6);
+    EXPECT_TRUE(RoomScene::bPause);
+    game->PressBack();
+    Seconds(0.5);
+    EXPECT_FALSE(Open("PopUpPause"));
+    Seconds(2.5);
+    EXPECT_FALSE(RoomScene::bPause) << "the second message's own release";
+}
+
 TEST_F(HintTest, AfterTheSecondVideoHintTheButtonIsOff) {
     Start(1, Ads(1));
     GameData::HintsLeft = 0;
