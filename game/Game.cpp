@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
+#include "game/menus/DailyRewards.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Rate.h"
@@ -176,6 +177,15 @@ void RegisterMenus(engine::ComponentRegistry& r) {
         .Method("ShowRateMenu", &Rate::ShowRateMenu)
         .Method("HideRateMenu", &Rate::HideRateMenu)
         .Routine("ActivateStars", &Rate::ActivateStars);
+    r.Register<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("moneyText", &DailyRewards::moneyText)
+        .Method("Collect", &DailyRewards::Collect)
+        .Method("TakeReward", &DailyRewards::TakeReward)
+        .Method("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Method("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Method("PanelDeparted", &DailyRewards::PanelDeparted)
+        .Routine("moneyCounter", &DailyRewards::moneyCounter);
     r.Register<IntroLoading>("IntroLoading").Method("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
     r.Register<HomeScene>("HomeScene")
         .Field("SoundOn", &HomeScene::SoundOn)
@@ -268,6 +278,7 @@ void ResetGameState() {
     MenuManager::ResetToStart();
     EscapeButtonManager::ResetToStart();
     Rate::ResetToStart();
+    DailyRewards::ResetToStart();
     AdsManager::ResetToStart();
 }
 

@@ -114,6 +114,77 @@ def splash():
                                       extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
 
 
+ANIM = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Anim")
+
+
+def write_anim(name, controller):
+    os.makedirs(ANIM, exist_ok=True)
+    with open(os.path.join(ANIM, name + ".anim.json"), "w") as f:
+        json.dump(controller, f, indent=1)
+        f.write("\n")
+
+
+def reward_anims():
+    hold = "AnimationHolder"
+    write_anim("DailyReward", {
+        "parameters": {"tSixthCollected": "trigger"}, "default": "Hidden",
+        "states": [{"name": "Hidden", "length": 1, "loop": True, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]},
+                   {"name": "DailyRewardArrival", "length": 0.6,
+                    "tracks": [{"property": "alpha", "keys": [[0, 0], [0.25, 1]]},
+                               {"target": hold, "property": "position", "keys": [[0, [0, 900]], [0.45, [0, -30]], [0.6, [0, 0]]]}]},
+                   {"name": "Shown", "length": 1, "loop": True,
+                    "tracks": [{"property": "alpha", "keys": [[0, 1]]}, {"target": hold, "property": "position", "keys": [[0, [0, 0]]]}]},
+                   {"name": "SixthCollected", "length": 0.9,
+                    "tracks": [{"target": hold + "/Body/Days/Day6", "property": "scale",
+                                "keys": [[0, [1, 1]], [0.25, [1.3, 1.3]], [0.5, [1.1, 1.1]], [0.9, [1.25, 1.25]]]}],
+                    "events": [{"time": 0.9, "method": "HideAfterSixtDay"}]},
+                   {"name": "DailyRewardDeparting", "length": 0.5,
+                    "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]},
+                               {"target": hold, "property": "position", "keys": [[0, [0, 0]], [0.15, [0, 40]], [0.5, [0, -1000]]]}],
+                    "events": [{"time": 0.5, "method": "PanelDeparted"}]},
+                   {"name": "Gone", "length": 1, "loop": True, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]}],
+        "transitions": [{"from": "*", "to": "SixthCollected", "trigger": "tSixthCollected"},
+                        {"from": "DailyRewardArrival", "to": "Shown", "atEnd": True},
+                        {"from": "DailyRewardDeparting", "to": "Gone", "atEnd": True}]})
+    write_anim("DailyRewardDay", {
+        "default": "Idle",
+        "states": [{"name": "Idle", "length": 0},
+                   {"name": "DailyRewardDay", "length": 1.2, "loop": True,
+                    "tracks": [{"property": "scale", "keys": [[0, [1.1, 1.1]], [0.6, [1.2, 1.2]], [1.2, [1.1, 1.1]]]},
+                               {"property": "rotation", "keys": [[0, -3], [0.6, 3], [1.2, -3]]}]}]})
+
+
+DIM = [0.42, 0.42, 0.46, 0.75]
+
+
+def reward_panel():
+    days = []
+    for n in range(1, 7):
+        amount = [0, 100, 200, 300, 400, 500, 1000][n]
+        label = "Bonus" if n == 6 else "%d" % amount
+        days.append({"name": "Day%d" % n, "components": [rt([210, 285], [-575 + 230 * (n - 1), 40]),
+                                                         {"type": "Animator", "controller": "Anim/DailyRewardDay"}],
+                     "children": [{"name": "Image", "components": [rt(**STRETCH), {"type": "Image", "color": DIM,
+                                                                                   "sprite": "Home/DayCardSixth" if n == 6 else "Home/DayCard",
+                                                                                   "raycastTarget": False}],
+                                   "children": [text("Day", "Day %d" % n, [200, 60], [0, 108], font=36, color="#ffffff"),
+                                                text("Amount", label, [200, 60], [0, -96], font=40)]}]})
+    coins = {"name": "CoinsHolder", "components": [rt([420, 104], [-190, -250])],
+             "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/CoinsPill", "raycastTarget": False}],
+                           "children": [{"name": "Coin", "components": [rt([90, 90], [-150, 0]), {"type": "Image", "sprite": "Home/Coin", "raycastTarget": False}]},
+                                        text("Text", "0", [280, 90], [40, 0], font=60, color="#fff3d6")]}]}
+    body = {"name": "Body", "components": [rt([1500, 750], [0, 0]), {"type": "Image", "sprite": "Home/RewardPanel"}],
+            "children": [text("Title", "Daily reward", [1200, 110], [0, 284], font=70),
+                         {"name": "Days", "components": [rt([1400, 300], [0, 0])], "children": days},
+                         coins,
+                         button("BtnCollect", "Collect", [360, 130], [250, -250], "Canvas/DailyReward", "Collect",
+                                sprite="Menus/ButtonGreen", font=60)]}
+    return {"name": "DailyReward",
+            "components": [rt(**STRETCH), {"type": "Image", "color": [0.08, 0.05, 0.12, 0.6]}, {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+                           {"type": "Animator", "controller": "Anim/DailyReward"}, {"type": "DailyRewards"}],
+            "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH)], "children": [body]}]}
+
+
 def home():
     popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
         popup("PopUpHelp", "How to play",
@@ -133,7 +204,7 @@ def home():
           {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
-          block_all(), popups]
+          reward_panel(), block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
                             "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas"}]),
@@ -258,6 +329,7 @@ def room():
 
 
 if __name__ == "__main__":
+    reward_anims()
     intro()
     splash()
     home()
