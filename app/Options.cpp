@@ -61,6 +61,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got '" + v + "'";
         });
 
+    cli.add_flag("--fps", o.fps, "Show the frame rate in the upper left corner");
     cli.add_option("--clock", o.clock, "The local date and time the game sees, \"YYYY-MM-DD HH:MM\"")
         ->check([](const std::string& v) {
             return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got '" + v + "'";

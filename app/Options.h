@@ -26,6 +26,8 @@ struct Options {
     bool fullscreen = false;
     // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
     std::string clock;
+    // The frame-rate counter in a corner.
+    bool fps = false;
     // A PNG of the last frame; headless runs draw it offscreen.
     std::string screenshot;
 };
