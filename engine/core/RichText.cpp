@@ -1,5 +1,6 @@
 #include "engine/core/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -106,15 +107,17 @@ std::string Convert(std::string_view text, bool terminal) {
         // Close the innermost open tag of that kind; what is still open is set again.
         for (size_t k = open.size(); k-- > 0;)
             if (open[k].kind == tag->kind) {
+                bool styled = !open[k].code.empty();
                 open.erase(open.begin() + static_cast<long>(k));
-                if (terminal) {
+                if (terminal && styled) {
                     out += "\x1b[0m";
                     for (const Tag& t : open) out += t.code;
                 }
                 break;
             }
     }
-    if (terminal && !open.empty()) out += "\x1b[0m";
+    if (terminal && std::any_of(open.begin(), open.end(), [](const Tag& t) { return !t.code.empty(); }))
+        out += "\x1b[0m";
     return out;
 }
 
