@@ -17,6 +17,7 @@ int DailyRewards::LevelReward = 0;
 namespace {
 
 constexpr const char* PanelName = "DailyReward";
+constexpr const char* CollectPath = "DailyReward/AnimationHolder/Body/BtnCollect";
 constexpr const char* CounterPath = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
 
 std::chrono::sys_days CalendarDay(const engine::DateTime& t) {
@@ -101,15 +102,22 @@ void DailyRewards::Collect() {
     else TakeReward();
 }
 
+// Collected: the button shows it cannot be pressed again.
+void DailyRewards::Collected() {
+    rewardCompleted = true;
+    if (engine::Object* o = Engine().Find(CollectPath))
+        if (auto* button = o->GetComponent<engine::Button>()) button->interactable = false;
+}
+
 void DailyRewards::TakeReward() {
     if (rewardCompleted) return;
     if (LevelReward != 6) StartRoutine("moneyCounter", DailyRewardAmount[static_cast<size_t>(LevelReward)]);
-    rewardCompleted = true;
+    Collected();
 }
 
 void DailyRewards::TakeSixthReward() {
     bool first = !rewardCompleted;
-    rewardCompleted = true;
+    Collected();
     // The panel's "tSixthCollected" animation ends by calling HideAfterSixtDay.
     if (first)
         if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("tSixthCollected");

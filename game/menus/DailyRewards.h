@@ -42,6 +42,7 @@ public:
 
 private:
     void ShowDay(int day);
+    void Collected();
     static void StoreVisit();
 };
 

@@ -116,6 +116,8 @@ TEST_F(DailyRewardsTest, CollectCountsTheCoinsUpThenThePanelLeaves) {
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 400);
     EXPECT_EQ(midway % 40, 0) << "steps of a tenth";
+    EXPECT_FALSE(G().Get("Canvas/DailyReward/AnimationHolder/Body/BtnCollect").GetComponent<engine::Button>()->IsInteractable())
+        << "collected: the button shows it";
     G().Tap("Canvas/DailyReward/AnimationHolder/Body/BtnCollect"); // a second press counts nothing more
     G().StepSeconds(0.7);
     EXPECT_EQ(Coins(), "400");

@@ -91,7 +91,7 @@ def sound_manager():
 
 
 # Buttons that the game itself switches off keep their flag: a press must not switch them on.
-KEEPS_INTERACTABLE = {"BtnHint", "BtnStepBack", "BtnStepForward"}
+KEEPS_INTERACTABLE = {"BtnHint", "BtnStepBack", "BtnStepForward", "BtnCollect"}
 
 
 def press_feedback(objects):
@@ -174,14 +174,19 @@ def reward_anims():
 
 
 def press_states(target=None):
-    def track(keys):
-        t = {"property": "scale", "keys": keys}
-        if target:
-            t["target"] = target
-        return [t]
+    def track(keys, shade=None):
+        tracks = [{"property": "scale", "keys": keys}]
+        if shade:  # a pressed button darkens a little
+            tracks.append({"property": "color", "keys": shade})
+        for t in tracks:
+            if target:
+                t["target"] = target
+        return tracks
+    dark = "#d2cfe0"
     return [{"name": "Normal", "length": 0},
-            {"name": "Pressed", "length": 0.08, "tracks": track([[0, [1, 1]], [0.08, [0.92, 0.92]]])},
-            {"name": "Released", "length": 0.16, "tracks": track([[0, [0.92, 0.92]], [0.08, [1.04, 1.04]], [0.16, [1, 1]]])},
+            {"name": "Pressed", "length": 0.08, "tracks": track([[0, [1, 1]], [0.08, [0.92, 0.92]]], [[0, "#ffffff"], [0.08, dark]])},
+            {"name": "Released", "length": 0.16, "tracks": track([[0, [0.92, 0.92]], [0.08, [1.04, 1.04]], [0.16, [1, 1]]],
+                                                                  [[0, dark], [0.16, "#ffffff"]])},
             {"name": "Highlighted", "length": 0.12, "tracks": track([[0, [0.96, 0.96]], [0.12, [1, 1]]])}]
 
 
@@ -348,9 +353,9 @@ def map_scene():
     ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MapBG", "raycastTarget": False}]},
           text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
           room_list(),
-          {"name": "BtnStepBack", "components": [rt([110, 110], [-800, -10]), {"type": "Image", "sprite": "Home/StepBack"},
+          {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
                                                  {"type": "Button", "onClick": [{"target": step, "method": "BackwardButtonPressed"}]}]},
-          {"name": "BtnStepForward", "components": [rt([110, 110], [800, -10]), {"type": "Image", "sprite": "Home/StepForward"},
+          {"name": "BtnStepForward", "components": [rt([110, 110], [340, -330]), {"type": "Image", "sprite": "Home/StepForward"},
                                                     {"type": "Button", "onClick": [{"target": step, "method": "ForwardButtonPressed"}]}]},
           button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"),
           button("BtnStartOver", "Start over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
