@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/menus/StringLoggingExtensions.h"
 
 namespace game {
 
@@ -75,6 +76,8 @@ void DailyRewards::Start() {
     if (step == RewardStep::Nothing) return;
     if (step == RewardStep::Next && LevelReward <= 5) ShowDay(LevelReward + 1);
     else ShowDay(1);
+    engine::Log::Info("daily reward: " + StringLoggingExtensions::Colored("day " + std::to_string(LevelReward), Colors::yellow) +
+                      (step == RewardStep::Next ? " (the day after the last visit)" : " (started again)"));
     store.SetInt("LevelReward", LevelReward);
     // Taken today: coming back to this scene later today must not step again.
     StoreVisit();

@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
+#include "game/menus/StringLoggingExtensions.h"
 #include "game/room/RoomScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
@@ -146,7 +147,7 @@ void MapScene::btnBackYes() {
     GameData::LastLevel = 1;
     engine::Engine().Settings().SetInt("LastLevel", 1);
     engine::Engine().Settings().Save();
-    engine::Log::Info("progress reset: only room 1 is open");
+    engine::Log::Info(StringLoggingExtensions::Colored("progress reset", Colors::maroon) + ": only room 1 is open");
     if (BlockAll) BlockAll->blocksRaycasts = true;
     if (menuManager) menuManager->ClosePopUpMenu(PopUpAreYouSure);
     StartRoutine(LoadAfter("Home", 0.8f));

@@ -154,7 +154,7 @@ def reward_anims():
                    {"name": "Shown", "length": 1, "loop": True,
                     "tracks": [{"property": "alpha", "keys": [[0, 1]]}, {"target": hold, "property": "position", "keys": [[0, [0, 0]]]}]},
                    {"name": "SixthCollected", "length": 0.9,
-                    "tracks": [{"target": hold + "/Body/Days/Day6", "property": "scale",
+                    "tracks": [{"target": hold + "/Body/Days/Day6/Image", "property": "scale",
                                 "keys": [[0, [1, 1]], [0.25, [1.3, 1.3]], [0.5, [1.1, 1.1]], [0.9, [1.25, 1.25]]]}],
                     "events": [{"time": 0.9, "method": "HideAfterSixtDay"}]},
                    {"name": "DailyRewardDeparting", "length": 0.5,
