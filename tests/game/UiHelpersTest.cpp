@@ -23,7 +23,7 @@ engine::RectTransform& Rect(engine::Object& o, engine::Vec2 size) {
 
 // A horizontal list of n elements 300 wide with 50 between them, in a canvas of its own.
 struct SnapList {
-    explicit SnapList(TestGame& g, int n) {
+    explicit SnapList(TestGame& g, int n, bool horizontal = true) {
         engine::Runtime& r = g.Runtime();
         engine::Object* canvas = r.CreateObject("ListCanvas");
         canvas->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
@@ -38,8 +38,9 @@ struct SnapList {
         view->content = content->GetComponent<engine::RectTransform>();
         content->AddComponent<engine::GridLayoutGroup>()->cellSize = {0, 0};
         snap = content->AddComponent<ScrollRectSnapController>();
-        snap->cellSizeX = 300;
-        snap->cellSizeY = 200;
+        snap->horizontalList = horizontal;
+        snap->cellSizeX = horizontal ? 300 : 200;
+        snap->cellSizeY = horizontal ? 200 : 300;
         snap->spacing = 50;
         snap->focusedElementScale = 1.2f;
         snap->unfocusedElementsScale = 1;
@@ -54,10 +55,13 @@ struct SnapList {
         content->SetActive(true);
     }
     void Put(float x) {
-        content->GetTransform().SetLocalPosition({x, 0, 0});
+        content->GetTransform().SetLocalPosition({snap->horizontalList ? x : 0, snap->horizontalList ? 0 : x, 0});
         snap->lerping = false;
     }
-    float X() const { return content->GetTransform().LocalPosition().x; }
+    float X() const {
+        engine::Vec3 p = content->GetTransform().LocalPosition();
+        return snap->horizontalList ? p.x : p.y;
+    }
     float ScaleOf(int i) const { return content->GetTransform().GetChild(static_cast<size_t>(i))->LocalScale().x; }
     engine::Object* viewport;
     engine::Object* content;
@@ -88,6 +92,27 @@ TEST_F(UiHelpersTest, TheSnappingListFindsItsSnapPointsAndSnapsToTheNearest) {
         game.StepSeconds(1.5);
         EXPECT_EQ(list.X(), list.snap->snapPositions[static_cast<size_t>(c.element)]) << c.x;
         for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(list.ScaleOf(i), i == c.element ? 1.2f : 1.0f) << c.x;
+    }
+}
+
+// Top to bottom: element k is centred with the content at -P(k).
+TEST_F(UiHelpersTest, AVerticalListSnapsFromTheTop) {
+    SnapList list(game, 4, false);
+    EXPECT_EQ(list.content->GetComponent<engine::RectTransform>()->Size().y, 1350);
+    EXPECT_FALSE(list.view->horizontal);
+    struct Case {
+        float y;
+        int element;
+    };
+    for (Case c : {Case{-400, 0}, Case{-100, 1}, Case{520, 3}, Case{-5000, 0}}) {
+        list.Put(c.y);
+        list.snap->SetLerpPositionToClosestSnapPoint();
+        EXPECT_EQ(list.snap->currentCharacter, c.element) << c.y;
+        game.StepSeconds(1.5);
+        EXPECT_EQ(list.X(), -list.snap->snapPositions[static_cast<size_t>(c.element)]) << c.y;
+        EXPECT_FLOAT_EQ(list.ScaleOf(c.element), 1.2f) << c.y;
+        EXPECT_NEAR(list.content->GetTransform().GetChild(static_cast<size_t>(c.element))->Position().y, 0, 1e-4)
+            << "centred in the viewport";
     }
 }
 
