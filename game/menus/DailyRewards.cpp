@@ -92,6 +92,10 @@ void DailyRewards::ShowDay(int day) {
     if (engine::Object* o = Engine().Find(dayObject + "/Image"))
         if (auto* image = o->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 1};
     PlayOn(dayObject, "DailyRewardDay");
+    // The days before it in this run of days were collected: they show a tick.
+    for (int d = 1; d < day; ++d)
+        if (engine::Object* o = Engine().Find("Day" + std::to_string(d) + "/Image"))
+            if (engine::Transform* taken = o->GetTransform().Find("Taken")) taken->GetObject().SetActive(true);
 }
 
 void DailyRewards::OnApplicationPause(bool paused) {

@@ -98,7 +98,10 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         ASSERT_TRUE(Panel());
         EXPECT_EQ(DailyRewards::LevelReward, c.day);
         EXPECT_EQ(Stored(), c.day);
-        for (int d = 1; d <= 6; ++d) EXPECT_EQ(Lit(d), d == c.day) << "day " << d;
+        for (int d = 1; d <= 6; ++d) {
+            EXPECT_EQ(Lit(d), d == c.day) << "day " << d;
+            EXPECT_EQ(G().Find("Day" + std::to_string(d) + "/Image/Taken") != nullptr, d < c.day) << "day " << d;
+        }
         EXPECT_EQ(G().Get("Day" + std::to_string(c.day)).GetComponent<engine::Animator>()->CurrentStateName(),
                   "DailyRewardDay");
         EXPECT_EQ(G().Settings().GetString("VremeQuit"), engine::FormatGeneral(At(c.today)))

@@ -224,7 +224,10 @@ def reward_panel():
                                                                                    "sprite": "Home/DayCardSixth" if n == 6 else "Home/DayCard",
                                                                                    "raycastTarget": False}],
                                    "children": [text("Day", "Day %d" % n, [200, 60], [0, 108], font=36, color="#ffffff"),
-                                                text("Amount", label, [200, 60], [0, -96], font=40)]}]})
+                                                text("Amount", label, [200, 60], [0, -96], font=40),
+                                                # Days already collected in this run of days
+                                                {"name": "Taken", "active": False, "components": [rt([90, 90], [62, 22]),
+                                                                                                   {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]}]})
     coins = {"name": "CoinsHolder", "components": [rt([420, 104], [-190, -250])],
              "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/CoinsPill", "raycastTarget": False}],
                            "children": [{"name": "Coin", "components": [rt([90, 90], [-150, 0]), {"type": "Image", "sprite": "Home/Coin", "raycastTarget": False}]},
