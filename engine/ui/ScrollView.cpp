@@ -33,7 +33,9 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     dragMoved_ = {dragMoved_.x + d.x, dragMoved_.y + d.y};
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     float dt = Engine().GetTime().UnscaledDeltaTime();
@@ -53,7 +55,8 @@ void ScrollRect::LateUpdate() {
     }
     Transform& t = content->GetTransform();
     Vec3 p = t.LocalPosition();
-    t.SetLocalPosition({p.x + (horizontal ? velocity.x * dt : 0), p.y + (vertical ? velocity.y * dt : 0), p.z});
+    t.SetLocalPosition(
+        {p.x + (horizontal ? velocity.x * dt : 0), p.y + (vertical ? velocity.y * dt : 0), p.z});
     float keep = std::pow(decelerationRate, dt);
     velocity = {velocity.x * keep, velocity.y * keep};
     if (std::abs(velocity.x) < 1 && std::abs(velocity.y) < 1) velocity = {0, 0};
@@ -76,12 +79,14 @@ void GridLayoutGroup::Layout() {
     int perLine;
     if (startAxis == GridAxis::Horizontal) {
         perLine = constraint == GridConstraint::FixedColumnCount ? count
-                  : constraint == GridConstraint::FixedRowCount  ? (n + count - 1) / count
-                          : std::max(1, static_cast<int>((r.width + spacing.x) / (cellSize.x + spacing.x)));
+                  : constraint == GridConstraint::FixedRowCount
+                      ? (n + count - 1) / count
+                      : std::max(1, static_cast<int>((r.width + spacing.x) / (cellSize.x + spacing.x)));
     } else {
-        perLine = constraint == GridConstraint::FixedRowCount    ? count
-                  : constraint == GridConstraint::FixedColumnCount ? (n + count - 1) / count
-                          : std::max(1, static_cast<int>((r.height + spacing.y) / (cellSize.y + spacing.y)));
+        perLine = constraint == GridConstraint::FixedRowCount ? count
+                  : constraint == GridConstraint::FixedColumnCount
+                      ? (n + count - 1) / count
+                      : std::max(1, static_cast<int>((r.height + spacing.y) / (cellSize.y + spacing.y)));
     }
     for (int i = 0; i < n; ++i) {
         int along = i % perLine, line = i / perLine;

@@ -12,7 +12,9 @@ namespace {
 
 using game::DailyRewards;
 
-engine::DateTime At(const char* text) { return *engine::ParseDateMinute(text); }
+engine::DateTime At(const char* text) {
+    return *engine::ParseDateMinute(text);
+}
 
 class DailyRewardsTest : public ::testing::Test {
 protected:
@@ -36,7 +38,9 @@ protected:
         return group->blocksRaycasts && group->alpha > 0;
     }
     DailyRewards& Rewards() { return *G().Get("Canvas/DailyReward").GetComponent<DailyRewards>(); }
-    std::string Coins() { return G().Get("CoinsHolder/AnimationHolder/Text").GetComponent<engine::Text>()->text; }
+    std::string Coins() {
+        return G().Get("CoinsHolder/AnimationHolder/Text").GetComponent<engine::Text>()->text;
+    }
     bool Lit(int day) {
         return G().Get("Day" + std::to_string(day) + "/Image").GetComponent<engine::Image>()->color ==
                engine::Color{1, 1, 1, 1};
@@ -62,7 +66,7 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         int day; // the day shown, 0: no panel
     };
     const Case cases[] = {
-        {nullptr, -1, "2026-12-23 10:00", 0},             // first start
+        {nullptr, -1, "2026-12-23 10:00", 0},              // first start
         {"12/23/2026 08:00:00", 3, "2026-12-23 21:00", 0}, // same day
         {"12/22/2026 23:59:00", 3, "2026-12-23 00:01", 4}, // next day
         {"12/21/2026 10:00:00", 3, "2026-12-23 10:00", 1}, // a day missed
@@ -91,8 +95,10 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         G().StepSeconds(0.3);
         if (c.day == 0) {
             EXPECT_FALSE(Panel()) << "no panel";
-            if (!c.last || std::string(c.last) == "not a date") EXPECT_EQ(Stored(), 0);
-            else EXPECT_EQ(Stored(), c.stored) << "nothing stored";
+            if (!c.last || std::string(c.last) == "not a date")
+                EXPECT_EQ(Stored(), 0);
+            else
+                EXPECT_EQ(Stored(), c.stored) << "nothing stored";
             continue;
         }
         ASSERT_TRUE(Panel());
@@ -100,7 +106,8 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         EXPECT_EQ(Stored(), c.day);
         for (int d = 1; d <= 6; ++d) {
             EXPECT_EQ(Lit(d), d == c.day) << "day " << d;
-            EXPECT_EQ(G().Find("Day" + std::to_string(d) + "/Image/Taken") != nullptr, d < c.day) << "day " << d;
+            EXPECT_EQ(G().Find("Day" + std::to_string(d) + "/Image/Taken") != nullptr, d < c.day)
+                << "day " << d;
         }
         EXPECT_EQ(G().Get("Day" + std::to_string(c.day)).GetComponent<engine::Animator>()->CurrentStateName(),
                   "DailyRewardDay");
@@ -119,7 +126,9 @@ TEST_F(DailyRewardsTest, CollectCountsTheCoinsUpThenThePanelLeaves) {
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 400);
     EXPECT_EQ(midway % 40, 0) << "steps of a tenth";
-    EXPECT_FALSE(G().Get("Canvas/DailyReward/AnimationHolder/Body/BtnCollect").GetComponent<engine::Button>()->IsInteractable())
+    EXPECT_FALSE(G().Get("Canvas/DailyReward/AnimationHolder/Body/BtnCollect")
+                     .GetComponent<engine::Button>()
+                     ->IsInteractable())
         << "collected: the button shows it";
     G().Tap("Canvas/DailyReward/AnimationHolder/Body/BtnCollect"); // a second press counts nothing more
     G().StepSeconds(0.7);

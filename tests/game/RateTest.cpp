@@ -25,15 +25,20 @@ protected:
     int LitStars() {
         int lit = 0;
         for (int k = 1; k <= 5; ++k)
-            lit += game.Get("StarBG" + std::to_string(k)).GetTransform().Find("Star" + std::to_string(k))->GetObject()
-                       .GetComponent<engine::Image>()->Enabled();
+            lit += game.Get("StarBG" + std::to_string(k))
+                       .GetTransform()
+                       .Find("Star" + std::to_string(k))
+                       ->GetObject()
+                       .GetComponent<engine::Image>()
+                       ->Enabled();
         return lit;
     }
     TestGame game;
 };
 
 TEST_F(RateTest, AStarNumberOutsideOneToFiveIsIgnored) {
-    for (int n : {0, -1, 6, 99}) Prompt().RateClicked(n);
+    for (int n : {0, -1, 6, 99})
+        Prompt().RateClicked(n);
     game.StepSeconds(1.0);
     EXPECT_FALSE(game.Settings().HasKey("alreadyRated"));
     EXPECT_FALSE(Prompt().rateClicked) << "a real star still answers";
@@ -51,8 +56,9 @@ TEST_F(RateTest, AStorePageThatCannotBeOpenedIsAWarningAndTheAnswerStillCounts) 
     EXPECT_EQ(LitStars(), 5);
     bool warned = false;
     for (const engine::LogLine& line : engine::Log::Lines())
-        warned = warned || (line.level == engine::LogLevel::Warning &&
-                            line.text.find("could not be opened: the system could not open it") != std::string::npos);
+        warned = warned ||
+                 (line.level == engine::LogLevel::Warning &&
+                  line.text.find("could not be opened: the system could not open it") != std::string::npos);
     EXPECT_TRUE(warned);
     game.StepSeconds(1.5);
     EXPECT_EQ(game.Settings().GetInt("alreadyRated"), 1);
