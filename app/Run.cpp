@@ -19,6 +19,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/FrameDraw.h"
 #include "game/Game.h"
+#include "game/menus/UiHelpers.h"
 
 namespace app {
 namespace {
@@ -71,6 +72,7 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
+    if (options.fps) game::ShowFrameRateCounter();
     if (options.monkeyEvents > 0)
         drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);

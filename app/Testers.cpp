@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -280,6 +281,9 @@ int TesterHooks::Prepare(engine::Runtime& runtime, const Options& options) {
             return ExitUsage;
         }
     if (!options.settings.empty()) runtime.Settings().Save();
+    if (!options.clock.empty())
+        if (auto now = engine::ParseDateMinute(options.clock))
+            runtime.SetClock(std::make_unique<engine::ManualClock>(*now));
     if (!options.adsFill.empty()) game::SimulatedAdSettings::fillOverride = game::SimulatedAdSettings::ParseFill(options.adsFill);
     if (!options.scriptFile.empty()) {
         auto steps = LoadScript(options.scriptFile);
