@@ -48,13 +48,16 @@ sanitize:
 bench: build
 	./$(BUILD)/bench/perf_report
 
-# The long random-input run: every room, MONKEY_EVENTS gestures each.
-MONKEY_EVENTS ?= 50000
+# The long random-input run: every room, MONKEY_EVENTS gestures each (a million in all), then
+# the game killed MONKEY_KILLS times while it plays and saves.
+MONKEY_EVENTS ?= 125000
+MONKEY_KILLS ?= 1000
 monkey: build
 	@for room in 1 2 3 4 5 6 7 8; do \
 		./$(BUILD)/tidyrooms --headless --room $$room --set TUTORIAL=1 --seed $$room --monkey $(MONKEY_EVENTS) \
 			--save-dir $$(mktemp -d) | grep '^monkey' || exit 1; \
 	done
+	@TIDY_KILLS=$(MONKEY_KILLS) ./$(BUILD)/tests/app_tests --gtest_filter='KillTest.*' --gtest_brief=1
 
 # The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
 # one is kept in fuzz/regressions/ and replayed by `make test` from then on.
