@@ -50,8 +50,10 @@ bench: build
 	./$(BUILD)/bench/perf_report
 
 # The long random-input run: every room, MONKEY_EVENTS gestures each, from a fresh store (room 1
-# with its tutorial), then rooms 1 and 2 again with the tutorial completed earlier.
-MONKEY_EVENTS ?= 50000
+# with its tutorial), then rooms 1 and 2 again with the tutorial completed earlier (a million
+# gestures in all); then the game killed MONKEY_KILLS times while it plays and saves.
+MONKEY_EVENTS ?= 100000
+MONKEY_KILLS ?= 1000
 monkey: build
 	@for run in 1 2 3 4 5 6 7 8 1:done 2:done; do \
 		room=$${run%%:*}; set=""; [ "$$run" = "$$room" ] || set="--set TUTORIAL=1"; \
@@ -60,6 +62,7 @@ monkey: build
 			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
 		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
+	@TIDY_KILLS=$(MONKEY_KILLS) ./$(BUILD)/tests/app_tests --gtest_filter='KillTest.*' --gtest_brief=1
 
 # The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
 # one is kept in fuzz/regressions/ and replayed by `make test` from then on.
