@@ -37,6 +37,11 @@ def title_ribbon(picture, size, title_pos):
                                                   {"type": "Image", "sprite": picture, "raycastTarget": False}]}
 
 
+def title_shadow(s, size, pos, font, color):
+    """A darker copy a little below a title, so that it stands off its ribbon."""
+    return text("TitleShadow", s, size, [pos[0], pos[1] - font / 20], font=font, color=color)
+
+
 def button(name, label, size, pos, target, method, arg=None, sprite="Menus/Button", font=40, color="#ffffff"):
     binding = {"target": target, "method": method}
     if arg is not None:
@@ -140,8 +145,11 @@ def intro():
 
 def splash():
     title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
+    loading = {"name": "LoadingPlate", "components": [rt([300, 80], [0, -160]), {"type": "Image", "sprite": "Home/FpsPlate", "raycastTarget": False}],
+               "children": [text("Loading", "loading…", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
     write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
-                                       title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]), title, text("Loading", "loading…", [600, 80], [0, -160], font=40, color="#d8c9ff", bold=False),
+                                       title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]),
+                                       title_shadow("Tidy Rooms", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
                                        block_all()],
                                       extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
 
@@ -271,6 +279,7 @@ def home():
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
     ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
           title_ribbon("Home/TitleRibbon", home_art.TITLE_RIBBON, [0, 260]),
+          title_shadow("Tidy Rooms", [1400, 220], [0, 260], 150, "#8e2f57"),
           text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
           button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
           button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
@@ -369,6 +378,7 @@ def map_scene():
     step = "Canvas/RoomList/Content"
     ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/MapBackdrop", "raycastTarget": False}]},
           title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
+          title_shadow("Pick a room", [1200, 140], [0, 430], 84, "#4b2e7a"),
           text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
           room_list(),
           {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
