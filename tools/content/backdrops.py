@@ -5,9 +5,10 @@ The home scene is the house seen from its garden on a sunny day; the middle colu
 the title ribbon (y 170-390) and Play (y 460-620), the bottom corners for the small buttons. The
 map is the landing inside: the room cards hang across the middle band (y 330-780), which holds
 nothing but wallpaper, so that no part of the backdrop reads as part of a card."""
+import json
 import math
 
-from draw import OUTLINE, Pen, alpha, mix, shade
+from draw import OUTLINE, Pen, alpha, bounds, mix, shade
 
 W, H = 1920, 1080
 LEAF = "#7cc47a"
@@ -274,6 +275,18 @@ def home_backdrop():
 
 MAP_WALL = "#bfe0cb"
 DADO_Y, FLOOR_Y = 800, 880
+# Where the carousel's cards can be: the row at its smallest, the focused card at its largest.
+CARD_ROW = (0, 380, W, 715)
+FOCUSED_CARD = (680, 320, 1240, 790)
+
+
+def keep_clear_of_cards(shapes):
+    """Stops the build if anything but the wallpaper lies where a card can be."""
+    for s in shapes:
+        x0, y0, x1, y1 = bounds([s])
+        for bx0, by0, bx1, by1 in (CARD_ROW, FOCUSED_CARD):
+            if x0 < bx1 and x1 > bx0 and y0 < by1 and y1 > by0:
+                raise SystemExit("the map's backdrop draws %s behind the room cards" % json.dumps(s)[:120])
 
 
 def bunting(p, x0, y0, x1, y1, sag, colors):
@@ -322,6 +335,7 @@ def map_backdrop():
             p.line(x, y + 14, x, y - 12, alpha(shade(MAP_WALL, -0.25), 0.5), 3)
             p.ellipse(x - 8, y - 2, 8, 5, fill=alpha(shade(MAP_WALL, -0.2), 0.5), stroke=None)
             p.ellipse(x + 8, y - 8, 8, 5, fill=alpha(shade(MAP_WALL, -0.2), 0.5), stroke=None)
+    wallpaper = len(p.shapes)
     # ceiling cornice
     p.rect(-10, -10, W + 20, 38, fill="#fbf4ea", stroke=None)
     p.rect(-10, 26, W + 20, 12, fill=shade(MAP_WALL, -0.18), stroke=None)
@@ -345,4 +359,5 @@ def map_backdrop():
     p.ellipse(960, 990, 404, 52, fill=None, stroke=alpha("#ffffff", 0.6), width=6)
     potted_plant(p, 420, 960)
     laundry_basket(p, 1560, 935)
+    keep_clear_of_cards(p.shapes[wallpaper:])
     return drawing((W, H), p)
