@@ -213,12 +213,10 @@ def house(p):
 
 
 def lawn(p):
-    """The lawn, with mown stripes."""
     p.rect(-10, 860, W + 20, H - 850, fill="#8fd07b", stroke=None)
-    for i, x in enumerate(range(-200, W + 200, 160)):
-        if i % 2:
-            p.poly([(x, 860), (x + 160, 860), (x + 160 + (x - 880) * 0.5, H), (x + (x - 960) * 0.5, H)],
-                   fill=alpha("#ffffff", 0.08), stroke=None)
+    for x, y in ((150, 990), (330, 1050), (520, 930), (1330, 1040), (1500, 930), (1700, 1010), (1860, 940)):
+        for dx, lean in ((-10, -8), (0, 0), (10, 8)):  # tufts of grass
+            p.line(x + dx, y, x + dx + lean, y - 18, "#6fb85e", 4)
 
 
 def garden(p):
@@ -245,7 +243,7 @@ def garden(p):
 
 def home_backdrop():
     p = Pen()
-    bands(p, 0, 760, "#74c1ec", "#d8f1fb", 12)
+    bands(p, 0, 760, "#7cc5ee", "#d3effa", 6)  # few, wide bands: each shape costs its area at load
     sun(p, 210, 150, 70)
     cloud(p, 520, 110, 0.9)
     cloud(p, 1480, 150, 1.1)
