@@ -144,7 +144,8 @@ def window_pane(p, x0, y0, x1, y1, curtain, inside=None, box=None):
     for side in (0, 1):
         xa = x0 if side == 0 else x1
         xb = x0 + (x1 - x0) * 0.26 if side == 0 else x1 - (x1 - x0) * 0.26
-        p.poly([(xa, y0), (xb, y0), (xa + (xb - xa) * 0.3, y0 + (y1 - y0) * 0.55), (xa + (xb - xa) * 0.6, y1), (xa, y1)],
+        p.poly([(xa, y0), (xb, y0), (xa + (xb - xa) * 0.3, y0 + (y1 - y0) * 0.55), (xa + (xb - xa) * 0.6, y1),
+                (xa, y1)],
                fill=curtain, stroke=OUTLINE, width=3)
     p.line((x0 + x1) / 2, y0, (x0 + x1) / 2, y1, TRIM, 8)
     p.line(x0, (y0 + y1) / 2 - 10, x1, (y0 + y1) / 2 - 10, TRIM, 8)
@@ -224,7 +225,8 @@ def garden(p):
     p.poly([(884, 918), (1036, 918), (1180, H + 10), (740, H + 10)], fill="#efe0c8", stroke=OUTLINE, width=4)
     for y, w in ((946, 150), (995, 200), (1052, 270)):
         for k in (-1, 1):
-            p.ellipse(960 + k * w * 0.25, y, w * 0.2, 16 + (y - 930) * 0.06, fill="#e0cdb0", stroke=shade("#e0cdb0", -0.2),
+            p.ellipse(960 + k * w * 0.25, y, w * 0.2, 16 + (y - 930) * 0.06, fill="#e0cdb0",
+                      stroke=shade("#e0cdb0", -0.2),
                       width=3)
     # bushes along the house and flower beds at its corners
     bush(p, HOUSE_X0 - 40, 884, 250)
@@ -306,13 +308,15 @@ def potted_plant(p, x, floor):
         p.circle(x + dx, floor + dy - 6, r - 9, fill=LEAF, stroke=None)
     for dx, dy in ((-30, -180), (20, -196), (52, -160)):
         p.ellipse(x + dx, floor + dy, 14, 8, fill=alpha("#ffffff", 0.3), stroke=None)
-    p.poly([(x - 54, floor - 96), (x + 54, floor - 96), (x + 40, floor), (x - 40, floor)], fill="#d98a5b", stroke=OUTLINE,
+    p.poly([(x - 54, floor - 96), (x + 54, floor - 96), (x + 40, floor), (x - 40, floor)], fill="#d98a5b",
+           stroke=OUTLINE,
            width=4)
     p.rect(x - 60, floor - 106, 120, 22, fill=shade("#d98a5b", -0.1), stroke=OUTLINE, width=4, radius=6)
 
 
 def laundry_basket(p, x, floor):
-    p.poly([(x - 90, floor - 96), (x + 90, floor - 96), (x + 74, floor), (x - 74, floor)], fill="#e9c98f", stroke=OUTLINE,
+    p.poly([(x - 90, floor - 96), (x + 90, floor - 96), (x + 74, floor), (x - 74, floor)], fill="#e9c98f",
+           stroke=OUTLINE,
            width=4)
     for k in range(1, 4):
         p.line(x - 88 + k * 3, floor - 96 + k * 24, x + 88 - k * 3, floor - 96 + k * 24, shade("#e9c98f", -0.2), 3)
