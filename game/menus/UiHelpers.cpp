@@ -1,6 +1,6 @@
 #include "game/menus/UiHelpers.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/core/Runtime.h"
 
@@ -116,8 +116,8 @@ void FPS_Counter::Update() {
     float fps = accum / static_cast<float>(frames);
     if (FPS_Text) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f FPS", static_cast<double>(fps));
-        FPS_Text->text = buf;
+        char* end = std::to_chars(buf, buf + sizeof buf, fps, std::chars_format::fixed, 2).ptr;
+        FPS_Text->text = std::string(buf, end) + " FPS";
         FPS_Text->color = fps < 15   ? engine::Color{1, 0, 0, 1}
                           : fps < 25 ? engine::Color{1, 0.92f, 0.016f, 1}
                                      : engine::Color{0, 1, 0, 1};
