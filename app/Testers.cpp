@@ -32,7 +32,7 @@ engine::Result<ScriptStep> ReadStep(const json& j) {
     if (!j.is_object()) return Error{"a step is an object"};
     auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::string {
         for (auto& [k, v] : j.items())
-            if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; }))
+            if (std::none_of(keys.begin(), keys.end(), [&name = k](const char* key) { return name == key; }))
                 return "unknown key '" + k + "'";
         return "";
     };
@@ -111,6 +111,10 @@ ScriptPlayer::ScriptPlayer(engine::Runtime& runtime, std::vector<ScriptStep> ste
 ScriptPlayer::~ScriptPlayer() { runtime_.RemoveSystem(this); }
 
 std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target) const {
+    return ScreenPointOf(runtime_, target);
+}
+
+std::optional<engine::Vec2> ScreenPointOf(engine::Runtime& runtime, const ScriptTarget& target) {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) return std::nullopt;
     engine::Vec3 world;
@@ -118,8 +122,8 @@ std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target
         world = {p->x, p->y, 0};
     } else {
         const std::string& name = std::get<std::string>(target);
-        engine::Object* o = runtime_.Find(name.find('/') == std::string::npos ? name : "/" + name);
-        if (!o && name.find('/') != std::string::npos) o = runtime_.Find(name);
+        engine::Object* o = runtime.Find(name.find('/') == std::string::npos ? name : "/" + name);
+        if (!o && name.find('/') != std::string::npos) o = runtime.Find(name);
         if (!o) return std::nullopt;
         world = o->GetTransform().Position();
         if (auto* rt = o->GetComponent<engine::RectTransform>()) { // the middle of a UI element

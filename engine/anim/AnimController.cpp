@@ -19,7 +19,7 @@ using Scope = LoadContext::Scope;
 bool CheckKeys(const json& j, std::initializer_list<const char*> known, LoadContext& ctx, const char* what) {
     bool ok = true;
     for (auto& [key, value] : j.items()) {
-        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
+        if (std::find_if(known.begin(), known.end(), [&name = key](const char* k) { return name == k; }) != known.end()) continue;
         Scope at(ctx, key);
         ctx.Error("unknown key '" + key + "' in " + what);
         ok = false;

@@ -100,7 +100,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 nlohmann::json SettingsStore::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](auto& v) { out[key] = v; }, value);
+    for (auto& [key, value] : values_) std::visit([&out, &name = key](auto& v) { out[name] = v; }, value);
     return out;
 }
 

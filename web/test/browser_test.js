@@ -1,0 +1,210 @@
+// Plays the browser build in Debian's headless Chromium: a fresh start to room 1 by touch on a
+// phone-sized landscape page, a tool dragged by finger and one by mouse on a desktop-sized page,
+// each seen in the game's task counter; a reload that keeps the progress; no page error.
+//
+// usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const buildDir = path.resolve(process.argv[2] || 'build/web');
+const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const PHONE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const DESKTOP = { width: 1280, height: 720 };
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function chromiumPath() {
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '';
+  }
+}
+
+// The game's server on a free port of 127.0.0.1; resolves once it prints its address.
+function startServer() {
+  const server = spawn('python3', [path.join(__dirname, '..', 'serve.py'), buildDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/\S+)/.exec(out);
+      if (m) resolve({ server, url: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped with code ' + code)));
+  });
+}
+
+class Failure extends Error {}
+function check(ok, message) {
+  if (!ok) throw new Failure(message);
+  console.log('ok: ' + message);
+}
+
+async function state(page) {
+  return page.evaluate(() => (window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._tidy_state())) : null));
+}
+
+async function waitFor(page, what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    await sleep(100);
+  }
+  throw new Failure('timed out waiting for ' + what + ' (scene ' + (last && last.scene) + ')');
+}
+
+// An object's centre in page pixels: its reference-screen point through the canvas's letterbox.
+async function pagePoint(page, target) {
+  const p = await page.evaluate((t) => {
+    const at = JSON.parse(Module.ccall('tidy_screen_point', 'string', ['string'], [t]));
+    if (!at) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    const s = Math.min(r.width / 1920, r.height / 1080);
+    return { x: r.left + (r.width - 1920 * s) / 2 + at[0] * s, y: r.top + (r.height - 1080 * s) / 2 + (1080 - at[1]) * s };
+  }, target);
+  if (!p) throw new Failure('no object ' + target + ' on the screen');
+  return p;
+}
+
+async function tap(page, target) {
+  const p = await pagePoint(page, target);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+async function click(page, target) {
+  const p = await pagePoint(page, target);
+  await page.mouse.click(p.x, p.y);
+}
+
+// A finger (or the mouse) held on `from`, moved over a second to `to`, lifted there.
+async function drag(page, from, to, useTouch) {
+  const a = await pagePoint(page, from);
+  const b = await pagePoint(page, to);
+  const steps = 30;
+  if (useTouch) await page.touchscreen.touchStart(a.x, a.y);
+  else {
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+  }
+  for (let i = 1; i <= steps; i++) {
+    const x = a.x + ((b.x - a.x) * i) / steps, y = a.y + ((b.y - a.y) * i) / steps;
+    if (useTouch) await page.touchscreen.touchMove(x, y);
+    else await page.mouse.move(x, y);
+    await sleep(33);
+  }
+  await sleep(300);
+  if (useTouch) await page.touchscreen.touchEnd();
+  else await page.mouse.up();
+}
+
+async function shot(page, name) {
+  if (!shotDir) return;
+  fs.mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotDir, name + '.png') });
+  console.log('screenshot: ' + path.join(shotDir, name + '.png'));
+}
+
+function watchErrors(page, errors) {
+  page.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push('console error: ' + m.text());
+  });
+}
+
+// A drag of the room's first tool to its dirt must raise the task counter.
+async function dragToolToDirt(page, tool, dirt, useTouch) {
+  const before = (await state(page)).classState.GameData.CompletedTasks;
+  await drag(page, tool, dirt, useTouch);
+  const after = await waitFor(page, 'the task counter to rise', (s) => s.classState.GameData.CompletedTasks > before, 10);
+  check(after.classState.GameData.CompletedTasks === before + 1,
+    (useTouch ? 'touch' : 'mouse') + ' drag of ' + tool + ' cleaned ' + dirt + ' (tasks ' + before + ' -> ' +
+      after.classState.GameData.CompletedTasks + ')');
+}
+
+async function main() {
+  const chromium = chromiumPath();
+  if (!chromium) {
+    console.log('SKIPPED: no chromium on PATH (install Debian\'s chromium package to run the browser test)');
+    return 0;
+  }
+  if (!fs.existsSync(path.join(buildDir, 'tidyrooms.html'))) throw new Error('no browser build in ' + buildDir + ' (make web)');
+
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyrooms-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
+  let browser = null;
+  const errors = [];
+  try {
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
+    const phone = await browser.newPage();
+    watchErrors(phone, errors);
+    await phone.setViewport(PHONE);
+    // A fresh store, through the intro. The tutorial is played in its own tests: marked seen here
+    // so that room 1 takes any move.
+    await phone.goto(url + '?set=TUTORIAL=1', { waitUntil: 'load' });
+    let s = await waitFor(phone, 'the home scene', (st) => st.scene === 'Home', 30);
+    check(s.settings.appStartedNumber === 1, 'a fresh start (appStartedNumber 1)');
+    await sleep(1000);
+    await shot(phone, 'phone-home');
+
+    await tap(phone, 'Canvas/BtnSound');
+    s = await waitFor(phone, 'sound off', (st) => st.settings.SoundOn === 0, 5);
+    check(true, 'sound switched off by a tap');
+
+    await tap(phone, 'BtnPlay');
+    await waitFor(phone, 'the map', (st) => st.scene === 'Map');
+    await sleep(1000);
+    await shot(phone, 'phone-map');
+    await tap(phone, 'ButtonPlayRoom1');
+    s = await waitFor(phone, 'room 1', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0);
+    check(s.classState.GameData.CurrentLevel === 1, 'room 1 reached by touch');
+    await sleep(3000); // the room's opening
+    await shot(phone, 'phone-room1');
+    await dragToolToDirt(phone, 'Canvas/ToolSlot1/Tool01Mask/Duster', 'ImageBG/Room1/A2/Cobweb', true);
+
+    // Saved progress survives a reload: the sound choice and the start count.
+    await phone.reload({ waitUntil: 'load' });
+    s = await waitFor(phone, 'the home scene after the reload', (st) => st.scene === 'Home', 30);
+    check(s.settings.SoundOn === 0 && s.settings.appStartedNumber === 2,
+      'the reload kept the progress (SoundOn ' + s.settings.SoundOn + ', appStartedNumber ' + s.settings.appStartedNumber + ')');
+    await phone.close();
+
+    const desktop = await browser.newPage();
+    watchErrors(desktop, errors);
+    await desktop.setViewport(DESKTOP);
+    await desktop.goto(url + '?room=1', { waitUntil: 'load' });
+    await waitFor(desktop, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
+    await sleep(3000);
+    await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
+    await shot(desktop, 'desktop-room1');
+    await desktop.close();
+
+    check(errors.length === 0, 'no page errors' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
+    return 0;
+  } catch (e) {
+    if (errors.length) console.error(errors.join('\n'));
+    console.error('FAILED: ' + (e instanceof Failure ? e.message : e.stack));
+    return 1;
+  } finally {
+    // Stopped by their own process ids.
+    const pid = browser && browser.process() && browser.process().pid;
+    if (browser) await browser.close().catch(() => {});
+    if (pid) try { process.kill(pid, 'SIGKILL'); } catch {}
+    server.kill('SIGTERM');
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error('FAILED: ' + e.stack);
+  process.exit(1);
+});
