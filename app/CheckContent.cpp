@@ -1,5 +1,7 @@
 #include "app/CheckContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <unistd.h>
 
@@ -7,9 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
+#include "engine/input/InputDispatch.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Item.h"
+#include "game/room/RoomScene.h"
 
 namespace app {
 namespace {
@@ -21,6 +27,16 @@ std::vector<std::string> ErrorsSince(size_t mark) {
     for (size_t i = mark; i < lines.size(); ++i)
         if (lines[i].level == engine::LogLevel::Error) out.push_back(lines[i].text);
     return out;
+}
+
+// The smaller side of what catches the pointer on an object, in world units (0: nothing does).
+float PickupSide(engine::Object& o) {
+    if (auto* box = o.GetComponent<engine::BoxCollider2D>()) {
+        engine::Vec2 half = box->WorldHalfExtents();
+        return 2 * std::min(std::abs(half.x), std::abs(half.y));
+    }
+    if (auto* circle = o.GetComponent<engine::CircleCollider2D>()) return 2 * circle->WorldRadius();
+    return 0;
 }
 
 class Checker {
@@ -50,9 +66,13 @@ public:
         (void)rt_.LoadSceneNow("Room");
         for (int room = 1; room <= game::RoomCount; ++room) Room(room);
         Tools();
+        for (int room = 1; room <= game::RoomCount; ++room) Pickups(room);
     }
 
     void Summary() const {
+        if (smallPickups_ > 0)
+            out_ << smallPickups_ << " things to pick up are smaller than " << engine::MinPickupSize
+                 << " world unit across; a touch near them still takes them\n";
         out_ << "content check: " << problems_ << (problems_ == 1 ? " problem" : " problems") << " in " << scenes_
              << " scenes, " << game::RoomCount << " rooms and " << templates_ << " templates\n";
     }
@@ -111,8 +131,32 @@ private:
         }
     }
 
+    // Fingers are broad: the room as it opens, with every thing and tool in its place, and each
+    // pick-up area under the touch minimum reported (not a problem: the pointer's reach makes up
+    // for it where no neighbour is nearer).
+    void Pickups(int room) {
+        game::RoomScene::selectedRoom = room;
+        size_t mark = engine::Log::Lines().size();
+        if (!rt_.LoadSceneNow("Room")) return;
+        rt_.RunFrames(2);
+        for (auto& e : ErrorsSince(mark)) Problem("Room" + std::to_string(room) + ": " + e);
+        for (engine::Object* root : rt_.Roots()) SmallPickups("Room" + std::to_string(room), *root);
+    }
+
+    void SmallPickups(const std::string& roomName, engine::Object& o) {
+        if (!o.ActiveSelf()) return;
+        for (auto& child : o.Children()) SmallPickups(roomName, *child);
+        bool pickable = o.GetComponent<game::Item>() || o.GetComponent<game::CleaningTool>();
+        float side = PickupSide(o);
+        if (!pickable || side <= 0 || side >= engine::MinPickupSize) return;
+        out_ << roomName << ": " << o.Path() << ": pick-up area " << side << " world units across, under "
+             << engine::MinPickupSize << "\n";
+        ++smallPickups_;
+    }
+
     engine::Runtime& rt_;
     std::ostream& out_;
+    int smallPickups_ = 0;
     int problems_ = 0;
     int scenes_ = 0;
     int templates_ = 0;

@@ -22,6 +22,9 @@ TEST(CheckContentTest, TheGamesContentHasNoProblems) {
     ProgramRun run = RunCheckContent("");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("content check: 0 problems"), std::string::npos) << run.output;
+    // Small things are reported, measured in the room as it opens (not as their template is).
+    EXPECT_NE(run.output.find("Room1: BackgroundCanvas/ImageBG/Room1/A2/Cobweb: pick-up area 0."), std::string::npos)
+        << run.output;
 }
 
 // The fixture's room scene has every anchor of room 1 but the one the blanket belongs on.
