@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -71,11 +72,13 @@ EMSCRIPTEN_KEEPALIVE const char* tidy_state() {
     return text.c_str();
 }
 
-// Where an object (path or name) is on the reference screen, as JSON [x, y] (origin lower left),
-// or "null" when it is not there.
+// Where an object (path or name) or a world point ("@x,y") is on the reference screen, as JSON
+// [x, y] (origin lower left), or "null" when it is not there.
 EMSCRIPTEN_KEEPALIVE const char* tidy_screen_point(const char* target) {
     static std::string text;
-    auto point = app::running ? app::ScreenPointOf(*app::running, std::string(target)) : std::nullopt;
+    app::ScriptTarget at = std::string(target);
+    if (float x = 0, y = 0; std::sscanf(target, "@%f,%f", &x, &y) == 2) at = engine::Vec2{x, y};
+    auto point = app::running ? app::ScreenPointOf(*app::running, at) : std::nullopt;
     text = point ? nlohmann::json::array({point->x, point->y}).dump() : "null";
     return text.c_str();
 }

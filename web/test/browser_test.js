@@ -128,6 +128,35 @@ async function dragToolToDirt(page, tool, dirt, useTouch) {
       after.classState.GameData.CompletedTasks + ')');
 }
 
+function findObject(nodes, suffix) {
+  for (const n of nodes || []) {
+    if (n.path.endsWith(suffix)) return n;
+    const found = findObject(n.children, suffix);
+    if (found) return found;
+  }
+  return null;
+}
+
+// Room 1's smallest thing to carry (0.63 world units across) pressed by a finger beside it, off
+// its own area: the finger's reach still picks it up and it follows the finger.
+async function pickSmallThingBesideIt(page) {
+  const name = 'ImageBG/Room1/A12/BabyMonitor';
+  const before = findObject((await state(page)).objects, name);
+  if (!before) throw new Failure('no ' + name + ' in the room');
+  const [x, y] = before.position;
+  const a = await pagePoint(page, '@' + (x + 0.45) + ',' + y);
+  await page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= 10; i++) {
+    await page.touchscreen.touchMove(a.x, a.y - 6 * i);
+    await sleep(33);
+  }
+  await sleep(200);
+  const held = findObject((await state(page)).objects, name);
+  await page.touchscreen.touchEnd();
+  check(held.position[1] > y + 0.3, 'a touch 0.45 beside ' + name + ' picked it up (y ' + y.toFixed(2) + ' -> ' +
+    held.position[1].toFixed(2) + ')');
+}
+
 async function main() {
   const chromium = chromiumPath();
   if (!chromium) {
@@ -170,6 +199,7 @@ async function main() {
     await sleep(3000); // the room's opening
     await shot(phone, 'phone-room1');
     await dragToolToDirt(phone, 'Canvas/ToolSlot1/Tool01Mask/Duster', 'ImageBG/Room1/A2/Cobweb', true);
+    await pickSmallThingBesideIt(phone);
 
     // Saved progress survives a reload: the sound choice and the start count.
     await phone.reload({ waitUntil: 'load' });
