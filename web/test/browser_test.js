@@ -157,6 +157,29 @@ async function pickSmallThingBesideIt(page) {
     held.position[1].toFixed(2) + ')');
 }
 
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// A hidden tab pauses the game and stops its clock; shown again, it goes on.
+async function hiddenTabPauses(page) {
+  await setHidden(page, true);
+  await sleep(300);
+  const a = await state(page);
+  await sleep(1500);
+  const b = await state(page);
+  check(b.frames === a.frames && b.classState.GameData.TimeLeft === a.classState.GameData.TimeLeft,
+    'a hidden tab stops the game (frames ' + a.frames + ' -> ' + b.frames + ', time left ' +
+      a.classState.GameData.TimeLeft + ' -> ' + b.classState.GameData.TimeLeft + ')');
+  await setHidden(page, false);
+  await waitFor(page, 'frames after the tab is shown again', (s) => s.frames > b.frames + 10, 5);
+  check(true, 'the game goes on when the tab is shown again');
+}
+
 async function main() {
   const chromium = chromiumPath();
   if (!chromium) {
@@ -216,6 +239,7 @@ async function main() {
     await sleep(3000);
     await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
     await shot(desktop, 'desktop-room1');
+    await hiddenTabPauses(desktop);
     await desktop.close();
 
     check(errors.length === 0, 'no page errors' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
