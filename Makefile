@@ -16,7 +16,7 @@ WEB_PACKAGES := emscripten node-acorn dpkg-dev fonts-dejavu-core python3
 WEB_BUILD := build/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all run test bench deps build clean sanitize monkey web web-deps web-serve web-test web-test-deps
+.PHONY: all run test bench deps build clean sanitize monkey web web-deps web-serve web-test web-test-deps web-bench
 
 all: build
 
@@ -51,6 +51,10 @@ web: web-deps
 		-DCMAKE_FIND_ROOT_PATH=$$prefix >/dev/null && \
 	$(EMCC_ENV) cmake --build $(WEB_BUILD) --target tidyrooms -j5
 	@echo "The browser build is in $(WEB_BUILD)/tidyrooms.html: 'make web-serve' serves it on 127.0.0.1"
+
+# The browser build's figures: download size, first frame, room 8's frame rate in headless Chromium.
+web-bench: web web-test-deps
+	cd web/test && node bench.js ../../$(WEB_BUILD)
 
 web-serve: web
 	python3 web/serve.py $(WEB_BUILD)

@@ -49,6 +49,9 @@ void WebStarted(engine::Runtime& runtime, void (*frame)()) {
 }
 
 void WebFrameDone(engine::Runtime& runtime) {
+    static bool first = true;
+    if (first) EM_ASM(Module.tidyFirstFrameMs = performance.now(););
+    first = false;
     runtime.Settings().FlushIfDirty();
     if (SettingsFileChanged(runtime)) EM_ASM(Module.tidySyncSaves(););
 }

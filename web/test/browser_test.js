@@ -4,11 +4,9 @@
 //
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { chromiumPath, startServer, launch } = require('./chromium');
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -16,28 +14,6 @@ const PHONE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceS
 const DESKTOP = { width: 1280, height: 720 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function chromiumPath() {
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    return '';
-  }
-}
-
-// The game's server on a free port of 127.0.0.1; resolves once it prints its address.
-function startServer() {
-  const server = spawn('python3', [path.join(__dirname, '..', 'serve.py'), buildDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /(http:\/\/127\.0\.0\.1:\d+\/\S+)/.exec(out);
-      if (m) resolve({ server, url: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped with code ' + code)));
-  });
-}
 
 class Failure extends Error {}
 function check(ok, message) {
@@ -181,22 +157,18 @@ async function hiddenTabPauses(page) {
 }
 
 async function main() {
-  const chromium = chromiumPath();
-  if (!chromium) {
+  if (!chromiumPath()) {
     console.log('SKIPPED: no chromium on PATH (install Debian\'s chromium package to run the browser test)');
     return 0;
   }
   if (!fs.existsSync(path.join(buildDir, 'tidyrooms.html'))) throw new Error('no browser build in ' + buildDir + ' (make web)');
 
-  const { server, url } = await startServer();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyrooms-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
-  let browser = null;
+  const { server, url } = await startServer(buildDir);
+  let chromium = null;
   const errors = [];
   try {
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
+    chromium = await launch();
+    const browser = chromium.browser;
     const phone = await browser.newPage();
     watchErrors(phone, errors);
     await phone.setViewport(PHONE);
@@ -249,12 +221,8 @@ async function main() {
     console.error('FAILED: ' + (e instanceof Failure ? e.message : e.stack));
     return 1;
   } finally {
-    // Stopped by their own process ids.
-    const pid = browser && browser.process() && browser.process().pid;
-    if (browser) await browser.close().catch(() => {});
-    if (pid) try { process.kill(pid, 'SIGKILL'); } catch {}
+    if (chromium) await chromium.done();
     server.kill('SIGTERM');
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
