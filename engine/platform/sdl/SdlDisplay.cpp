@@ -86,6 +86,9 @@ public:
         h = EM_ASM_INT(return window.innerHeight;);
 #endif
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI; // drawn at the phone's own pixels, not blown up from CSS pixels
+#endif
         SDL_DisplayMode desktop;
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
