@@ -188,6 +188,16 @@ async function main() {
     await waitFor(phone, 'the map', (st) => st.scene === 'Map');
     await sleep(1000);
     await shot(phone, 'phone-map');
+    // The back key from the map: Escape, then the browser's own back.
+    for (const [how, press] of [['Escape', () => phone.keyboard.press('Escape')], ['the browser back', () => phone.evaluate(() => history.back())]]) {
+      await press();
+      await waitFor(phone, 'home after ' + how, (st) => st.scene === 'Home', 10);
+      check(true, how + ' on the map is the back key');
+      await sleep(500);
+      await tap(phone, 'BtnPlay');
+      await waitFor(phone, 'the map', (st) => st.scene === 'Map');
+      await sleep(1000);
+    }
     await tap(phone, 'ButtonPlayRoom1');
     s = await waitFor(phone, 'room 1', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0);
     check(s.classState.GameData.CurrentLevel === 1, 'room 1 reached by touch');
