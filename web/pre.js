@@ -36,13 +36,23 @@
 
   // spdlog writes "[info] ...", "[warning] ...", "[error] ..." lines.
   var levels = { info: 'info', warning: 'warn', error: 'error', debug: 'debug' };
-  function toConsole(text) {
+  function toConsole(text, otherwise) {
     var m = /^\[(\w+)\]/.exec(text);
-    var level = (m && levels[m[1]]) || 'log';
-    console[level](text);
+    console[(m && levels[m[1]]) || otherwise](text);
   }
-  Module.print = toConsole;
-  Module.printErr = toConsole;
+  var errorLines = [];
+  Module.print = function (text) { toConsole(text, 'log'); };
+  Module.printErr = function (text) {
+    errorLines.push(text);
+    toConsole(text, 'warn');
+  };
+
+  // The program ended before its first scene (a bad flag in the address, no content): say why.
+  var started = false;
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!started && Module.tidyOnFail) Module.tidyOnFail(errorLines.slice(-3).join('\n') || 'the game stopped');
+  });
 
   function hiddenFrame() {
     if (Module._tidy_hidden_frame) Module._tidy_hidden_frame();
@@ -54,6 +64,7 @@
 
   // The browser's back gesture is the game's back key: a history entry is kept to catch it.
   Module.tidyStarted = function () {
+    started = true;
     history.pushState({ tidy: 1 }, '');
     window.addEventListener('popstate', function () {
       if (Module._tidy_back) Module._tidy_back();
