@@ -72,7 +72,8 @@ public:
     void Summary() const {
         if (smallPickups_ > 0)
             out_ << smallPickups_ << " things to pick up are smaller than " << engine::MinPickupSize
-                 << " world unit across; a touch near them still takes them\n";
+                 << " world unit across; a touch near them takes them, except near the " << crowdedPickups_
+                 << " listed, whose neighbours are within reach\n";
         out_ << "content check: " << problems_ << (problems_ == 1 ? " problem" : " problems") << " in " << scenes_
              << " scenes, " << game::RoomCount << " rooms and " << templates_ << " templates\n";
     }
@@ -131,9 +132,9 @@ private:
         }
     }
 
-    // Fingers are broad: the room as it opens, with every thing and tool in its place, and each
-    // pick-up area under the touch minimum reported (not a problem: the pointer's reach makes up
-    // for it where no neighbour is nearer).
+    // Fingers are broad: the room as it opens, with every thing and tool in its place. A thing under
+    // the touch minimum is still taken by a touch near it (the pointer's reach) unless another thing
+    // to pick up is within that reach too: those are reported (not counted as problems).
     void Pickups(int room) {
         game::RoomScene::selectedRoom = room;
         size_t mark = engine::Log::Lines().size();
@@ -143,20 +144,31 @@ private:
         for (engine::Object* root : rt_.Roots()) SmallPickups("Room" + std::to_string(room), *root);
     }
 
+    static bool Pickable(const engine::Object& o) {
+        return o.GetComponent<game::Item>() || o.GetComponent<game::CleaningTool>();
+    }
+
     void SmallPickups(const std::string& roomName, engine::Object& o) {
         if (!o.ActiveSelf()) return;
         for (auto& child : o.Children()) SmallPickups(roomName, *child);
-        bool pickable = o.GetComponent<game::Item>() || o.GetComponent<game::CleaningTool>();
         float side = PickupSide(o);
-        if (!pickable || side <= 0 || side >= engine::MinPickupSize) return;
-        out_ << roomName << ": " << o.Path() << ": pick-up area " << side << " world units across, under "
-             << engine::MinPickupSize << "\n";
+        auto* collider = o.GetComponent<engine::Collider2D>();
+        if (!Pickable(o) || !collider || !collider->Enabled() || side <= 0 || side >= engine::MinPickupSize) return;
+        engine::Vec2 min, max;
+        collider->WorldBounds(min, max);
+        std::string crowding;
+        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll((min + max) * 0.5f, engine::MinPickupSize / 2))
+            if (&c->GetObject() != &o && Pickable(c->GetObject())) crowding += " " + c->GetObject().Name();
         ++smallPickups_;
+        if (crowding.empty()) return;
+        out_ << roomName << ": " << o.Path() << ": pick-up area " << side << " world units across, under "
+             << engine::MinPickupSize << ", with within reach:" << crowding << "\n";
+        ++crowdedPickups_;
     }
 
     engine::Runtime& rt_;
     std::ostream& out_;
-    int smallPickups_ = 0;
+    int smallPickups_ = 0, crowdedPickups_ = 0;
     int problems_ = 0;
     int scenes_ = 0;
     int templates_ = 0;

@@ -22,8 +22,8 @@ TEST(CheckContentTest, TheGamesContentHasNoProblems) {
     ProgramRun run = RunCheckContent("");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("content check: 0 problems"), std::string::npos) << run.output;
-    // Small things are reported, measured in the room as it opens (not as their template is).
-    EXPECT_NE(run.output.find("Room1: BackgroundCanvas/ImageBG/Room1/A2/Cobweb: pick-up area 0."), std::string::npos)
+    // Small things are measured in the room as it opens (their templates are all 2 units across).
+    EXPECT_NE(run.output.find(" things to pick up are smaller than 1 world unit across"), std::string::npos)
         << run.output;
 }
 
