@@ -114,23 +114,33 @@ function findObject(nodes, suffix) {
 }
 
 // Room 1's smallest thing to carry (0.63 world units across) pressed by a finger beside it, off
-// its own area: the finger's reach still picks it up and it follows the finger.
+// its own area: the finger's reach still picks it up and it follows that finger, while a second
+// finger put down, moved and lifted elsewhere changes nothing.
 async function pickSmallThingBesideIt(page) {
   const name = 'ImageBG/Room1/A12/BabyMonitor';
   const before = findObject((await state(page)).objects, name);
   if (!before) throw new Failure('no ' + name + ' in the room');
   const [x, y] = before.position;
   const a = await pagePoint(page, '@' + (x + 0.45) + ',' + y);
-  await page.touchscreen.touchStart(a.x, a.y);
+  const other = await pagePoint(page, '@' + (x + 4) + ',' + (y + 2));
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 5, radiusY: 5, force: 1 })) });
+  const first = (i) => ({ x: a.x, y: a.y - 6 * i, id: 1 });
+  await touch('touchStart', [first(0)]);
   for (let i = 1; i <= 10; i++) {
-    await page.touchscreen.touchMove(a.x, a.y - 6 * i);
+    const points = [first(i)];
+    if (i >= 3 && i < 8) points.push({ x: other.x - 20 * i, y: other.y, id: 2 }); // the second finger
+    await touch(i === 3 ? 'touchStart' : 'touchMove', points);
     await sleep(33);
   }
   await sleep(200);
   const held = findObject((await state(page)).objects, name);
-  await page.touchscreen.touchEnd();
-  check(held.position[1] > y + 0.3, 'a touch 0.45 beside ' + name + ' picked it up (y ' + y.toFixed(2) + ' -> ' +
-    held.position[1].toFixed(2) + ')');
+  await touch('touchEnd', []);
+  await cdp.detach();
+  check(held.position[1] > y + 0.3 && Math.abs(held.position[0] - x) < 1,
+    'a touch 0.45 beside ' + name + ' picked it up and a second finger did not take it (' + x.toFixed(2) + ', ' +
+      y.toFixed(2) + ' -> ' + held.position[0].toFixed(2) + ', ' + held.position[1].toFixed(2) + ')');
 }
 
 async function setHidden(page, hidden) {
