@@ -221,12 +221,26 @@ async function main() {
     s = await waitFor(phone, 'the home scene after the reload', (st) => st.scene === 'Home', 30);
     check(s.settings.SoundOn === 0 && s.settings.appStartedNumber === 2,
       'the reload kept the progress (SoundOn ' + s.settings.SoundOn + ', appStartedNumber ' + s.settings.appStartedNumber + ')');
+
+    // A damaged settings file in the browser's storage is kept aside and the game starts afresh.
+    await phone.evaluate(() => {
+      Module.FS.writeFile('/save/settings.json', '{"SoundOn": 0, "appStar');
+      Module.tidySyncSaves();
+    });
+    await sleep(500);
+    await phone.reload({ waitUntil: 'load' });
+    s = await waitFor(phone, 'the home scene after a damaged save', (st) => st.scene === 'Home', 30);
+    const kept = await phone.evaluate(() => Module.FS.readdir('/save').filter((f) => f.includes('damaged')));
+    check(s.settings.appStartedNumber === 1 && kept.length === 1,
+      'a damaged save is kept aside (' + kept.join(', ') + ') and the game starts afresh');
+    const expected = errors.findIndex((e) => e.includes('settings file /save/settings.json is not valid JSON'));
+    if (expected >= 0) errors.splice(expected, 1); // the game's own report of it
     await phone.close();
 
     const desktop = await browser.newPage();
     watchErrors(desktop, errors);
     await desktop.setViewport(DESKTOP);
-    await desktop.goto(url + '?room=1', { waitUntil: 'load' });
+    await desktop.goto(url + '?room=1&set=TUTORIAL=1', { waitUntil: 'load' });
     await waitFor(desktop, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
     await sleep(3000);
     await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
