@@ -4,9 +4,11 @@
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
 	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
+	clang-14 libclang-rt-14-dev
 
 PRESET ?= release
+JOBS ?= 2
 BUILD := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -16,7 +18,7 @@ WEB_PACKAGES := emscripten node-acorn dpkg-dev fonts-dejavu-core python3
 WEB_BUILD := build/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all run test bench deps build clean sanitize monkey web web-deps web-serve web-test web-test-deps web-bench
+.PHONY: all run test bench deps build clean sanitize monkey fuzz web web-deps web-serve web-test web-test-deps web-bench
 
 all: build
 
@@ -46,10 +48,10 @@ web-test: web web-test-deps
 # The game for the browser in build/web; its libraries are built once per version into a cache
 # outside the clone (web/deps.sh).
 web: web-deps
-	@prefix=$$(web/deps.sh | tail -n1) && \
+	@prefix=$$(JOBS=$(JOBS) web/deps.sh | tail -n1) && \
 	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$prefix \
 		-DCMAKE_FIND_ROOT_PATH=$$prefix >/dev/null && \
-	$(EMCC_ENV) cmake --build $(WEB_BUILD) --target tidyrooms -j5
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) --target tidyrooms -j$(JOBS)
 	@echo "The browser build is in $(WEB_BUILD)/tidyrooms.html: 'make web-serve' serves it on 127.0.0.1"
 
 # The browser build's figures: download size, first frame, room 8's frame rate in headless Chromium.
@@ -63,12 +65,13 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-# Without a display (and without ARGS) the built-in player shows room 1 headless instead, on a
-# throwaway save folder so that a demo never touches the player's progress.
+# Without a display (and without ARGS) the built-in player shows a first start of room 1 headless
+# instead, tutorial included, on a throwaway save folder so that a demo never touches the player's
+# progress.
 run: build
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "no display found: the built-in player plays room 1 headless instead (for the window run 'make run' on a desktop, or 'xvfb-run -a make run' here)"; \
-		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --set TUTORIAL=1 --save-dir $$save; \
+		save=$$(mktemp -d) && ./$(BUILD)/tidyrooms --headless --room 1 --autoplay --save-dir $$save; \
 		code=$$?; rm -rf $$save; exit $$code; \
 	else \
 		./$(BUILD)/tidyrooms $(ARGS); \
@@ -85,13 +88,28 @@ sanitize:
 bench: build
 	./$(BUILD)/bench/perf_report
 
-# The long random-input run: every room, MONKEY_EVENTS gestures each.
-MONKEY_EVENTS ?= 50000
+# The long random-input run: every room, MONKEY_EVENTS gestures each, from a fresh store (room 1
+# with its tutorial), then rooms 1 and 2 again with the tutorial completed earlier (a million
+# gestures in all); then the game killed MONKEY_KILLS times while it plays and saves.
+MONKEY_EVENTS ?= 100000
+MONKEY_KILLS ?= 1000
 monkey: build
-	@for room in 1 2 3 4 5 6 7 8; do \
-		./$(BUILD)/tidyrooms --headless --room $$room --set TUTORIAL=1 --seed $$room --monkey $(MONKEY_EVENTS) \
-			--save-dir $$(mktemp -d) | grep '^monkey' || exit 1; \
+	@for run in 1 2 3 4 5 6 7 8 1:done 2:done; do \
+		room=$${run%%:*}; set=""; [ "$$run" = "$$room" ] || set="--set TUTORIAL=1"; \
+		save=$$(mktemp -d); \
+		./$(BUILD)/tidyrooms --headless --room $$room $$set --seed $$room --monkey $(MONKEY_EVENTS) \
+			--save-dir $$save > $$save/out.txt 2>&1; code=$$?; \
+		grep '^monkey' $$save/out.txt; rm -rf $$save; [ $$code -eq 0 ] || exit 1; \
 	done
+	@TIDY_KILLS=$(MONKEY_KILLS) ./$(BUILD)/tests/app_tests --gtest_filter='KillTest.*' --gtest_brief=1
+
+# The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
+# one is kept in fuzz/regressions/ and replayed by `make test` from then on.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j$(JOBS)
+	fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

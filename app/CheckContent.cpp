@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/Startup.h"
@@ -13,9 +17,15 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
+#include "engine/core/Math.h"
+#include "engine/data/FieldCodec.h"
+#include "game/Game.h"
+#include "game/ads/SimulatedAdNetworks.h"
+#include "game/content/ItemData.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
 
 namespace app {
 namespace {
@@ -50,11 +60,38 @@ public:
     int Problems() const { return problems_; }
 
     void Scenes() {
+        for (const auto& [scene, names] : FlowScenes())
+            if (!rt_.GetAssets().HasScene(scene)) Problem("there is no scene " + scene + " (scenes/" + scene + ".json)");
         for (const std::string& scene : rt_.GetAssets().SceneNames()) {
             size_t mark = engine::Log::Lines().size();
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
+            if (auto flow = FlowScenes().find(scene); flow != FlowScenes().end())
+                for (const std::string& name : flow->second)
+                    if (!SceneHolds(name)) Problem("scene " + scene + ": no object " + name + " (the game looks it up)");
             ++scenes_;
+        }
+    }
+
+    // The ads settings file: an object of texts and two networks' settings.
+    void Ads() {
+        auto json = rt_.GetAssets().ReadJson("ads.json");
+        if (!json) {
+            Problem(json.Message());
+            return;
+        }
+        const nlohmann::json& j = *json.Value();
+        if (!j.is_object()) {
+            Problem("ads.json: expected an object of settings, found " + engine::JsonKindName(j));
+            return;
+        }
+        for (auto& [key, value] : j.items()) {
+            if (key == "firstNetwork" || key == "secondNetwork") {
+                if (auto parsed = game::SimulatedAdSettings::FromJson(value); !parsed)
+                    Problem("ads.json: " + key + ": " + parsed.Message());
+            } else if (key != "//" && !value.is_string()) {
+                Problem("ads.json: " + key + ": expected a text, found " + engine::JsonKindName(value));
+            }
         }
     }
 
@@ -64,6 +101,7 @@ public:
             return;
         }
         (void)rt_.LoadSceneNow("Room");
+        TutorialMarkers();
         for (int room = 1; room <= game::RoomCount; ++room) Room(room);
         Tools();
         for (int room = 1; room <= game::RoomCount; ++room) Pickups(room);
@@ -79,6 +117,63 @@ public:
     }
 
 private:
+    // The scenes the game goes through and the objects it finds in each by name.
+    static const std::map<std::string, std::vector<std::string>>& FlowScenes() {
+        static const std::map<std::string, std::vector<std::string>> scenes = [] {
+            std::map<std::string, std::vector<std::string>> s = {
+                {game::StartupScene, {}},
+                {"Splash", {}},
+                {"Home", {"Canvas", "Canvas/BlockAll", "PopUps/PopUpRate"}},
+                {"Map", {"Canvas", "Canvas/BlockAll"}},
+                {"Room", {"Canvas", "ActiveTool", "GLOW", "TopLeftBorder", "Tool01Mask",
+                          "Tool02Mask", "Tool03Mask"}},
+            };
+            for (int room = 1; room <= game::RoomCount; ++room) s["Map"].push_back("ButtonPlayRoom" + std::to_string(room));
+            return s;
+        }();
+        return scenes;
+    }
+
+    // Whether an object with this name or path ending is in the scene, active or not.
+    bool SceneHolds(const std::string& name) const {
+        const std::vector<engine::Object*> roots = rt_.Roots();
+        std::vector<const engine::Object*> open(roots.begin(), roots.end());
+        while (!open.empty()) {
+            const engine::Object* o = open.back();
+            open.pop_back();
+            std::string path = "/" + o->Path();
+            if (path.size() >= name.size() + 1 && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+                return true;
+            for (auto& child : o->Children()) open.push_back(child.get());
+        }
+        return false;
+    }
+
+    // Two places one item may be dropped on must lie apart by more than its drop radius, or a
+    // drop right on one of them may land on the other.
+    void DropAnchors(int room, const game::RoomTable& table, engine::Object& anchors) {
+        const std::string roomName = "Room" + std::to_string(room);
+        const float radius = game::Item().SnapItemOffset;
+        std::set<std::pair<std::string, std::string>> reported;
+        for (const auto& [key, d] : table) {
+            if (d.ACTION != game::ItemActionType::move && d.ACTION != game::ItemActionType::moveAndChangeSprite) continue;
+            std::vector<std::string> names = game::SplitDropEmpty(d.END_POS_ANCHOR2);
+            if (!d.END_POS_ANCHOR.empty()) names.insert(names.begin(), d.END_POS_ANCHOR);
+            for (size_t i = 0; i < names.size(); ++i)
+                for (size_t k = i + 1; k < names.size(); ++k) {
+                    engine::Transform* a = anchors.GetTransform().Find(names[i]);
+                    engine::Transform* b = anchors.GetTransform().Find(names[k]);
+                    if (!a || !b || names[i] == names[k]) continue;
+                    float apart = engine::Distance(a->Position(), b->Position());
+                    if (apart >= radius || !reported.insert(std::minmax(names[i], names[k])).second) continue;
+                    std::ostringstream line;
+                    line << roomName << ": anchors " << names[i] << " and " << names[k] << " are " << std::fixed
+                         << std::setprecision(2) << apart << " apart, within the drop radius " << radius;
+                    Problem(line.str());
+                }
+        }
+    }
+
     void Room(int room) {
         game::ItemsData::Init(room);
         const game::RoomTable& table = *game::ItemsData::ActiveRoom;
@@ -95,9 +190,30 @@ private:
             for (const std::string& anchor : *names)
                 if (!parent->GetTransform().Find(anchor))
                     Problem(roomName + ": no anchor " + std::string(group) + "/" + roomName + "/" + anchor);
+            if (std::string(group) == "ImageBG") DropAnchors(room, table, *parent);
         }
         const std::string bg = "BGCompressed/" + roomName;
         if (auto s = rt_.Service<engine::SpriteLibrary>().TryLoad(bg); !s) Problem(roomName + ": " + s.Message());
+    }
+
+    // The tutorial needs every marker, the hand and the hint button, and the first tool's slot.
+    void TutorialMarkers() {
+        engine::Object* camera = rt_.Find("Main Camera");
+        auto* tut = camera ? camera->GetComponent<game::Tutorial>() : nullptr;
+        if (!tut) {
+            Problem("the room scene's main camera has no Tutorial");
+            return;
+        }
+        const std::pair<const char*, bool> refs[] = {
+            {"animPointer", bool(tut->animPointer)}, {"btnHints", bool(tut->btnHints)}, {"F1Start", bool(tut->F1Start)},
+            {"F1End", bool(tut->F1End)},             {"F2Start", bool(tut->F2Start)},   {"F3Start", bool(tut->F3Start)},
+            {"F3End", bool(tut->F3End)},             {"F4Start", bool(tut->F4Start)}};
+        for (auto [name, set] : refs)
+            if (!set) Problem(std::string("tutorial: ") + name + " is not set in the room scene");
+        if (tut->F1Start && !tut->F1Start->GetTransform().Find("Tool01Mask"))
+            Problem("tutorial: F1Start has no child Tool01Mask");
+        if (tut->animPointer && !tut->animPointer->GetTransform().Parent())
+            Problem("tutorial: the hand has no overlay above it");
     }
 
     engine::Object* Template(const std::string& roomName, const std::string& path) {
@@ -192,6 +308,7 @@ int CheckContent(const std::filesystem::path& assets, std::ostream& out) {
         Checker check(rt, out);
         for (auto& e : rt.GetAssets().ProjectErrors()) check.Problem(e);
         check.Scenes();
+        check.Ads();
         check.Rooms();
         check.Summary();
         problems = check.Problems();

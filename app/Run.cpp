@@ -19,6 +19,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/FrameDraw.h"
 #include "game/Game.h"
+#include "game/menus/UiHelpers.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -77,6 +78,7 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
+    if (options.fps) game::ShowFrameRateCounter();
     if (options.monkeyEvents > 0)
         drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);
@@ -100,6 +102,10 @@ bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drive
 // The testers' dump and the stress test's report; an exit code.
 int Finish(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (int code = drivers.testers.Finish(runtime, options); code != 0) return code;
+    if (drivers.autoplay && drivers.autoplay->Result().gaveUp) {
+        std::cerr << "tidyrooms: the built-in player " << drivers.autoplay->Summary().substr(drivers.autoplay->Summary().find(": ") + 2) << "\n";
+        return 1;
+    }
     if (Monkey* monkey = drivers.monkey.get()) {
         for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
         std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "

@@ -22,6 +22,10 @@ constexpr int MaxSide = 8192;
 // resolution and averaged down; big shapes use a smaller factor to bound the mask's memory.
 constexpr long MaxMaskPixels = 4'000'000;
 constexpr float DefaultStrokeWidth = 2;
+// Far beyond any picture; keeps the rasteriser's integer arithmetic in range.
+constexpr float MaxCoordinate = 100'000;
+constexpr int MaxLabelBytes = 1000;
+constexpr float MaxLabelSize = 400;
 
 // The picture being built, premultiplied, so that shapes compose exactly.
 struct Accumulator {
@@ -71,7 +75,6 @@ struct Accumulator {
 // Pixel bounds [x0, x1) x [y0, y1) of a shape inside the picture.
 struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
 Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int height) {
@@ -196,10 +199,14 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
+bool IsCoordinate(const nlohmann::json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= MaxCoordinate;
+}
+
 bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!IsCoordinate(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -227,7 +234,7 @@ public:
         }
         float width = DefaultStrokeWidth;
         if (shape.contains("width")) {
-            if (!shape["width"].is_number() || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
+            if (!IsCoordinate(shape["width"]) || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
             width = shape["width"].get<float>();
         }
 
@@ -236,7 +243,7 @@ public:
             if (!ReadNumbers(shape["rect"], 4, r)) return "rect: expected [x, y, width, height]";
             float radius = 0;
             if (shape.contains("radius")) {
-                if (!shape["radius"].is_number()) return "radius: expected a number of pixels";
+                if (!IsCoordinate(shape["radius"])) return "radius: expected a number of pixels";
                 radius = std::max(0.0f, shape["radius"].get<float>());
             }
             if (!fill && !stroke) return "a rect needs a fill or a stroke";
@@ -328,22 +335,27 @@ private:
     std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
+        if (text.size() > MaxLabelBytes) return "text: longer than " + std::to_string(MaxLabelBytes) + " bytes";
         float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.height) / 2};
         if (shape.contains("at") && !ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
         int size = 20;
         if (shape.contains("size")) {
-            if (!shape["size"].is_number() || shape["size"].get<float>() < 1) return "size: expected a pixel size";
+            if (!shape["size"].is_number() || shape["size"].get<double>() < 1 || shape["size"].get<double>() > MaxLabelSize)
+                return "size: expected a pixel size of 1 to " + std::to_string(static_cast<int>(MaxLabelSize));
             size = static_cast<int>(std::lround(shape["size"].get<float>()));
         }
         bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
         float angle = 0;
         if (shape.contains("angle")) {
-            if (!shape["angle"].is_number()) return "angle: expected degrees";
+            if (!IsCoordinate(shape["angle"])) return "angle: expected degrees";
             angle = shape["angle"].get<float>();
         }
         if (text.empty()) return std::nullopt;
         TTF_Font* font = fonts_.Get(size, bold);
         if (!font) return std::nullopt; // reported once by the font cache
+        int textWidth = 0, textHeight = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
+            return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
         TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
