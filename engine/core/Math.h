@@ -34,6 +34,8 @@ inline float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
 // Unclamped linear interpolation, as the game's glides use it.
 inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+// Linear interpolation with the fraction held to 0..1.
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 // Rotation interpolation taking the shorter way round.
 float LerpAngle(float fromDeg, float toDeg, float t);
