@@ -1,4 +1,4 @@
-// Plays the browser build in Debian's headless Chromium: a fresh start to room 1 by touch on a
+// Plays the browser build in Debian's headless Chromium: a first start (tutorial and all) to room 1 by touch on a
 // phone-sized landscape page, a tool dragged by finger and one by mouse on a desktop-sized page,
 // each seen in the game's task counter; a reload that keeps the progress; no page error.
 //
@@ -143,6 +143,20 @@ async function pickSmallThingBesideIt(page) {
       y.toFixed(2) + ' -> ' + held.position[0].toFixed(2) + ', ' + held.position[1].toFixed(2) + ')');
 }
 
+// Waits until an object has stood still for half a second.
+async function settled(page, name, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    const o = findObject((await state(page)).objects, name);
+    const at = o && o.position.join(',');
+    if (at && at === last) return;
+    last = at;
+    await sleep(500);
+  }
+  throw new Failure(name + ' did not come to rest');
+}
+
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -182,9 +196,8 @@ async function main() {
     const phone = await browser.newPage();
     watchErrors(phone, errors);
     await phone.setViewport(PHONE);
-    // A fresh store, through the intro. The tutorial is played in its own tests: marked seen here
-    // so that room 1 takes any move.
-    await phone.goto(url + '?set=TUTORIAL=1', { waitUntil: 'load' });
+    // A fresh store, through the intro, as a new player meets it.
+    await phone.goto(url, { waitUntil: 'load' });
     let s = await waitFor(phone, 'the home scene', (st) => st.scene === 'Home', 30);
     check(s.settings.appStartedNumber === 1, 'a fresh start (appStartedNumber 1)');
     await sleep(1000);
@@ -213,8 +226,10 @@ async function main() {
     check(s.classState.GameData.CurrentLevel === 1, 'room 1 reached by touch');
     await sleep(3000); // the room's opening
     await shot(phone, 'phone-room1');
+    // The tutorial's first move: the hand shows the duster, then the player may use it.
+    await waitFor(phone, "the tutorial's first tool", (st) => st.classState.Tutorial.TutorialPhase === 2, 20);
+    await settled(phone, 'Canvas/ToolSlot1/Tool01Mask/Duster'); // the demonstrated duster flies home first
     await dragToolToDirt(phone, 'Canvas/ToolSlot1/Tool01Mask/Duster', 'ImageBG/Room1/A2/Cobweb', true);
-    await pickSmallThingBesideIt(phone);
 
     // Saved progress survives a reload: the sound choice and the start count.
     await phone.reload({ waitUntil: 'load' });
@@ -235,6 +250,12 @@ async function main() {
       'a damaged save is kept aside (' + kept.join(', ') + ') and the game starts afresh');
     const expected = errors.findIndex((e) => e.includes('settings file /save/settings.json is not valid JSON'));
     if (expected >= 0) errors.splice(expected, 1); // the game's own report of it
+
+    // Room 1 again from the address, the tutorial marked seen, so that any thing may be carried.
+    await phone.goto(url + '?room=1&set=TUTORIAL=1', { waitUntil: 'load' });
+    await waitFor(phone, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
+    await sleep(3000);
+    await pickSmallThingBesideIt(phone);
     await phone.close();
 
     const desktop = await browser.newPage();
