@@ -261,9 +261,15 @@ async function main() {
     const desktop = await browser.newPage();
     watchErrors(desktop, errors);
     await desktop.setViewport(DESKTOP);
-    await desktop.goto(url + '?room=1&set=TUTORIAL=1', { waitUntil: 'load' });
+    const warnings = [];
+    desktop.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text()); });
+    // A flag naming a folder is refused from the address: the saves stay in the browser's storage.
+    await desktop.goto(url + '?room=1&set=TUTORIAL=1&save-dir=/elsewhere', { waitUntil: 'load' });
     await waitFor(desktop, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
     await sleep(3000);
+    check(warnings.some((w) => w.includes('--save-dir cannot be given in the address')) &&
+      (await desktop.evaluate(() => Module.FS.readdir('/save').includes('settings.json') && !Module.FS.analyzePath('/elsewhere').exists)),
+      'a folder flag in the address is refused');
     await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
     await shot(desktop, 'desktop-room1');
     await hiddenTabPauses(desktop);
