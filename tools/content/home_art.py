@@ -1,10 +1,14 @@
 """Pictures of the home and map scenes (Home.catalog.json): the daily reward calendar, the coin
 counter, the room cards' frame, padlock and tick, the carousel's step arrows and the frame-rate
-counter's plate."""
+counter's plate, the scenes' backdrops and title ribbons."""
+import backdrops
 from draw import OUTLINE, Pen, alpha, shade
 
 INK = "#3a2e2a"
 GOLD = "#ffcf3f"
+# Sizes of the title ribbons (the scenes show them at these sizes).
+TITLE_RIBBON = (1360, 250)
+MAP_RIBBON = (840, 150)
 
 
 def drawing(size, pen, ppu=100):
@@ -107,4 +111,7 @@ def fps_plate():
 def pictures():
     return {"Coin": coin(), "RewardPanel": reward_panel(), "DayCard": day_card(), "DayCardSixth": day_card(True),
             "CoinsPill": coins_pill(), "RoomFrame": room_frame(), "Padlock": padlock(), "Tick": tick(),
-            "StepBack": step_arrow(False), "StepForward": step_arrow(True), "FpsPlate": fps_plate()}
+            "StepBack": step_arrow(False), "StepForward": step_arrow(True), "FpsPlate": fps_plate(),
+            "HomeBackdrop": backdrops.home_backdrop(), "MapBackdrop": backdrops.map_backdrop(),
+            "TitleRibbon": backdrops.ribbon(*TITLE_RIBBON, "#e45c8c"),
+            "MapRibbon": backdrops.ribbon(*MAP_RIBBON, "#8b5cd6")}

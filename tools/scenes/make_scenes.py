@@ -7,6 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import home_art  # noqa: E402  (the title ribbons' sizes)
 import ui_art  # noqa: E402  (where the hand's fingertip lies in its picture)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
@@ -27,6 +28,18 @@ def rt(size=None, pos=None, **extra):
 def text(name, s, size, pos, font=40, color="#3b2f4a", bold=True, align="MiddleCenter"):
     return {"name": name, "components": [rt(size, pos), {"type": "Text", "text": s, "fontSize": font, "color": color,
                                                           "bold": bold, "alignment": align}]}
+
+
+def title_ribbon(picture, size, title_pos):
+    """The ribbon behind a scene's title: its front band centred on the title."""
+    band_centre = size[1] * 0.11  # above the picture's middle
+    return {"name": "TitleRibbon", "components": [rt(list(size), [title_pos[0], title_pos[1] - band_centre]),
+                                                  {"type": "Image", "sprite": picture, "raycastTarget": False}]}
+
+
+def title_shadow(s, size, pos, font, color):
+    """A darker copy a little below a title, so that it stands off its ribbon."""
+    return text("TitleShadow", s, size, [pos[0], pos[1] - font / 20], font=font, color=color)
 
 
 def button(name, label, size, pos, target, method, arg=None, sprite="Menus/Button", font=40, color="#ffffff"):
@@ -132,8 +145,11 @@ def intro():
 
 def splash():
     title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
-    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
-                                       title, text("Loading", "loading…", [600, 80], [0, -160], font=40, color="#d8c9ff", bold=False),
+    loading = {"name": "LoadingPlate", "components": [rt([300, 80], [0, -160]), {"type": "Image", "sprite": "Home/FpsPlate", "raycastTarget": False}],
+               "children": [text("Loading", "loading…", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
+    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+                                       title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]),
+                                       title_shadow("Tidy Rooms", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
                                        block_all()],
                                       extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
 
@@ -261,7 +277,9 @@ def home():
         rate_popup(),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+          title_ribbon("Home/TitleRibbon", home_art.TITLE_RIBBON, [0, 260]),
+          title_shadow("Tidy Rooms", [1400, 220], [0, 260], 150, "#8e2f57"),
           text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
           button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
           button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
@@ -358,7 +376,9 @@ def map_scene():
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
     step = "Canvas/RoomList/Content"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MapBG", "raycastTarget": False}]},
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/MapBackdrop", "raycastTarget": False}]},
+          title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
+          title_shadow("Pick a room", [1200, 140], [0, 430], 84, "#4b2e7a"),
           text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
           room_list(),
           {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
