@@ -1,5 +1,7 @@
 #include "app/CheckContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <map>
 #include <ostream>
@@ -11,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
+#include "engine/input/InputDispatch.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
 #include "engine/core/Math.h"
@@ -20,6 +24,7 @@
 #include "game/content/ItemData.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
+#include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
 
 namespace app {
@@ -32,6 +37,16 @@ std::vector<std::string> ErrorsSince(size_t mark) {
     for (size_t i = mark; i < lines.size(); ++i)
         if (lines[i].level == engine::LogLevel::Error) out.push_back(lines[i].text);
     return out;
+}
+
+// The smaller side of what catches the pointer on an object, in world units (0: nothing does).
+float PickupSide(engine::Object& o) {
+    if (auto* box = o.GetComponent<engine::BoxCollider2D>()) {
+        engine::Vec2 half = box->WorldHalfExtents();
+        return 2 * std::min(std::abs(half.x), std::abs(half.y));
+    }
+    if (auto* circle = o.GetComponent<engine::CircleCollider2D>()) return 2 * circle->WorldRadius();
+    return 0;
 }
 
 class Checker {
@@ -89,9 +104,14 @@ public:
         TutorialMarkers();
         for (int room = 1; room <= game::RoomCount; ++room) Room(room);
         Tools();
+        for (int room = 1; room <= game::RoomCount; ++room) Pickups(room);
     }
 
     void Summary() const {
+        if (smallPickups_ > 0)
+            out_ << smallPickups_ << " things to pick up are smaller than " << engine::MinPickupSize
+                 << " world unit across; a touch near them takes them, except near the " << crowdedPickups_
+                 << " listed, whose neighbours are within reach\n";
         out_ << "content check: " << problems_ << (problems_ == 1 ? " problem" : " problems") << " in " << scenes_
              << " scenes, " << game::RoomCount << " rooms and " << templates_ << " templates\n";
     }
@@ -228,8 +248,43 @@ private:
         }
     }
 
+    // Fingers are broad: the room as it opens, with every thing and tool in its place. A thing under
+    // the touch minimum is still taken by a touch near it (the pointer's reach) unless another thing
+    // to pick up is within that reach too: those are reported (not counted as problems).
+    void Pickups(int room) {
+        game::RoomScene::selectedRoom = room;
+        size_t mark = engine::Log::Lines().size();
+        if (!rt_.LoadSceneNow("Room")) return;
+        rt_.RunFrames(2);
+        for (auto& e : ErrorsSince(mark)) Problem("Room" + std::to_string(room) + ": " + e);
+        for (engine::Object* root : rt_.Roots()) SmallPickups("Room" + std::to_string(room), *root);
+    }
+
+    static bool Pickable(const engine::Object& o) {
+        return o.GetComponent<game::Item>() || o.GetComponent<game::CleaningTool>();
+    }
+
+    void SmallPickups(const std::string& roomName, engine::Object& o) {
+        if (!o.ActiveSelf()) return;
+        for (auto& child : o.Children()) SmallPickups(roomName, *child);
+        float side = PickupSide(o);
+        auto* collider = o.GetComponent<engine::Collider2D>();
+        if (!Pickable(o) || !collider || !collider->Enabled() || side <= 0 || side >= engine::MinPickupSize) return;
+        engine::Vec2 min, max;
+        collider->WorldBounds(min, max);
+        std::string crowding;
+        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll((min + max) * 0.5f, engine::MinPickupSize / 2))
+            if (&c->GetObject() != &o && Pickable(c->GetObject())) crowding += " " + c->GetObject().Name();
+        ++smallPickups_;
+        if (crowding.empty()) return;
+        out_ << roomName << ": " << o.Path() << ": pick-up area " << side << " world units across, under "
+             << engine::MinPickupSize << ", with within reach:" << crowding << "\n";
+        ++crowdedPickups_;
+    }
+
     engine::Runtime& rt_;
     std::ostream& out_;
+    int smallPickups_ = 0, crowdedPickups_ = 0;
     int problems_ = 0;
     int scenes_ = 0;
     int templates_ = 0;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
@@ -181,13 +182,14 @@ void Monkey::Check() {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        try {
-            nlohmann::json j = nlohmann::json::parse(text.str());
-            int stored = j.contains("LastLevel") && j["LastLevel"].is_number_integer() ? j["LastLevel"].get<int>() : 1;
+        auto parsed = engine::ParseJsonText(text.str());
+        if (!parsed || !parsed.Value().is_object()) {
+            Fail("the settings file cannot be read");
+        } else {
+            const nlohmann::json& j = parsed.Value();
+            int stored = j.contains("LastLevel") && engine::IsIntNumber(j["LastLevel"]) ? engine::ToInt(j["LastLevel"]) : 1;
             if (stored < maxStoredLevel_) Fail("the stored LastLevel went down to " + std::to_string(stored));
             maxStoredLevel_ = std::max(maxStoredLevel_, stored);
-        } catch (const nlohmann::json::parse_error&) {
-            Fail("the settings file cannot be read");
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/JsonText.h"
+#include "engine/platform/Clock.h"
 #include "game/ads/SimulatedAdNetworks.h"
 
 namespace app {
@@ -87,6 +88,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--ads-fill", o.adsFill, "Fill of both simulated ad networks: always, never or a probability")
         ->check([](const std::string& v) {
             return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got '" + v + "'";
+        });
+
+    cli.add_flag("--fps", o.fps, "Show the frame rate in the upper left corner");
+    cli.add_option("--clock", o.clock, "The local date and time the game sees, \"YYYY-MM-DD HH:MM\"")
+        ->check([](const std::string& v) {
+            return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got '" + v + "'";
         });
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -24,6 +24,10 @@ struct Options {
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
     bool fullscreen = false;
+    // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
+    std::string clock;
+    // The frame-rate counter in a corner.
+    bool fps = false;
     // A PNG of the last frame; headless runs draw it offscreen.
     std::string screenshot;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +119,10 @@ ScriptPlayer::ScriptPlayer(engine::Runtime& runtime, std::vector<ScriptStep> ste
 ScriptPlayer::~ScriptPlayer() { runtime_.RemoveSystem(this); }
 
 std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target) const {
+    return ScreenPointOf(runtime_, target);
+}
+
+std::optional<engine::Vec2> ScreenPointOf(engine::Runtime& runtime, const ScriptTarget& target) {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) return std::nullopt;
     engine::Vec3 world;
@@ -125,8 +130,8 @@ std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target
         world = {p->x, p->y, 0};
     } else {
         const std::string& name = std::get<std::string>(target);
-        engine::Object* o = runtime_.Find(name.find('/') == std::string::npos ? name : "/" + name);
-        if (!o && name.find('/') != std::string::npos) o = runtime_.Find(name);
+        engine::Object* o = runtime.Find(name.find('/') == std::string::npos ? name : "/" + name);
+        if (!o && name.find('/') != std::string::npos) o = runtime.Find(name);
         if (!o) return std::nullopt;
         world = o->GetTransform().Position();
         if (auto* rt = o->GetComponent<engine::RectTransform>()) { // the middle of a UI element
@@ -280,6 +285,9 @@ int TesterHooks::Prepare(engine::Runtime& runtime, const Options& options) {
             return ExitUsage;
         }
     if (!options.settings.empty()) runtime.Settings().Save();
+    if (!options.clock.empty())
+        if (auto now = engine::ParseDateMinute(options.clock))
+            runtime.SetClock(std::make_unique<engine::ManualClock>(*now));
     if (!options.adsFill.empty()) game::SimulatedAdSettings::fillOverride = game::SimulatedAdSettings::ParseFill(options.adsFill);
     if (!options.scriptFile.empty()) {
         auto steps = LoadScript(options.scriptFile);

@@ -1,7 +1,11 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/RichText.h"
+
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -16,6 +20,8 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     bool consoleEnabled = true;
     LogLevel consoleLevel = LogLevel::Info;
+    // Rich-text colours become the terminal's own; a file or pipe gets plain text.
+    bool terminal = ::isatty(STDERR_FILENO) == 1;
 
     LogState() {
         console = std::make_shared<spdlog::logger>("tidyrooms", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -53,8 +59,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.lines.size() >= MaxKept) s.lines.erase(s.lines.begin(), s.lines.begin() + MaxKept / 4);
     // Lines often quote what a file held; they stay valid text for the console and the state dump.
-    s.lines.push_back({level, ValidUtf8(text)});
-    if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", s.lines.back().text);
+    std::string valid = ValidUtf8(text);
+    bool marked = valid.find('<') != std::string::npos;
+    s.lines.push_back({level, marked ? StripRichText(valid) : valid});
+    if (s.consoleEnabled && level >= s.consoleLevel)
+        s.console->log(ToSpd(level), "{}", marked && s.terminal ? RichTextToTerminal(valid) : s.lines.back().text);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

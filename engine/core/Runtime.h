@@ -152,11 +152,9 @@ private:
     void CallOnDisable(Component& c);
     void RunStarts();
     void FlushDestroys();
-    void DestroyNow(std::unique_ptr<Object> object);
     void DestroyComponentNow(Component& c);
     void TearDownSubtree(Object& object);
     void ReplaceScene(const std::string& name);
-    Object* FindIn(Object& parent, std::string_view name) const;
 
     RuntimeOptions options_;
     std::unique_ptr<ComponentRegistry> registry_;

@@ -21,9 +21,9 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (!IsInteractable() || !IsActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled()) return;
     // A binding may load a scene or destroy this button: take a copy first.
-    std::vector<ButtonBinding> bindings = onClick;
+    std::vector<ButtonBinding> bindings = IsInteractable() ? onClick : onRefusedClick;
     for (auto& b : bindings) b.Invoke();
 }
 

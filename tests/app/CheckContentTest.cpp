@@ -24,6 +24,9 @@ TEST(CheckContentTest, TheGamesContentHasNoProblems) {
     ProgramRun run = RunCheckContent("");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("content check: 0 problems"), std::string::npos) << run.output;
+    // Small things are measured in the room as it opens (their templates are all 2 units across).
+    EXPECT_NE(run.output.find(" things to pick up are smaller than 1 world unit across"), std::string::npos)
+        << run.output;
 }
 
 // The fixture's room scene has every anchor of room 1 but the one the blanket belongs on.

@@ -15,7 +15,8 @@ TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
                              "--headless --screenshot /tmp", "--headless --seconds nan", "--headless --seconds inf",
                              "--headless --seconds 1e13", "--headless --frames 1e400", "--headless --dump /tmp",
                              "--headless --dump /no/such/folder/dump.json", "--headless --set \"$(printf '\\377=1')\"",
-                             "--headless --set \"$(printf 'Name=\\303(')\""}) {
+                             "--headless --set \"$(printf 'Name=\\303(')\"",
+                             "--clock 2026-02-30\\ 10:00", "--clock tomorrow"}) {
         ProgramRun run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("tidyrooms:"), std::string::npos) << args << "\n" << run.output;
@@ -45,6 +46,17 @@ TEST(CommandLineTest, HeadlessRunStopsAfterItsFramesOrSeconds) {
     ProgramRun seconds = RunTidyrooms("--headless --seconds 1 --save-dir " + dir.Path().string());
     EXPECT_EQ(seconds.code, 0) << seconds.output;
     EXPECT_NE(seconds.output.find("ran 60 frames"), std::string::npos) << seconds.output;
+}
+
+// A tester plays the next day from the command line.
+TEST(CommandLineTest, ClockSetsTheDateTheGameSees) {
+    TempDir dir;
+    ProgramRun run = RunTidyrooms("--headless --seconds 3 --set 'VremeQuit=12/31/2027 22:00:00' --set LevelReward=2 "
+                                  "--clock '2028-01-01 09:30' --save-dir " + dir.Path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    ProgramRun dump = RunProgram("cat " + dir.Path().string() + "/*.json");
+    EXPECT_NE(dump.output.find("\"LevelReward\": 3"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("01/01/2028 09:30:00"), std::string::npos) << dump.output;
 }
 
 TEST(CommandLineTest, HelpListsTheFlags) {

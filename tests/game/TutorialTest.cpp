@@ -81,7 +81,7 @@ TEST_F(TutorialTest, AFirstStartGoesHomeMapRoomOneThroughTheFourStepsToTheEndOfT
     game.StepSeconds(0.5);
     ASSERT_EQ(game.Runtime().ActiveSceneName(), "Map");
     game.StepSeconds(1);
-    game.Tap("Canvas/ButtonPlayRoom1");
+    game.Tap("ButtonPlayRoom1");
     game.StepSeconds(0.5);
     ASSERT_EQ(game.Runtime().ActiveSceneName(), "Room");
     ASSERT_TRUE(Tutorial::bTutorial);

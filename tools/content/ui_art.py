@@ -4,6 +4,7 @@ import math
 
 from draw import OUTLINE, Pen, alpha, shade
 from kinds import star_points
+import home_art
 
 INK = "#3a2e2a"
 
@@ -244,4 +245,5 @@ def catalogues():
         ui["HintBadge%d" % n] = hint_badge(n)
     return {"UI": {"art": ui},
             "Tools": {"art": {"Duster": duster(), "Brush": brush(), "Sponge": sponge()}},
-            "Props": {"art": {"Bin": bin_picture()}}}
+            "Props": {"art": {"Bin": bin_picture()}},
+            "Home": {"art": home_art.pictures()}}

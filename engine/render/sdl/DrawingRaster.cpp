@@ -75,7 +75,6 @@ struct Accumulator {
 // Pixel bounds [x0, x1) x [y0, y1) of a shape inside the picture.
 struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
 Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int height) {
