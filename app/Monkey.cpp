@@ -1,5 +1,6 @@
 #include "app/Monkey.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/AdsManager.h"
+#include "game/menus/EscapeButtonManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
@@ -99,6 +101,36 @@ void Monkey::Fail(const std::string& what) {
     if (failures_.size() < 50) failures_.push_back("after event " + std::to_string(sent_) + ": " + what);
 }
 
+void Monkey::CheckPopUps() {
+    std::vector<game::Menu*> open = game::Menu::OpenMenus();
+    std::vector<std::string> names;
+    for (game::Menu* m : open) names.push_back(m->GetObject().Name());
+    if (open.size() > 1) {
+        std::string all;
+        for (const std::string& n : names) all += (all.empty() ? "" : ", ") + n;
+        Fail("two pop-ups open at once: " + all);
+    }
+    auto isOpen = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (const std::string& entry : game::EscapeButtonManager::EscapeButonFunctionStack) {
+        const std::string popUp = entry.starts_with("ClosePopUpMenuEsc*") ? entry.substr(entry.find('*') + 1)
+                                  : entry == "btnCloseMoreAppsClick"     ? "PopUpCrossPromotion"
+                                                                         : "";
+        if (!popUp.empty() && !isOpen(popUp)) Fail("the back key holds \"" + entry + "\" for a closed pop-up");
+    }
+}
+
+// Held over a whole frame, the room's clock must not have moved in it.
+void Monkey::CheckClock() {
+    auto* ads = game::AdsManager::Instance();
+    const bool held = !game::Menu::OpenMenus().empty() || (ads && ads->AdOnScreen()) || game::Tutorial::bTutorial;
+    const int left = game::GameData::TimeLeft;
+    if (!freshLevel_ && roomHeld_ && held && left < lastTimeLeft_)
+        Fail("the clock counted from " + std::to_string(lastTimeLeft_) + " to " + std::to_string(left) +
+             " while the room was held");
+    roomHeld_ = held;
+    lastTimeLeft_ = left;
+}
+
 void Monkey::Check() {
     using game::GameData;
     // A new scene (a replay loads the same one again) is a new level.
@@ -117,7 +149,9 @@ void Monkey::Check() {
         ended_ = true;
         ++levelEnds_;
     }
+    CheckPopUps();
     if (runtime_.ActiveSceneName() == "Room") {
+        CheckClock();
         if (GameData::CompletedTasks > GameData::TotalTasks)
             Fail(std::to_string(GameData::CompletedTasks) + " tasks done of " + std::to_string(GameData::TotalTasks));
         if (GameData::CompletedTasks < lastCompleted_ && !freshLevel_) Fail("the task count went down");

@@ -2,8 +2,10 @@
 // and tools, some on buttons and empty space, across level ends, replays and scene loads. After
 // every event it checks what must always hold: no task counted twice (completed never above the
 // total, never lowered within a level), no tool count below zero, at most one tool out, no item
-// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, and a
-// room never without a move it would take for longer than the tutorial's own waits.
+// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, a
+// room never without a move it would take for longer than the tutorial's own waits; never two
+// pop-ups open at once, no back-key entry for a pop-up that is closed, and a level clock that
+// does not count while a pop-up, an advertisement or the tutorial holds the room.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
 private:
     void Next();
     void Check();
+    void CheckPopUps();
+    void CheckClock();
     void CheckRoomTakesMoves();
     bool RoomTakesMoves() const;
     void Fail(const std::string& what);
@@ -63,6 +67,8 @@ private:
     int maxStoredLevel_ = 1;
     bool ended_ = false;
     bool freshLevel_ = true;
+    int lastTimeLeft_ = 0;
+    bool roomHeld_ = false;
     double lastTakingMoves_ = 0;
     bool stallReported_ = false;
 };

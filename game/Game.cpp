@@ -71,6 +71,7 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Method("btnClosePopUpVideoNotAvailable", &RoomScene::btnClosePopUpVideoNotAvailable)
         .Method("FinishWatchingVideo", &RoomScene::FinishWatchingVideo)
         .Method("FinishWatchingVideoError", &RoomScene::FinishWatchingVideoError)
+        .Method("VideoClosed", &RoomScene::VideoClosed)
         .Routine("ErrorWatchVideoUnblock", &RoomScene::ErrorWatchVideoUnblock)
         .Routine("DelayErrorMessage", &RoomScene::DelayErrorMessage)
         .Routine("CloseHintError", &RoomScene::CloseHintError)

@@ -399,6 +399,8 @@ void Runtime::RunSeconds(double seconds) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->awoken_ && c->object_->ActiveInHierarchy()) c->OnApplicationPause(paused);

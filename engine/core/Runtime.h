@@ -128,7 +128,10 @@ public:
     void RunSeconds(double seconds);
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // The application went to the background (window unfocused or minimised, browser tab hidden)
+    // or came back. Components hear OnApplicationPause only when the state changes.
     void SendApplicationPause(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
     void SendApplicationQuit();
 
     // Components in creation order (for the frame loop and tools).
@@ -181,6 +184,7 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroys_;
     bool quitRequested_ = false;
     bool quitSent_ = false;
+    bool applicationPaused_ = false;
 };
 
 // Shorthands for game code: the current runtime's services.

@@ -97,6 +97,7 @@ void AdsManager::RequestInterstitial() {
     ad.OnAdOpening.Subscribe([self] { if (self) self->HandleOnAdOpened(); });
     ad.OnAdClosed.Subscribe([self] { if (self) self->HandleOnAdClosed(); });
     ad.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleOnAdLeavingApplication(); });
+    TrackOnScreen(ad);
     firstNetworkInterstitialRequest = AdRequest{};
     ad.Load(firstNetworkInterstitialRequest);
 }
@@ -113,6 +114,13 @@ void AdsManager::RequestRewardedVideo() {
     v.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleRewardedVideoLeftApplication(); });
     firstNetworkVideoRequest = AdRequest{};
     v.Load(firstNetworkVideoRequest, firstNetworkVideoId);
+}
+
+// Apart from the handlers, so that the replacement made on a close, which has none, is seen too.
+void AdsManager::TrackOnScreen(Interstitial& ad) {
+    engine::Ref<AdsManager> self(this);
+    ad.OnAdOpening.Subscribe([self] { if (self) self->interstitialOnScreen_ = true; });
+    ad.OnAdClosed.Subscribe([self] { if (self) self->interstitialOnScreen_ = false; });
 }
 
 void AdsManager::ShowFirstNetworkInterstitial() {
@@ -136,6 +144,19 @@ void AdsManager::IsVideoRewardAvailable() {
     }
 }
 
+void AdsManager::RefreshVideoReady() { GameData::bWatchVideoReady = isVideoAvaiable(); }
+
+bool AdsManager::TakeBackKey() {
+    if (!AdOnScreen()) return false;
+    if (auto* host = GetObject().GetComponent<SimulatedAdHost>(); host && host->IsShowing()) host->CloseAd();
+    return true;
+}
+
+void AdsManager::VideoEnded() {
+    videoOnScreen_ = false;
+    SendToMainCamera("VideoClosed", true);
+}
+
 void AdsManager::ShowVideoReward(int) {
     if (second_->IsReady(secondNetworkVideoPlacementId)) ShowSecondNetworkVideo();
     else if (firstNetworkRewardedVideo && firstNetworkRewardedVideo->IsLoaded()) ShowFirstNetworkVideo();
@@ -145,8 +166,11 @@ void AdsManager::ShowSecondNetworkVideo() {
     engine::Ref<AdsManager> self(this);
     ShowOptions options;
     options.resultCallback = [self](ShowResult r) {
-        if (self) self->HandleShowResult(r);
+        if (!self) return;
+        self->HandleShowResult(r);
+        self->VideoEnded();
     };
+    videoOnScreen_ = true;
     second_->Show(secondNetworkVideoPlacementId, std::move(options));
 }
 
@@ -164,6 +188,7 @@ void AdsManager::HandleOnAdClosed() {
     Log::Info("HandleAdClosed event received");
     // The replacement has no handlers: its own close does not load another one.
     firstNetworkInterstitial = first_->CreateInterstitial(firstNetworkInterstitialId);
+    TrackOnScreen(*firstNetworkInterstitial);
     firstNetworkInterstitial->Load(firstNetworkInterstitialRequest);
 }
 
@@ -172,7 +197,10 @@ void AdsManager::HandleRewardedVideoLoaded() { Log::Info("HandleRewardBasedVideo
 void AdsManager::HandleRewardedVideoFailedToLoad(const std::string& message) {
     Log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
-void AdsManager::HandleRewardedVideoOpened() { Log::Info("HandleRewardBasedVideoOpened event received"); }
+void AdsManager::HandleRewardedVideoOpened() {
+    Log::Info("HandleRewardBasedVideoOpened event received");
+    videoOnScreen_ = true;
+}
 void AdsManager::HandleRewardedVideoStarted() { Log::Info("HandleRewardBasedVideoStarted event received"); }
 void AdsManager::HandleRewardedVideoRewarded(const std::string&, double) { SendToMainCamera("FinishWatchingVideo", true); }
 
@@ -181,6 +209,7 @@ void AdsManager::HandleRewardedVideoClosed() {
     firstNetworkRewardedVideo = &first_->GetRewardedVideo();
     firstNetworkVideoRequest = AdRequest{};
     firstNetworkRewardedVideo->Load(firstNetworkVideoRequest, firstNetworkVideoId);
+    VideoEnded();
 }
 
 void AdsManager::HandleRewardedVideoLeftApplication() { Log::Info("HandleRewardBasedVideoLeftApplication event received"); }

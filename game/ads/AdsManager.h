@@ -1,8 +1,10 @@
 // The one component between the game and the two advertising networks: keeps an interstitial of
 // the first network loaded, says whether a rewarded video can be shown, plays one from the second
 // network when it is ready and else from the first, and tells the room by a named call to the
-// main camera object when the reward is due ("FinishWatchingVideo") or when the player asked for
-// a video and there is none ("FinishWatchingVideoError"). Counts the application's starts.
+// main camera object when the reward is due ("FinishWatchingVideo"), when the player asked for
+// a video and there is none ("FinishWatchingVideoError") and when a rewarded video has ended in
+// any way ("VideoClosed", after the reward when there is one). Knows whether an advertisement is
+// on screen. Counts the application's starts.
 #pragma once
 
 #include <functional>
@@ -37,6 +39,13 @@ public:
     void ShowInterstitial() { ShowFirstNetworkInterstitial(); }
     void ShowFirstNetworkInterstitial();
     void IsVideoRewardAvailable();
+    // Only refreshes GameData.bWatchVideoReady, whatever the player has asked for.
+    void RefreshVideoReady();
+    // From its opening to its close, an interstitial or a rewarded video covers the game.
+    bool AdOnScreen() const { return interstitialOnScreen_ || videoOnScreen_; }
+    // The back key while an advertisement is on screen is the advertisement's: it closes the ad
+    // where that is allowed (the simulated ones have a close button). False when none is shown.
+    bool TakeBackKey();
     void ShowVideoReward(int ID);
     bool isVideoAvaiable();
     void ShowSecondNetworkVideo();
@@ -70,6 +79,10 @@ public:
 
 private:
     void ReadSettings();
+    void TrackOnScreen(Interstitial& ad);
+    void VideoEnded();
+    bool interstitialOnScreen_ = false;
+    bool videoOnScreen_ = false;
     static engine::Ref<AdsManager> instance;
     std::unique_ptr<FirstAdNetwork> first_;
     std::unique_ptr<SecondAdNetwork> second_;

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "game/ads/AdsManager.h"
 #include "game/room/RoomObjects.h"
 
 namespace game {
@@ -48,6 +49,12 @@ void EscapeButtonManager::SceneLoaded(const std::string& scene) {
 
 void EscapeButtonManager::Update() {
     if (bDisableEsc || !engine::GetInput().GetKeyDown(engine::Key::Back)) return;
+    // While an advertisement covers the game the key is the advertisement's.
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->TakeBackKey()) {
+        bDisableEsc = true;
+        StartRoutine("DisableEsc");
+        return;
+    }
     auto& stack = EscapeButonFunctionStack;
     if (!stack.empty()) {
         bDisableEsc = true;

@@ -1,6 +1,7 @@
 // The back key: a stack of named actions per scene. Each scene load resets it to the scene's base
 // entry; pop-ups and the room push entries above it; a back press performs the top entry as a
 // named call on the main camera object (or, for pop-ups, on "Canvas"), then locks for 2 seconds.
+// While an advertisement is on screen a back press goes to the advertisement instead.
 // One instance serves the whole run; it is created before the home scene first loads.
 #pragma once
 

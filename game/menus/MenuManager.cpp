@@ -1,5 +1,7 @@
 #include "game/menus/MenuManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
@@ -26,6 +28,7 @@ bool InRoom() { return Engine().ActiveSceneName() == "Room"; }
 void MenuManager::ResetToStart() {
     activeMenu.clear();
     bStartInterstitalShown = false;
+    Menu::ResetToStart();
 }
 
 MenuManager* MenuManager::OfScene() {
@@ -35,6 +38,7 @@ MenuManager* MenuManager::OfScene() {
 
 void MenuManager::Start() {
     activeMenu.clear();
+    Menu::HoldBlocker(0); // a hold belongs to the scene that made it
     const bool home = Engine().ActiveSceneName() == "Home";
     if (home) ratePopUp = Engine().Find("PopUps/PopUpRate");
     for (auto& o : disabledObjects)
@@ -72,8 +76,13 @@ void MenuManager::ClosePopUpMenu(engine::Ref<Object> menu) {
     if (Menu* m = menu->GetComponent<Menu>()) m->CloseMenu();
     if (activeMenu == menu->Name()) activeMenu.clear();
     if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.4f);
-    if (!InRoom() && !EscapeButtonManager::EscapeButonFunctionStack.empty())
-        EscapeButtonManager::EscapeButonFunctionStack.pop_back();
+    if (InRoom()) return;
+    // The pop-up's own entry goes, wherever it is on the stack; a pop-up opened some other way
+    // takes the top entry with it.
+    auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
+    const std::string own = std::string("ClosePopUpMenuEsc*") + menu->Name();
+    if (auto it = std::find(stack.rbegin(), stack.rend(), own); it != stack.rend()) stack.erase(std::next(it).base());
+    else if (!stack.empty()) stack.pop_back();
 }
 
 void MenuManager::ClosePopUpMenuEsc(const std::string& menuName) {
@@ -126,7 +135,37 @@ void MenuManager::LoadSceneAsync(const std::string& levelName) { LoadScene(level
 
 // ---- Menu ---------------------------------------------------------------------------------
 
+std::vector<engine::Ref<Menu>> Menu::all_;
+int64_t Menu::holdUntil_ = 0;
+
+void Menu::ResetToStart() {
+    all_.clear();
+    holdUntil_ = 0;
+}
+
+void Menu::HoldBlocker(float seconds) {
+    const engine::Time& time = Engine().GetTime();
+    holdUntil_ = time.ScaledMicros() + engine::Time::ToMicros(seconds);
+}
+
+bool Menu::BlockerHeld() { return Engine().GetTime().ScaledMicros() < holdUntil_; }
+
+bool Menu::AnyMoving() {
+    return std::any_of(all_.begin(), all_.end(), [](const engine::Ref<Menu>& m) {
+        return m && (m->state_ == State::Opening || m->state_ == State::Closing);
+    });
+}
+
+std::vector<Menu*> Menu::OpenMenus() {
+    std::vector<Menu*> open;
+    for (auto& m : all_)
+        if (m && m->IsOpen() && m->GetObject().ActiveInHierarchy()) open.push_back(m.Get());
+    return open;
+}
+
 void Menu::Awake() {
+    std::erase_if(all_, [](const engine::Ref<Menu>& m) { return !m; });
+    all_.emplace_back(this);
     _animtor = GetComponent<engine::Animator>();
     if (auto* rt = GetComponent<engine::RectTransform>()) rt->StretchOverParent();
 }
@@ -144,12 +183,17 @@ void Menu::Block(bool block) {
     if (BlockAll) BlockAll->blocksRaycasts = block;
 }
 
+void Menu::LetGo() {
+    if (!AnyMoving() && !BlockerHeld()) Block(false);
+}
+
 void Menu::OpenMenu() {
     TakeBlocker();
     if (_animtor) {
         _animtor->SetTrigger("tOpen");
         _animtor->ResetTrigger("tClose");
     }
+    state_ = State::Opening;
     Block(true);
 }
 
@@ -162,20 +206,30 @@ void Menu::CloseMenu() {
         _animtor->SetTrigger("tClose");
         _animtor->ResetTrigger("tOpen");
     }
+    state_ = State::Closing;
     Block(true);
 }
 
 void Menu::MenuOpened() {
     TakeBlocker();
     engine::Log::Info("Menu opened");
-    Block(false);
+    state_ = State::Shown;
+    LetGo();
 }
 
 void Menu::MenuClosed() {
     TakeBlocker();
     engine::Log::Info("Menu closed");
-    Block(false);
+    state_ = State::Hidden;
+    LetGo();
     ResetObject();
+}
+
+// Switched off in the middle of its animation, it never sends the event that would let go.
+void Menu::OnDisable() {
+    const bool moving = state_ == State::Opening || state_ == State::Closing;
+    state_ = State::Hidden;
+    if (moving) LetGo();
 }
 
 void Menu::ResetObject() { GetObject().SetActive(false); }

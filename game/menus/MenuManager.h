@@ -53,11 +53,14 @@ private:
 
 class Menu : public engine::Component {
 public:
+    enum class State { Hidden, Opening, Shown, Closing };
+
     engine::Ref<engine::Animator> _animtor;
     engine::Ref<engine::CanvasGroup> BlockAll;
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void OpenMenu();
     void CloseMenu();
     void MenuOpened();
@@ -65,9 +68,27 @@ public:
     void ResetObject();
     void DisableObject(const std::string& objectName);
 
+    State GetState() const { return state_; }
+    // Opening or shown (not closing, not hidden).
+    bool IsOpen() const { return state_ == State::Opening || state_ == State::Shown; }
+
+    // The shared blocker lets input through once no pop-up is moving and no hold is in force.
+    // The room holds it for a while after a pause or a resume, so that a double tap cannot pause
+    // and resume, or resume and play, by accident; the pop-ups' own animation events leave it on.
+    static void HoldBlocker(float seconds);
+    static bool BlockerHeld();
+    static bool AnyMoving();
+    // The open pop-ups of the loaded scenes.
+    static std::vector<Menu*> OpenMenus();
+    static void ResetToStart();
+
 private:
     void TakeBlocker();
     void Block(bool block);
+    void LetGo();
+    State state_ = State::Hidden;
+    static std::vector<engine::Ref<Menu>> all_;
+    static int64_t holdUntil_; // game time in microseconds
 };
 
 } // namespace game

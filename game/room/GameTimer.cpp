@@ -28,7 +28,7 @@ void GameTimer::Show() {
 
 void GameTimer::TimerTick() {
     int& left = GameData::TimeLeft;
-    if (!RoomScene::bPause) {
+    if (!RoomScene::bPause && !RoomScene::ClockHeld()) {
         if (!Tutorial::bTutorial) left -= 1;
         if (left <= 0) {
             left = 0;
@@ -44,7 +44,8 @@ void GameTimer::TimerTick() {
     if (!bTestWatchVideo3Sec && left <= 3) {
         engine::Log::Info("test10s");
         bTestWatchVideo3Sec = true;
-        if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+        // Only whether a video could buy time: a request of the player's own is never started here.
+        if (AdsManager* ads = AdsManager::Instance()) ads->RefreshVideoReady();
     }
     if (left >= 1 && left <= 10) Play(&SoundManager::Play_TimeCountdown);
     else Play(&SoundManager::Stop_TimeCountdown);

@@ -120,8 +120,9 @@ void RoomScene::KeepRoomDecoration(Transform& parent) {
 }
 
 engine::Routine RoomScene::WaitStart() {
+    const int serial = pauseSerial_;
     co_await engine::WaitForSeconds(2);
-    bPause = false;
+    if (serial == pauseSerial_) bPause = false;
 }
 
 void RoomScene::CreateTools() {

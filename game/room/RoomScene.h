@@ -54,9 +54,18 @@ public:
     bool bHintActivated = false;
     bool bVideoBonusHintActivated = false;
     std::string menuWatchVideoName;
+    // Pauses set by a request of the room's own, released only by that request's end: a video
+    // (shown over a running room) and the other-games pop-up.
+    bool bVideoPause = false;
+    bool bMoreAppsPause = false;
+    // The game is in the background (window unfocused or minimised): the room pauses as soon as
+    // it may.
+    bool bAwayPause = false;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
     engine::Routine WaitStart();
     void CreateTools();
     void CreateItems();
@@ -81,6 +90,7 @@ public:
     void btnClosePopUpVideoNotAvailable();
     void FinishWatchingVideo();
     void FinishWatchingVideoError();
+    void VideoClosed();
     engine::Routine ErrorWatchVideoUnblock();
     engine::Routine DelayErrorMessage();
     engine::Routine CloseHintError();
@@ -98,6 +108,12 @@ public:
     engine::Routine DelayPause();
     engine::Routine AutoHideMoreOptionsMenu();
 
+    // Whether the pause button would pause the room now.
+    bool CanPause() const;
+    // Something besides the room's pause holds the level clock: the game is in the background,
+    // an advertisement is on screen, or a pop-up is open.
+    static bool ClockHeld();
+
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);
     static void ResetToStart();
@@ -107,6 +123,12 @@ private:
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);
+    // A new pause: a release that was waiting for an older one (DelayPause, the start's 2 s) lets
+    // it be.
+    void HoldPause();
+    int pauseSerial_ = 0;
+    void ReleaseVideoPause();
+    void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);
     void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);

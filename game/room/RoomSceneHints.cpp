@@ -36,10 +36,17 @@ void RoomScene::ShowHint() {
         bHintActivated = true;
         StartRoutine("FadeInHint");
     } else if (GameData::HintsLeft == 0 && !bHintActivated) {
-        if (videoBonusHints >= GameData::VideoHints) return;
+        if (videoBonusHints >= GameData::VideoHints || !menuWatchVideoName.empty()) return;
+        AdsManager* ads = AdsManager::Instance();
+        if (!ads) return;
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
-        if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+        // The room waits while the video is shown; only this request releases the pause it set.
+        if (!bPause) {
+            HoldPause();
+            bVideoPause = true;
+        }
+        ads->IsVideoRewardAvailable();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Registry.h"
 #include "game/ads/AdsManager.h"
+#include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/Glow.h"
 #include "game/room/RoomScene.h"
@@ -27,7 +28,7 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
         if (animTasks) animTasks->SetTrigger("tTaskCompleted");
     } else {
         GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
-        bPause = true;
+        HoldPause();
         if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
         StartRoutine("End");
     }
@@ -37,6 +38,7 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
 engine::Routine RoomScene::End() {
     engine::SendMessage(GetObject(), "StopTimer");
     co_await engine::WaitForSeconds(1);
+    CloseOtherPopUps();
     MenuManager* menus = Menus();
     if (GameData::CurrentLevel < 8) {
         if (menus) menus->ShowPopUpMenu(PopUpLevelCompleted);
@@ -46,8 +48,24 @@ engine::Routine RoomScene::End() {
     }
 }
 
+// The last task can finish under a pop-up that opened meanwhile (the message of a hint video, a
+// pause during a tool's cleaning): it gives way to the level's end, which it would otherwise share
+// the screen with.
+void RoomScene::CloseOtherPopUps() {
+    MenuManager* menus = Menus();
+    StopRoutine("CloseHintError");
+    for (Menu* open : Menu::OpenMenus()) {
+        if (PopUpCrossPromotion && &open->GetObject() == PopUpCrossPromotion.Get()) {
+            auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
+            std::erase(stack, std::string("btnCloseMoreAppsClick"));
+            bMoreAppsPause = false;
+        }
+        if (menus) menus->ClosePopUpMenu(&open->GetObject());
+    }
+}
+
 void RoomScene::OutOfTime() {
-    bPause = true;
+    HoldPause();
     MenuManager* menus = Menus();
     if (GameData::bWatchVideoReady && videoBonusTime == 0) {
         if (menus) menus->ShowPopUpMenu(PopUpWatchVideoForTime);

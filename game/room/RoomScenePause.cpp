@@ -1,7 +1,10 @@
 // Pausing the room and its small options menu (sound switch, the maker's other games), with the
 // routines that release the pause and the input blocker after a delay.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"
@@ -13,11 +16,34 @@ namespace game {
 
 bool RoomScene::AllTasksDone() const { return GameData::CompletedTasks == GameData::TotalTasks; }
 
+// A hint on screen cannot be paused: it would run out unseen behind the pause pop-up.
+bool RoomScene::CanPause() const {
+    return !bPause && !Tutorial::bTutorial && !bTaskAnim && !AllTasksDone() && !bHintActivated;
+}
+
+bool RoomScene::ClockHeld() {
+    if (engine::Engine().ApplicationPaused()) return true;
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return true;
+    return !Menu::OpenMenus().empty();
+}
+
+void RoomScene::OnApplicationPause(bool paused) {
+    bAwayPause = paused;
+    if (paused && CanPause()) btnPauseClick();
+}
+
+// Away from the game and unable to pause at once (a hint showing, a pause about to be released):
+// pause the moment it may, so that the pop-up waits for the player.
+void RoomScene::Update() {
+    if (bAwayPause && CanPause()) btnPauseClick();
+}
+
 void RoomScene::btnPauseClick() {
-    if (bPause || Tutorial::bTutorial || bTaskAnim || AllTasksDone()) return;
-    bPause = true;
+    if (!CanPause()) return;
+    HoldPause();
     if (bMoreOptionsMenu) btnMenuClick();
     BlockInput(true);
+    Menu::HoldBlocker(GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpPause);
 }
@@ -27,6 +53,7 @@ void RoomScene::btnResumeGameClick() {
     StartRoutine("DelayPause");
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
     BlockInput(true);
+    Menu::HoldBlocker(GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
 }
 
@@ -34,15 +61,23 @@ engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     if (!BlockAll)
         if (engine::Object* o = engine::Engine().Find("ForegroundBlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
     co_await engine::WaitForSeconds(time);
+    // A later hold, or a pop-up on its way, lets go in its own time.
+    if (!blockRays && (Menu::BlockerHeld() || Menu::AnyMoving())) co_return;
     if (BlockAll) {
         BlockAll->blocksRaycasts = blockRays;
         BlockAll->alpha = blockRays ? 1 : 0;
     }
 }
 
+void RoomScene::HoldPause() {
+    bPause = true;
+    ++pauseSerial_;
+}
+
 engine::Routine RoomScene::DelayPause() {
+    const int serial = pauseSerial_;
     co_await engine::WaitForSeconds(0.7f);
-    bPause = false;
+    if (serial == pauseSerial_) bPause = false;
 }
 
 void RoomScene::btnMenuClick() {
@@ -98,18 +133,28 @@ void RoomScene::btnSoundClick() {
 
 void RoomScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
 
+// Also while paused; once the level is out of time it belongs to the level's end.
 void RoomScene::btnMoreAppsClick() {
-    if (Tutorial::bTutorial || bTaskAnim || AllTasksDone()) return;
-    bPause = true;
+    if (Tutorial::bTutorial || bTaskAnim || AllTasksDone() || GameData::bOutOfTime) return;
+    if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
+    bMoreAppsPause = !bPause;
+    if (bMoreAppsPause) HoldPause();
     Play(&SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");
 }
 
+// By its own button or the back key: either way its back-key entry goes, and the pause is
+// released only when the pop-up set it.
 void RoomScene::btnCloseMoreAppsClick() {
-    const auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
+    auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
     engine::Log::Info(stack.empty() ? "" : stack.back());
-    StartRoutine("DelayPause");
+    if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
+        stack.erase(std::next(it).base());
+    if (bMoreAppsPause) {
+        bMoreAppsPause = false;
+        StartRoutine("DelayPause");
+    }
     Play(&SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
 }

@@ -29,15 +29,23 @@ engine::Routine RoomScene::ErrorWatchVideoUnblock() {
     BlockInput(false);
 }
 
+// A hint video's pause goes 0.7 s after its end, but never once the level is out of time or over.
+void RoomScene::ReleaseVideoPause() {
+    if (!bVideoPause) return;
+    bVideoPause = false;
+    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine("DelayPause");
+}
+
 void RoomScene::FinishWatchingVideo() {
     engine::Log::Info("GOTOV VIDEO");
+    GameData::bWatchVideoStart = false;
     if (menuWatchVideoName == "HintsButton") {
         videoBonusHints += 1;
         if (videoBonusHints >= GameData::VideoHints && btnHintsLeft) {
             btnHintsLeft->interactable = false;
             if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = imgHintsLeftOff;
         }
-        StartRoutine("DelayPause");
+        ReleaseVideoPause();
         engine::Log::Info("VIDEO");
         StopRoutine("FadeInHint");
         StopRoutine("FadeOutHint");
@@ -57,7 +65,9 @@ void RoomScene::FinishWatchingVideo() {
 void RoomScene::FinishWatchingVideoError() {
     // An error with no video pending (the timer's own check late in a level) leaves the room as it is.
     if (menuWatchVideoName != "HintsButton" && menuWatchVideoName != "Time") return;
-    bPause = true;
+    GameData::bWatchVideoStart = false;
+    bVideoPause = false; // from here on the message's close releases the pause
+    HoldPause();
     engine::Log::Info("ERROR " + menuWatchVideoName);
     MenuManager* menus = Menus();
     if (menuWatchVideoName == "HintsButton") {
@@ -68,6 +78,16 @@ void RoomScene::FinishWatchingVideoError() {
         if (menus) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
         StartRoutine("DelayErrorMessage");
     }
+}
+
+// A video ended without its reward (skipped, failed to show, closed early): the request is over.
+// A hint video gives its pause back; the offer of more time stays open for another try.
+void RoomScene::VideoClosed() {
+    GameData::bWatchVideoStart = false;
+    if (menuWatchVideoName.empty()) return; // its reward has been handled
+    engine::Log::Info("VIDEO CLOSED " + menuWatchVideoName);
+    if (menuWatchVideoName == "HintsButton") ReleaseVideoPause();
+    menuWatchVideoName.clear();
 }
 
 engine::Routine RoomScene::DelayErrorMessage() {
@@ -84,12 +104,16 @@ engine::Routine RoomScene::CloseHintError() {
 void RoomScene::btnClosePopUpVideoNotAvailable() {
     StopRoutine("CloseHintError");
     Play(&SoundManager::Play_ButtonClick);
-    StartRoutine("DelayPause");
-    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
     if (menuWatchVideoName == "Time") {
+        // The level is being failed: the pause and the blocker stay, as after "No thanks".
+        BlockInput(true);
+        if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
         StartRoutine("TimeNoThanks");
         menuWatchVideoName.clear();
+        return;
     }
+    StartRoutine("DelayPause");
+    if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
 }
 
 void RoomScene::btnTimeNoThanksClick() {

@@ -45,6 +45,8 @@ void SoundManager::Start() {
     } else {
         SetSound(true);
     }
+    // A music switch turned off stays off from one start to the next.
+    if (store.HasKey("MusicOn")) musicOn = store.GetInt("MusicOn");
     Play_GameplayMusic();
     engine::SetScreenSleepAllowed(false);
 }
@@ -130,6 +132,15 @@ void SoundManager::Stop_GameplayMusic() {
     if (Ready(gameplayMusic) && musicOn == 1) StartRoutine(FadeOut(gameplayMusic, 0.005f));
 }
 
+void SoundManager::ApplyMusicSwitch() {
+    if (musicOn == 1) {
+        Play_GameplayMusic();
+        return;
+    }
+    if (gameplayMusic) gameplayMusic->Stop();
+    if (menuMusic) menuMusic->Stop();
+}
+
 engine::Routine SoundManager::PlayClip(engine::Ref<AudioSource> clip, float time) {
     co_await engine::WaitForSeconds(time);
     if (clip) clip->Play();
@@ -152,8 +163,9 @@ engine::Routine SoundManager::FadeOut(engine::Ref<AudioSource> sound, float time
 
 void SoundSettings::InitialiseSoundSettings() {
     engine::SettingsStore& store = Engine().Settings();
+    // The first start stores "SoundOn" only: a music switch never touched is on.
     if (store.HasKey("SoundOn")) {
-        SoundManager::musicOn = store.GetInt("MusicOn");
+        SoundManager::musicOn = store.GetInt("MusicOn", 1);
         SoundManager::soundOn = store.GetInt("SoundOn");
     }
     auto marker = [](const char* name) -> engine::Image* {
@@ -183,6 +195,9 @@ void Toggle(int& flag, const char* marker) {
 } // namespace
 
 void SoundSettings::SoundOnOff() { Toggle(SoundManager::soundOn, "SoundOnOff"); }
-void SoundSettings::MusicOnOff() { Toggle(SoundManager::musicOn, "MusicOnOff"); }
+void SoundSettings::MusicOnOff() {
+    Toggle(SoundManager::musicOn, "MusicOnOff");
+    if (SoundManager* sound = SoundManager::Instance()) sound->ApplyMusicSwitch();
+}
 
 } // namespace game

@@ -44,6 +44,8 @@ public:
     void Stop_MenuMusic();
     void Play_GameplayMusic();
     void Stop_GameplayMusic();
+    // The music switch heard at once: off stops the music, on starts the gameplay music again.
+    void ApplyMusicSwitch();
 
     engine::Routine PlayClip(engine::Ref<engine::AudioSource> clip, float time);
     // Lowers the volume by `time` a frame; at exactly 0 the source stops and gets its volume back.

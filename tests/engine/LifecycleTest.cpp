@@ -146,9 +146,12 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveComponents) {
     hidden.SetActive(false);
     Events().clear();
     rt().SendApplicationPause(true);
+    EXPECT_TRUE(rt().ApplicationPaused());
+    rt().SendApplicationPause(true); // a second source of the same news (focus and minimise)
     rt().SendApplicationPause(false);
+    EXPECT_FALSE(rt().ApplicationPaused());
     rt().SendApplicationQuit();
-    EXPECT_EQ(Events(), (Steps{"r:Pause", "r:Resume", "r:Quit"}));
+    EXPECT_EQ(Events(), (Steps{"r:Pause", "r:Resume", "r:Quit"})) << "only changes are told";
 }
 
 TEST_F(LifecycleTest, TagsAndLayersArePlainData) {

@@ -110,8 +110,10 @@ TEST_F(AdsManagerTest, InterstitialShowsWhenLoadedElseLoadsAgain) {
     ad.OnAdClosed.Raise();
     ASSERT_EQ(first->made.size(), 2u) << "a closed interstitial is replaced";
     EXPECT_EQ(first->made[1]->loads, 1);
-    EXPECT_EQ(first->made[1]->OnAdClosed.Subscribers(), 0u) << "the replacement has no handlers";
     EXPECT_TRUE(game.LogHas("HandleAdClosed event received"));
+    first->made[1]->OnAdClosed.Raise();
+    EXPECT_EQ(first->made.size(), 2u) << "the replacement has no handlers: its close loads nothing";
+    EXPECT_EQ(game.LogCount("HandleAdClosed event received"), 1);
 }
 
 TEST_F(AdsManagerTest, AvailabilityAndRequestsForAVideo) {
@@ -148,19 +150,26 @@ TEST_F(AdsManagerTest, ResultsOfTheSecondNetworkAndRewardsOfTheFirst) {
     second->ready = true;
     ads->ShowVideoReward(7);
     ASSERT_TRUE(second->callback);
+    EXPECT_TRUE(ads->AdOnScreen());
     second->callback(ShowResult::Finished);
-    EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo"}));
+    EXPECT_FALSE(ads->AdOnScreen());
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo", "VideoClosed"}));
     EXPECT_EQ(engine::Log::Lines().back().text, "Video completed - Offer a reward to the player") << "the call comes first";
     camera.calls.clear();
     second->callback(ShowResult::Skipped);
     second->callback(ShowResult::Failed);
-    EXPECT_TRUE(camera.calls.empty());
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"VideoClosed", "VideoClosed"})) << "no reward, only the end";
     EXPECT_TRUE(game.LogHas("Video was skipped - Do NOT reward the player"));
     EXPECT_TRUE(game.LogHas("Video failed to show"));
 
+    camera.calls.clear();
+    first->video.OnAdOpening.Raise();
+    EXPECT_TRUE(ads->AdOnScreen());
     first->video.OnAdRewarded.Raise("coins", 5);
     EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo"}));
     first->video.OnAdClosed.Raise();
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo", "VideoClosed"}));
+    EXPECT_FALSE(ads->AdOnScreen());
     EXPECT_EQ(first->video.loads, 2) << "loaded again after it closes";
 }
 
@@ -198,7 +207,7 @@ TEST_F(SimulatedNetworksTest, AVideoWatchedToTheEndRewardsOnceAfterItsTime) {
     EXPECT_TRUE(camera.calls.empty()) << "still playing";
     EXPECT_NE(game.Find("AdOverlay"), nullptr);
     game.StepSeconds(4);
-    EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo"}));
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo", "VideoClosed"}));
     EXPECT_EQ(game.Find("AdOverlay"), nullptr);
 }
 
@@ -212,15 +221,28 @@ TEST_F(SimulatedNetworksTest, NeverFilledMeansNoVideoAndTheErrorWhenAsked) {
     EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideoError"}));
 }
 
-TEST_F(SimulatedNetworksTest, ClosingAVideoEarlySkipsItAndRewardsNothing) {
+TEST_F(SimulatedNetworksTest, TheBackKeyClosesAnAdOnScreenAVideoClosedEarlyRewardsNothing) {
     AdsManager& ads = StartAds(1.0);
     game.StepSeconds(4);
+    EXPECT_FALSE(ads.TakeBackKey()) << "no advertisement: the key is the game's";
     ads.ShowVideoReward(0);
     game.StepSeconds(1);
-    ads.GetObject().GetComponent<SimulatedAdHost>()->CloseAd();
+    EXPECT_TRUE(ads.AdOnScreen());
+    EXPECT_TRUE(ads.TakeBackKey());
+    EXPECT_FALSE(ads.AdOnScreen());
     game.StepSeconds(6);
-    EXPECT_TRUE(camera.calls.empty());
+    EXPECT_EQ(camera.calls, (std::vector<std::string>{"VideoClosed"}));
     EXPECT_TRUE(game.LogHas("Video was skipped - Do NOT reward the player"));
+
+    ads.ShowInterstitial();
+    EXPECT_TRUE(ads.AdOnScreen()) << "an interstitial covers the game too";
+    game.StepSeconds(6);
+    EXPECT_FALSE(ads.AdOnScreen());
+    game.StepSeconds(3); // the replacement, which has no handlers, loads
+    ads.ShowInterstitial();
+    EXPECT_TRUE(ads.AdOnScreen()) << "and so does its replacement";
+    EXPECT_TRUE(ads.TakeBackKey());
+    EXPECT_FALSE(ads.AdOnScreen());
 }
 
 } // namespace

@@ -42,6 +42,7 @@ public:
     std::vector<std::string> calls;
     void FinishWatchingVideo(bool) { calls.push_back("FinishWatchingVideo"); }
     void FinishWatchingVideoError(bool) { calls.push_back("FinishWatchingVideoError"); }
+    void VideoClosed(bool) { calls.push_back("VideoClosed"); }
     void ExitGame() { calls.push_back("ExitGame"); }
     void btnBackClick() { calls.push_back("btnBackClick"); }
     void btnPauseClick() { calls.push_back("btnPauseClick"); }
@@ -54,6 +55,7 @@ inline void RegisterCallRecorder(engine::ComponentRegistry& r) {
     r.Register<CallRecorder>("CallRecorder")
         .Method("FinishWatchingVideo", &CallRecorder::FinishWatchingVideo)
         .Method("FinishWatchingVideoError", &CallRecorder::FinishWatchingVideoError)
+        .Method("VideoClosed", &CallRecorder::VideoClosed)
         .Method("ExitGame", &CallRecorder::ExitGame)
         .Method("btnBackClick", &CallRecorder::btnBackClick)
         .Method("btnPauseClick", &CallRecorder::btnPauseClick)

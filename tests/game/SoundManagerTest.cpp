@@ -166,29 +166,64 @@ protected:
     game::SoundSettings* Screen() { return game.Runtime().CreateObject("Settings")->AddComponent<game::SoundSettings>(); }
 };
 
-TEST_F(SoundSettingsTest, SoundStoredWithoutMusicTurnsTheMusicSwitchOffAndTogglesStoreBoth) {
+TEST_F(SoundSettingsTest, AMusicSwitchNeverTouchedIsOnAndTogglesStoreBoth) {
     StartUp();
     ASSERT_TRUE(game.Settings().HasKey("SoundOn")) << "stored by the player's first start";
     engine::Image* soundOff = Marker("SoundOnOff");
     engine::Image* musicOff = Marker("MusicOnOff");
     game::SoundSettings* screen = Screen();
     game.StepFrames(1);
-    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_EQ(SoundManager::musicOn, 1) << "no \"MusicOn\" stored: the music is on, as it sounds";
     EXPECT_EQ(SoundManager::soundOn, 1);
-    EXPECT_TRUE(musicOff->Enabled());
+    EXPECT_FALSE(musicOff->Enabled());
     EXPECT_FALSE(soundOff->Enabled());
 
     screen->SoundOnOff();
     EXPECT_EQ(SoundManager::soundOn, 0);
     EXPECT_TRUE(soundOff->Enabled());
-    EXPECT_FALSE(Source("buttonClick").mute) << "the toggles change the switches only";
+    EXPECT_FALSE(Source("buttonClick").mute) << "the sound toggle changes the switch only";
     screen->MusicOnOff();
-    EXPECT_EQ(SoundManager::musicOn, 1);
-    EXPECT_FALSE(musicOff->Enabled());
+    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_TRUE(musicOff->Enabled());
 
     game.Restart();
     EXPECT_EQ(game.Settings().GetInt("SoundOn", -1), 0);
-    EXPECT_EQ(game.Settings().GetInt("MusicOn", -1), 1);
+    EXPECT_EQ(game.Settings().GetInt("MusicOn", -1), 0);
+}
+
+// The music switch is heard: off stops the music now and at every later start; on plays it again.
+TEST_F(SoundSettingsTest, TheMusicSwitchStopsAndStartsTheMusic) {
+    StartUp();
+    Marker("MusicOnOff");
+    game::SoundSettings* screen = Screen();
+    game.StepFrames(1);
+    ASSERT_TRUE(Source("gameplayMusic").IsPlaying());
+    screen->MusicOnOff();
+    EXPECT_FALSE(Source("gameplayMusic").IsPlaying());
+    game.Restart();
+    StartUp();
+    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_FALSE(Source("gameplayMusic").IsPlaying()) << "switched off, it stays off";
+    Marker("MusicOnOff");
+    screen = Screen();
+    game.StepFrames(1);
+    screen->MusicOnOff();
+    EXPECT_EQ(SoundManager::musicOn, 1);
+    EXPECT_TRUE(Source("gameplayMusic").IsPlaying());
+}
+
+// The home scene's music switch sits beside its sound switch and shows its marker while off.
+TEST_F(SoundSettingsTest, TheHomeScenesMusicSwitch) {
+    StartUp();
+    ASSERT_TRUE(game.Runtime().LoadSceneNow("Home").Ok());
+    game.StepFrames(2);
+    auto* marker = game.Get("Canvas/BtnMusic/MusicOnOff").GetComponent<engine::Image>();
+    EXPECT_FALSE(marker->Enabled()) << "a new player's music is on";
+    game.Tap("Canvas/BtnMusic");
+    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_TRUE(marker->Enabled());
+    EXPECT_FALSE(Source("gameplayMusic").IsPlaying());
+    EXPECT_EQ(game.Settings().GetInt("MusicOn", -1), 0);
 }
 
 } // namespace

@@ -76,12 +76,14 @@ def bulb(p, cx, cy, lit=True):
                    "#fff3a8", 5)
 
 
-def hint_button(off=False):
+# The hint button: lit while free hints are left, with a video badge once the next hint comes
+# with a video, grey once no more can be had.
+def hint_button(off=False, video=False):
     p = Pen()
     p.circle(55, 55, 50, fill="#9f9faa" if off else "#7cc47a", stroke="#ffffff", width=6)
     p.circle(55, 55, 40, fill=None, stroke=alpha("#ffffff", 0.35), width=3)
     bulb(p, 55, 56, lit=not off)
-    if off:  # more hints come with a video
+    if video:
         p.rect(62, 62, 36, 28, fill="#ffffff", stroke=OUTLINE, width=3, radius=6)
         p.poly([(74, 68), (74, 84), (88, 76)], fill="#e45c8c", stroke=None)
     return drawing((110, 110), p)
@@ -104,6 +106,25 @@ def sound(on):
     else:
         p.line(62, 38, 80, 62, "#e45c8c", 7)
         p.line(80, 38, 62, 62, "#e45c8c", 7)
+    return drawing((100, 100), p)
+
+
+def music():
+    p = Pen()
+    p.circle(50, 50, 46, fill="#b9a6e8", stroke="#ffffff", width=6)
+    p.poly([(40, 28), (70, 22), (70, 30), (40, 36)], fill="#ffffff", stroke=OUTLINE, width=3)
+    p.rect(37, 30, 6, 38, fill="#ffffff", stroke=None)
+    p.rect(67, 24, 6, 38, fill="#ffffff", stroke=None)
+    p.ellipse(34, 68, 10, 8, fill="#ffffff", stroke=OUTLINE, width=3)
+    p.ellipse(64, 62, 10, 8, fill="#ffffff", stroke=OUTLINE, width=3)
+    return drawing((100, 100), p)
+
+
+# Shown over a switch's icon while that switch is off.
+def switch_off():
+    p = Pen()
+    p.line(20, 20, 80, 80, "#ffffff", 14)
+    p.line(20, 20, 80, 80, "#e45c8c", 8)
     return drawing((100, 100), p)
 
 
@@ -217,8 +238,9 @@ def tap_ring():
 def catalogues():
     ui = {"Glow": glow(), "Sparkle": sparkle(), "Star": star(), "ToolSlot": tool_slot(),
           "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
-          "HintButton": hint_button(), "HintOff": hint_button(off=True), "SoundOn": sound(True),
-          "SoundOff": sound(False), "ToolsPanel": tools_panel(), "Hand": hand(), "TapRing": tap_ring()}
+          "HintButton": hint_button(), "HintVideo": hint_button(video=True), "HintOff": hint_button(off=True),
+          "SoundOn": sound(True), "SoundOff": sound(False), "MusicOn": music(), "SwitchOff": switch_off(),
+          "ToolsPanel": tools_panel(), "Hand": hand(), "TapRing": tap_ring()}
     for n in (1, 2, 3):
         ui["HintBadge%d" % n] = hint_badge(n)
     return {"UI": {"art": ui},

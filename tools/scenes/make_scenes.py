@@ -108,6 +108,16 @@ def sound_manager():
     return {"name": "SoundManager", "components": [manager], "children": children}
 
 
+# The music switch: its icon, with a marker over it while the music is off (SoundSettings).
+def music_switch(path, size, pos, icon):
+    return {"name": "BtnMusic", "components": [rt(size, pos), {"type": "Image", "sprite": "Menus/Button"},
+                                               {"type": "Button", "onClick": [{"target": path, "method": "MusicOnOff"}]},
+                                               {"type": "SoundSettings"}],
+            "children": [{"name": "Icon", "components": [rt([icon, icon], [0, 0]), {"type": "Image", "sprite": "UI/MusicOn", "raycastTarget": False}]},
+                         {"name": "MusicOnOff", "components": [rt([icon, icon], [0, 0]), {"type": "Image", "sprite": "UI/SwitchOff",
+                                                                                         "enabled": False, "raycastTarget": False}]}]}
+
+
 # Buttons that the game itself switches off keep their flag: a press must not switch them on.
 KEEPS_INTERACTABLE = {"BtnHint", "BtnStepBack", "BtnStepForward", "BtnCollect"}
 
@@ -287,6 +297,7 @@ def home():
           {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+          music_switch("Canvas/BtnMusic", [120, 120], [-520, -440], 90),
           reward_panel(), block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
@@ -493,10 +504,11 @@ def room():
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
-    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([240, 260], [610, 300]), {"type": "CanvasGroup", "alpha": 0},
+    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([300, 260], [580, 300]), {"type": "CanvasGroup", "alpha": 0},
                                                                      {"type": "Animator", "controller": "Anim/OptionsMenu"}],
                             "children": [{"name": "Panel", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/Panel"}],
-                                          "children": [{"name": "BtnSound", "components": [rt([120, 100], [0, 55]), {"type": "Image", "sprite": "Menus/Button"},
+                                          "children": [music_switch("Canvas/HUD/MoreOptionsMenu/Panel/BtnMusic", [120, 100], [70, 55], 80),
+                                                       {"name": "BtnSound", "components": [rt([120, 100], [-70, 55]), {"type": "Image", "sprite": "Menus/Button"},
                                                                                           {"type": "Button", "onClick": [{"target": cam_name, "method": "btnSoundClick"}]}],
                                                         "children": [{"name": "Icon", "components": [rt([80, 80], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
                                                        button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]}]})
@@ -504,6 +516,8 @@ def room():
         if c["type"] == "RoomScene":
             c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
+            # Once the free hints are spent the button shows that the next one comes with a video.
+            c["hintsLeft"] = ["UI/HintVideo"] + c["hintsLeft"][1:]
     # Over the tools and items, under the input blocker and the pop-ups.
     canvas_obj["children"] = [ch for ch in canvas_obj["children"] if ch["name"] != "Tutorial"]
     at = next(i for i, ch in enumerate(canvas_obj["children"]) if ch["name"] == "BlockAll")

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/Registry.h"
+#include "engine/ui/Widgets.h"
+#include "tests/game/RoomPlayTest.h"
+
+namespace tidytest {
+namespace {
+
+using namespace game;
+using Outcome = SimulatedAdSettings::VideoOutcome;
+
+class HintTest : public RoomPlayTest {
+protected:
+    std::string SpriteOf(const std::string& path) {
+        auto* image = game->Get(path).GetComponent<engine::Image>();
+        return image->sprite ? image->sprite->path : "";
+    }
+    void Call(const char* method) { engine::SendMessage(game->Get("Main Camera"), method); }
+};
+
+TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
+    Start(1, Ads(0)); // no video anywhere
+    for (int left : {2, 1}) {
+        Tap("Canvas/HUD/BtnHint");
+        EXPECT_TRUE(HintShown());
+        EXPECT_TRUE(Blocked()) << "the room takes no input while the hint shows";
+        EXPECT_EQ(GameData::HintsLeft, left);
+        EXPECT_EQ(game->Get("Canvas/HUD/BtnHint/Badge/TxtHintsLeft").GetComponent<engine::Text>()->text,
+                  std::to_string(left));
+        EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint/Badge"), "UI/HintBadge" + std::to_string(left));
+        const int clicked = clicks;
+        Call("ShowHint"); // a second hint while one shows: only the click
+        EXPECT_EQ(clicks, clicked + 1);
+        EXPECT_EQ(GameData::HintsLeft, left);
+        Seconds(2.3);
+        EXPECT_TRUE(HintShown()) << "two seconds, then half a second of fading";
+        Seconds(0.4);
+        EXPECT_FALSE(HintShown());
+        EXPECT_FALSE(Blocked());
+    }
+    Tap("Canvas/HUD/BtnHint");
+    EXPECT_EQ(GameData::HintsLeft, 0);
+    EXPECT_FALSE(Room().imgHintsLeft->GetObject().ActiveSelf()) << "the badge goes";
+    EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint"), "UI/HintVideo") << "the next hint comes with a video";
+    Seconds(2.7);
+
+    Tap("Canvas/HUD/BtnHint");
+    EXPECT_FALSE(HintShown()) << "no free hint left: a video is asked for";
+    EXPECT_TRUE(Open("PopUpMessage"));
+    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage"))
+                  .GetComponent<engine::Text>()
+                  ->text,
+              "Video not available at the moment");
+
+    const int time = GameData::TimeLeft;
+    GameData::TimeLeft = 2;
+    const int clicked = clicks;
+    Call("ShowHint");
+    EXPECT_EQ(clicks, clicked) << "under 3 seconds left not even the click";
+    GameData::TimeLeft = time;
+}
+
+// A hint by video: the room waits while it is shown, whatever its outcome, and each outcome
+// ends the request.
+TEST_F(HintTest, EveryOutcomeOfAHintVideoEndsTheRequestAndGivesTheRoomBack) {
+    struct Case {
+        const char* name;
+        double fill;
+        Outcome video;
+        bool overlay, rewarded, message;
+    };
+    const Case cases[] = {
+        {"finished", 1, Outcome::Finish, true, true, false},
+        {"skipped", 1, Outcome::Skip, true, false, false},
+        {"failed to show", 1, Outcome::Fail, false, false, false},
+        {"none available", 0, Outcome::Finish, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(1, Ads(c.fill, c.video));
+        GameData::HintsLeft = 0;
+        const int time = GameData::TimeLeft;
+        Tap("Canvas/HUD/BtnHint");
+        EXPECT_TRUE(RoomScene::bPause);
+        EXPECT_EQ(AdShown(), c.overlay);
+        EXPECT_EQ(Open("PopUpMessage"), c.message);
+        Seconds(2);
+        if (c.overlay || c.message) {
+            EXPECT_EQ(GameData::TimeLeft, time) << "the clock waits";
+        }
+        Seconds(1);
+        EXPECT_FALSE(Open("PopUpMessage")) << "the message closes itself after 2.5 s";
+        Seconds(2.5); // the video has ended
+        EXPECT_FALSE(AdShown());
+        if (c.overlay) {
+            EXPECT_EQ(GameData::TimeLeft, time);
+        }
+        EXPECT_FALSE(GameData::bWatchVideoStart) << "the request is over";
+        EXPECT_EQ(Room().menuWatchVideoName, "");
+        EXPECT_EQ(Room().videoBonusHints, c.rewarded ? 1 : 0);
+        EXPECT_EQ(HintShown(), c.rewarded);
+        Seconds(0.5);
+        EXPECT_FALSE(RoomScene::bPause) << "released 0.7 s after the end";
+        if (c.rewarded) {
+            Seconds(4.3);
+            EXPECT_TRUE(HintShown()) << "a hint earned by video stays 5 seconds";
+            Seconds(0.6);
+            EXPECT_FALSE(HintShown());
+        } else {
+            Tap("Canvas/HUD/BtnHint");
+            const bool askedAgain = AdShown() || game->LogCount("VIDEO CLOSED HintsButton") == 2 ||
+                                    game->LogCount("ERROR HintsButton") == 2;
+            EXPECT_TRUE(askedAgain);
+        }
+    }
+}
+
+// A release still waiting for an earlier pause (here the first message's) leaves a newer pause
+// alone: the second message keeps the room paused, and the back key cannot add the pause pop-up.
+TEST_F(HintTest, AStaleReleaseNeverFreesTheRoomUnderANewerMessage) {
+    Start(1, Ads(0));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    Seconds(2.8); // the message has closed itself; its release comes 0.7 s after that
+    Tap("Canvas/HUD/BtnHint");
+    ASSERT_TRUE(Open("PopUpMessage"));
+    Seconds(0.6);
+    EXPECT_TRUE(RoomScene::bPause);
+    game->PressBack();
+    Seconds(0.5);
+    EXPECT_FALSE(Open("PopUpPause"));
+    Seconds(2.5);
+    EXPECT_FALSE(RoomScene::bPause) << "the second message's own release";
+}
+
+TEST_F(HintTest, AfterTheSecondVideoHintTheButtonIsOff) {
+    Start(1, Ads(1));
+    GameData::HintsLeft = 0;
+    for (int n = 1; n <= 2; ++n) {
+        Tap("Canvas/HUD/BtnHint");
+        Seconds(11); // video, release, hint
+        EXPECT_EQ(Room().videoBonusHints, n);
+    }
+    EXPECT_FALSE(game->Get("Canvas/HUD/BtnHint").GetComponent<engine::Button>()->interactable);
+    EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint"), "UI/HintOff");
+    const int clicked = clicks;
+    Call("ShowHint");
+    EXPECT_EQ(clicks, clicked + 1) << "only the click";
+    EXPECT_EQ(Room().menuWatchVideoName, "");
+    EXPECT_FALSE(AdShown());
+}
+
+// A player who watched a hint video still gets the video for more time: the check at 0:03 starts
+// nothing, and the offer's video is there when asked for.
+TEST_F(HintTest, TheCheckAtThreeSecondsOnlyLooksAndTheTimeVideoStillWorks) {
+    Start(1, Ads(1));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    Seconds(11);
+    ASSERT_EQ(Room().videoBonusHints, 1);
+    GameData::TimeLeft = 4;
+    Seconds(1.5);
+    EXPECT_EQ(game->LogCount("test10s"), 1);
+    EXPECT_FALSE(AdShown()) << "no video nobody asked for";
+    EXPECT_TRUE(GameData::bWatchVideoReady);
+    Seconds(3);
+    ASSERT_TRUE(Open("PopUpWatchVideoForTime"));
+    Tap(Button("PopUpWatchVideoForTime", "BtnWatch"));
+    EXPECT_TRUE(AdShown());
+    Seconds(5.2);
+    EXPECT_EQ(GameData::TimeLeft, 60);
+    EXPECT_FALSE(Open("PopUpWatchVideoForTime"));
+    Seconds(2);
+    EXPECT_LT(GameData::TimeLeft, 60) << "the clock runs again";
+}
+
+// The clock cannot run out under a hint video, and a reward that comes once the level is out of
+// time leaves the pause alone: "Need more time?" is never joined by "Time is up".
+TEST_F(HintTest, AHintVideoHoldsTheClockAndItsRewardNeverReleasesAnOutOfTimeLevel) {
+    Start(1, Ads(1));
+    GameData::HintsLeft = 0;
+    GameData::TimeLeft = 4;
+    Tap("Canvas/HUD/BtnHint");
+    Seconds(5.5);
+    EXPECT_EQ(GameData::TimeLeft, 4);
+    EXPECT_FALSE(Open("PopUpLevelFailed"));
+    EXPECT_FALSE(Open("PopUpWatchVideoForTime"));
+    GameData::TimeLeft = 100;
+    Seconds(5.5);
+
+    Tap("Canvas/HUD/BtnHint");   // the second video hint
+    GameData::bOutOfTime = true; // as if the time had run out under it
+    engine::SendMessage(game->Get("Main Camera"), "OutOfTime");
+    Seconds(6);
+    EXPECT_TRUE(Open("PopUpWatchVideoForTime"));
+    EXPECT_TRUE(RoomScene::bPause) << "the reward did not release the out-of-time level";
+    Seconds(3);
+    EXPECT_FALSE(Open("PopUpLevelFailed"));
+}
+
+// The last task can finish under the message (a tool's cleaning ends after the tap): the end of
+// the level does not share the screen with it.
+TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
+    Start(1, Ads(0));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    ASSERT_TRUE(Open("PopUpMessage"));
+    for (int i = 0; i < GameData::TotalTasks; ++i)
+        engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+    Seconds(1.1);
+    EXPECT_TRUE(Open("PopUpLevelCompleted"));
+    EXPECT_FALSE(Open("PopUpMessage"));
+    Seconds(3);
+    EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+}
+
+// An interstitial shown on leaving a level stays over the next room: that room's clock waits for it.
+TEST_F(HintTest, AnInterstitialOverTheNextRoomHoldsItsClock) {
+    Start(1, Ads(1));
+    engine::SendMessage(game->Get("Main Camera"), "btnNextLevelClick");
+    Seconds(2.5);
+    ASSERT_EQ(RoomScene::selectedRoom, 2);
+    ASSERT_TRUE(AdShown());
+    EXPECT_FALSE(RoomScene::bPause) << "the room's own start is over";
+    const int time = GameData::TimeLeft;
+    Seconds(2);
+    EXPECT_EQ(GameData::TimeLeft, time);
+    Seconds(1);
+    EXPECT_FALSE(AdShown());
+    Seconds(1.1);
+    EXPECT_LT(GameData::TimeLeft, time);
+}
+
+class TimeVideoTest : public HintTest {
+protected:
+    // The clock runs out with a video to offer.
+    void RunOut(double fill, Outcome video) {
+        Start(2, Ads(fill, video));
+        GameData::TimeLeft = 4;
+        Seconds(2.1);
+        GameData::bWatchVideoReady = true; // as if one had loaded at 0:03 (and, unfilled, gone since)
+        Seconds(2.1);
+        ASSERT_TRUE(Open("PopUpWatchVideoForTime"));
+        ASSERT_TRUE(RoomScene::bPause);
+    }
+};
+
+TEST_F(TimeVideoTest, WatchingForMoreTime) {
+    struct Case {
+        const char* name;
+        double fill;
+        Outcome video;
+        bool rewarded;
+    };
+    const Case cases[] = {{"finished", 1, Outcome::Finish, true}, {"skipped", 1, Outcome::Skip, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOut(c.fill, c.video);
+        Tap(Button("PopUpWatchVideoForTime", "BtnWatch"));
+        Seconds(5.2);
+        EXPECT_FALSE(GameData::bWatchVideoStart);
+        EXPECT_EQ(Room().menuWatchVideoName, "");
+        if (c.rewarded) {
+            EXPECT_EQ(GameData::TimeLeft, 60);
+            EXPECT_FALSE(GameData::bOutOfTime);
+            EXPECT_FALSE(Open("PopUpWatchVideoForTime"));
+            Seconds(0.8);
+            EXPECT_FALSE(RoomScene::bPause) << "the room plays 0.7 s after the reward";
+        } else {
+            EXPECT_TRUE(Open("PopUpWatchVideoForTime")) << "skipped: the offer stays";
+            EXPECT_TRUE(RoomScene::bPause);
+            EXPECT_FALSE(Blocked());
+        }
+    }
+}
+
+TEST_F(TimeVideoTest, NoVideoEndsTheLevelAndTheBackKeyCannotPauseItThen) {
+    RunOut(0, Outcome::Finish);
+    Tap(Button("PopUpWatchVideoForTime", "BtnWatch"));
+    EXPECT_FALSE(Open("PopUpWatchVideoForTime"));
+    Seconds(0.4);
+    EXPECT_FALSE(Open("PopUpMessage"));
+    Seconds(0.2);
+    ASSERT_TRUE(Open("PopUpMessage")) << "the message 0.5 s later";
+    Seconds(1);
+    Tap(Button("PopUpMessage", "BtnClose"));
+    EXPECT_TRUE(Blocked());
+    Seconds(0.4);
+    EXPECT_FALSE(Open("PopUpLevelFailed"));
+    Seconds(0.2);
+    EXPECT_TRUE(Open("PopUpLevelFailed"));
+    Seconds(1);
+    EXPECT_TRUE(RoomScene::bPause) << "the pause stays while the level is failed";
+    game->PressBack();
+    Seconds(0.5);
+    EXPECT_FALSE(Open("PopUpPause"));
+    EXPECT_TRUE(Open("PopUpLevelFailed"));
+}
+
+TEST_F(TimeVideoTest, NoThanksFailsTheLevelHalfASecondLaterAndStopsTheClock) {
+    RunOut(1, Outcome::Finish);
+    Tap(Button("PopUpWatchVideoForTime", "BtnNoThanks"));
+    Seconds(0.4);
+    EXPECT_FALSE(Open("PopUpLevelFailed"));
+    Seconds(0.2);
+    EXPECT_TRUE(Open("PopUpLevelFailed"));
+    RoomScene::bPause = false;
+    Seconds(2);
+    EXPECT_EQ(GameData::TimeLeft, 0);
+    EXPECT_FALSE(AdShown());
+}
+
+// While an advertisement covers the room the back key is the advertisement's.
+TEST_F(HintTest, TheBackKeyClosesTheVideoAndNeverReachesTheRoomUnderIt) {
+    Start(1, Ads(1));
+    GameData::HintsLeft = 0;
+    Tap("Canvas/HUD/BtnHint");
+    Seconds(1);
+    ASSERT_TRUE(AdShown());
+    game->PressBack();
+    EXPECT_FALSE(AdShown()) << "closed early: skipped";
+    EXPECT_FALSE(Open("PopUpPause"));
+    EXPECT_EQ(BackStack(), (std::vector<std::string>{"btnPauseClick"}));
+    Seconds(0.8);
+    EXPECT_FALSE(RoomScene::bPause);
+    EXPECT_EQ(Room().videoBonusHints, 0);
+    Seconds(1.5);
+    game->PressBack();
+    EXPECT_TRUE(Open("PopUpPause")) << "with no advertisement the key is the room's again";
+}
+
+} // namespace
+} // namespace tidytest
