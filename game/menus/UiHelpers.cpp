@@ -1,6 +1,6 @@
 #include "game/menus/UiHelpers.h"
 
-#include <charconv>
+#include <cmath>
 
 #include "engine/core/Runtime.h"
 
@@ -115,9 +115,9 @@ void FPS_Counter::Update() {
     if (timeleft > 0) return;
     float fps = accum / static_cast<float>(frames);
     if (FPS_Text) {
-        char buf[32];
-        char* end = std::to_chars(buf, buf + sizeof buf, fps, std::chars_format::fixed, 2).ptr;
-        FPS_Text->text = std::string(buf, end) + " FPS";
+        const long hundredths = std::lround(fps * 100);
+        const long cents = hundredths % 100;
+        FPS_Text->text = std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents) + " FPS";
         FPS_Text->color = fps < 15   ? engine::Color{1, 0, 0, 1}
                           : fps < 25 ? engine::Color{1, 0.92f, 0.016f, 1}
                                      : engine::Color{0, 1, 0, 1};
