@@ -1,6 +1,7 @@
 #include "engine/render/FrameDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -32,23 +33,27 @@ Quad LocalQuad(const View& view, const Affine2& toWorld, float left, float botto
              view.ToScreen(toWorld.Apply({right, bottom})), view.ToScreen(toWorld.Apply({left, bottom}))}};
 }
 
+// The size a quad is shown at: its top edge and its right edge, in reference pixels.
+Vec2 ShownSize(const Quad& q) {
+    Vec2 top = q.corner[1] - q.corner[0], side = q.corner[2] - q.corner[1];
+    return {std::sqrt(top.x * top.x + top.y * top.y), std::sqrt(side.x * side.x + side.y * side.y)};
+}
+
 void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
     const Sprite& sprite = *sr.sprite;
-    Texture texture = backend.SpriteTexture(sprite);
-    if (!texture) return;
     Vec2 size = sprite.SizeInUnits();
     float left = -sprite.pivot.x * size.x, right = left + size.x;
     float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
     if (sr.flipX) std::swap(left, right);
     if (sr.flipY) std::swap(bottom, top);
-    backend.DrawQuad(texture, LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top),
-                     WithAlpha(sr.color, alpha));
+    Quad quad = LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top);
+    Texture texture = backend.SpriteTextureAt(sprite, ShownSize(quad));
+    if (!texture) return;
+    backend.DrawQuad(texture, quad, WithAlpha(sr.color, alpha));
 }
 
 void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha) {
     Rect r = rt.LocalRect();
-    Texture texture = image.sprite ? backend.SpriteTexture(*image.sprite) : backend.WhiteTexture();
-    if (!texture) return;
     if (image.sprite && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
         float aspect = image.sprite->width / image.sprite->height;
         if (r.width / r.height > aspect) {
@@ -61,8 +66,10 @@ void DrawImage(DrawBackend& backend, const View& view, const Image& image, const
             r.height = h;
         }
     }
-    backend.DrawQuad(texture, LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height),
-                     WithAlpha(image.color, alpha));
+    Quad quad = LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
+    Texture texture = image.sprite ? backend.SpriteTextureAt(*image.sprite, ShownSize(quad)) : backend.WhiteTexture();
+    if (!texture) return;
+    backend.DrawQuad(texture, quad, WithAlpha(image.color, alpha));
 }
 
 void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha) {

@@ -207,7 +207,8 @@ bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
 
 class Painter {
 public:
-    Painter(Accumulator& acc, FontCache& fonts) : acc_(acc), fonts_(fonts) {}
+    // The drawing's pixels are scaled by (sx, sy) into the picture's.
+    Painter(Accumulator& acc, FontCache& fonts, float sx, float sy) : acc_(acc), fonts_(fonts), sx_(sx), sy_(sy) {}
 
     // Draws one shape; the error when it cannot.
     std::optional<std::string> Draw(const nlohmann::json& shape) {
@@ -230,6 +231,7 @@ public:
             if (!shape["width"].is_number() || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
             width = shape["width"].get<float>();
         }
+        width *= (sx_ + sy_) / 2;
 
         if (shape.contains("rect")) {
             float r[4];
@@ -237,8 +239,9 @@ public:
             float radius = 0;
             if (shape.contains("radius")) {
                 if (!shape["radius"].is_number()) return "radius: expected a number of pixels";
-                radius = std::max(0.0f, shape["radius"].get<float>());
+                radius = std::max(0.0f, shape["radius"].get<float>()) * std::min(sx_, sy_);
             }
+            r[0] *= sx_, r[1] *= sy_, r[2] *= sx_, r[3] *= sy_;
             if (!fill && !stroke) return "a rect needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
             Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_.width, acc_.height));
@@ -259,6 +262,7 @@ public:
         if (shape.contains("ellipse")) {
             float e[4];
             if (!ReadNumbers(shape["ellipse"], 4, e)) return "ellipse: expected [centre x, centre y, radius x, radius y]";
+            e[0] *= sx_, e[1] *= sy_, e[2] *= sx_, e[3] *= sy_;
             if (!fill && !stroke) return "an ellipse needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
             Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_.width, acc_.height));
@@ -279,6 +283,7 @@ public:
         if (shape.contains("line")) {
             float l[4];
             if (!ReadNumbers(shape["line"], 4, l)) return "line: expected [x1, y1, x2, y2]";
+            l[0] *= sx_, l[1] *= sy_, l[2] *= sx_, l[3] *= sy_;
             Color color = stroke ? *stroke : fill ? *fill : Color{0, 0, 0, 1};
             float h = width / 2;
             Mask mask(BoundsOf(std::min(l[0], l[2]) - h, std::min(l[1], l[3]) - h, std::max(l[0], l[2]) + h,
@@ -296,7 +301,7 @@ public:
                 for (const auto& p : list) {
                     float xy[2];
                     if (!ReadNumbers(p, 2, xy)) return "poly: expected a list of [x, y] points";
-                    points.push_back({xy[0], xy[1]});
+                    points.push_back({xy[0] * sx_, xy[1] * sy_});
                 }
             if (points.size() < 3) return "poly: expected at least three [x, y] points";
             if (!fill && !stroke) return "a poly needs a fill or a stroke";
@@ -329,12 +334,18 @@ private:
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
         float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.height) / 2};
-        if (shape.contains("at") && !ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
-        int size = 20;
+        if (shape.contains("at")) {
+            if (!ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
+            at[0] *= sx_, at[1] *= sy_;
+        }
+        float wanted = 20;
         if (shape.contains("size")) {
             if (!shape["size"].is_number() || shape["size"].get<float>() < 1) return "size: expected a pixel size";
-            size = static_cast<int>(std::lround(shape["size"].get<float>()));
+            wanted = shape["size"].get<float>();
         }
+        // Drawn at the picture's height scale; a picture squashed one way squashes its labels with it.
+        int size = std::max(1, static_cast<int>(std::lround(wanted * sy_)));
+        double stretch = std::abs(sx_ - sy_) > 0.01f ? static_cast<double>(sx_ / sy_) : 1.0;
         bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
         float angle = 0;
         if (shape.contains("angle")) {
@@ -347,9 +358,9 @@ private:
         TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
-        if (std::fmod(angle, 360.0f) != 0) {
+        if (std::fmod(angle, 360.0f) != 0 || stretch != 1.0) {
             // Labels of pictures stored turned are turned back with them.
-            SDL_Surface* turned = rotozoomSurface(rendered, angle, 1.0, SMOOTHING_ON);
+            SDL_Surface* turned = rotozoomSurfaceXY(rendered, angle, stretch, 1.0, SMOOTHING_ON);
             SDL_FreeSurface(rendered);
             if (!turned) return std::string("text: cannot be turned: ") + SDL_GetError();
             rendered = turned;
@@ -378,11 +389,13 @@ private:
 
     Accumulator& acc_;
     FontCache& fonts_;
+    float sx_, sy_;
 };
 
 } // namespace
 
-Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts) {
+Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                           int width, int height) {
     std::string place(where);
     float size[2];
     if (!drawing.is_object() || !drawing.contains("size") || !ReadNumbers(drawing["size"], 2, size))
@@ -390,6 +403,12 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
     int w = static_cast<int>(std::lround(size[0])), h = static_cast<int>(std::lround(size[1]));
     if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return Error{place + ": size: each side must be 1 to " + std::to_string(MaxSide) + " pixels"};
+    float sx = 1, sy = 1;
+    if (width > 0 && height > 0) {
+        width = std::min(width, MaxSide), height = std::min(height, MaxSide);
+        sx = static_cast<float>(width) / size[0], sy = static_cast<float>(height) / size[1];
+        w = width, h = height;
+    }
 
     std::unique_ptr<FontCache> own;
     if (!fonts) {
@@ -403,7 +422,7 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
         if (!shapes.is_array()) {
             out.errors.push_back(place + ": shapes: expected a list of shapes");
         } else {
-            Painter painter(acc, *fonts);
+            Painter painter(acc, *fonts, sx, sy);
             for (size_t i = 0; i < shapes.size(); ++i)
                 if (auto error = painter.Draw(shapes[i]))
                     out.errors.push_back(place + ": shapes/" + std::to_string(i) + ": " + *error);

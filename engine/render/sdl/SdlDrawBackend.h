@@ -1,6 +1,12 @@
 // The SDL2 drawing back end: textured quads through SDL_RenderGeometry onto a renderer (a window's
 // or an offscreen one), the reference view letterboxed into the renderer's output. Back-end
 // internal: only engine/platform's window code makes one.
+//
+// What keeps SDL's software renderer fast: drawings are rasterised at the size they are shown at
+// (and again after a resize, a few per frame), so that quads are copied unscaled; textures are in
+// the window's own pixel format; opaque pictures are copied without blending; and the frame is
+// filled once, or not at all when its first picture is opaque and covers the view. Textures not
+// drawn lately are given back when their bytes pass a budget.
 #pragma once
 
 #include <SDL.h>
@@ -18,14 +24,18 @@ namespace engine {
 
 class SdlDrawBackend : public DrawBackend {
 public:
+    // Bytes of sprite textures kept once they are not drawn (a frame's own are kept even above it).
+    static constexpr size_t DefaultTextureBudget = size_t{48} << 20;
+
     // The renderer outlives the back end.
-    explicit SdlDrawBackend(SDL_Renderer* renderer);
+    explicit SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget = DefaultTextureBudget);
     ~SdlDrawBackend() override;
     SdlDrawBackend(const SdlDrawBackend&) = delete;
     SdlDrawBackend& operator=(const SdlDrawBackend&) = delete;
 
     void BeginFrame(Color background) override;
     Texture SpriteTexture(const Sprite& sprite) override;
+    Texture SpriteTextureAt(const Sprite& sprite, Vec2 shown) override;
     Texture TextTexture(const std::string& text, const TextStyle& style) override;
     Texture WhiteTexture() override;
     Texture DotTexture() override;
@@ -34,31 +44,69 @@ public:
     void EndFrame(bool present) override;
     Result<void> SaveScreenshot(const std::filesystem::path& file) override;
 
+    size_t TextureBytes() const { return textureBytes_; }
+    // Off: drawings are made at their own size and scaled when drawn, as pictures files are.
+    void SetPicturesAtShownSize(bool on) { atShownSize_ = on; }
+
 private:
     struct CachedText {
         Texture texture;
         uint64_t lastUsed = 0;
     };
-    Texture Keep(SDL_Texture* texture, float width, float height);
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // pixels
+        bool opaque = false;
+        bool blending = true; // the blend mode set on it
+        uint64_t lastUsed = 0;
+    };
+    // One sprite's texture at one size in pixels; none where it cannot be made.
+    struct Sized {
+        int width = 0, height = 0;
+        Texture texture;
+    };
+    // A size asked for that is not made yet: since which frame, and when last.
+    struct Wanted {
+        int width = 0, height = 0;
+        uint64_t since = 0, last = 0;
+    };
+    struct SpriteTextures {
+        std::vector<Sized> sizes;
+        std::vector<Wanted> wanted;
+        bool broken = false; // cannot be made at any size
+    };
+    Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight);
     Texture FromPixels(const Pixels& pixels);
+    Texture MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry);
     void Release(Texture texture);
     void Flush();
+    void FillPending();
     void PurgeTexts();
+    void PurgeSprites();
 
     SDL_Renderer* renderer_;
+    size_t textureBudget_;
+    bool atShownSize_ = true;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
+
     FontCache fonts_;
     Letterbox box_;
     SDL_Rect view_{0, 0, 0, 0};
     float textScale_ = 1;
     uint64_t frame_ = 0;
 
-    std::vector<SDL_Texture*> textures_; // by id - 1; null where released
+    std::vector<Slot> textures_; // by id - 1; null where released
     std::vector<uint32_t> freeIds_;
-    std::unordered_map<std::string, Texture> sprites_; // none where a sprite cannot be made
+    size_t textureBytes_ = 0;
+    std::unordered_map<std::string, SpriteTextures> sprites_;
+    Uint64 resizeSpent_ = 0; // performance counter ticks spent this frame on new sizes
+    bool fillPending_ = false, clipped_ = false;
+    SDL_Color fill_{0, 0, 0, 255};
     std::unordered_map<std::string, CachedText> texts_;
     Texture white_, dot_;
 
     uint32_t batchTexture_ = 0;
+    bool batchBlends_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
