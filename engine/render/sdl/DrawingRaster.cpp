@@ -23,48 +23,56 @@ constexpr int MaxSide = 8192;
 constexpr long MaxMaskPixels = 4'000'000;
 constexpr float DefaultStrokeWidth = 2;
 
-// The picture being built, premultiplied, so that shapes compose exactly.
+// The picture being built, premultiplied, so that shapes compose exactly; 16 bits a channel keep
+// a full-screen picture's working memory small.
 struct Accumulator {
     int width, height;
-    std::vector<float> rgba;
-    Accumulator(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.0f) {}
+    std::vector<uint16_t> rgba;
+    Accumulator(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
 
     void Over(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
-        float* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        uint16_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         float keep = 1 - a;
-        p[0] = c.r * a + p[0] * keep;
-        p[1] = c.g * a + p[1] * keep;
-        p[2] = c.b * a + p[2] * keep;
-        p[3] = a + p[3] * keep;
+        auto mix = [&](uint16_t& v, float value) {
+            v = static_cast<uint16_t>(std::lround(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f)));
+        };
+        mix(p[0], c.r);
+        mix(p[1], c.g);
+        mix(p[2], c.b);
+        mix(p[3], 1.0f);
     }
 
     Pixels ToPixels() const {
         Pixels out(width, height);
-        auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         for (size_t i = 0; i < out.data.size(); ++i) {
-            const float* p = &rgba[i * 4];
-            if (p[3] <= 0) continue;
-            out.data[i] = {to8(p[0] / p[3]), to8(p[1] / p[3]), to8(p[2] / p[3]), to8(p[3])};
+            const uint16_t* p = &rgba[i * 4];
+            if (p[3] == 0) continue;
+            float alpha = static_cast<float>(p[3]);
+            auto to8 = [&](uint16_t v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(static_cast<float>(v) / alpha, 0.0f, 1.0f) * 255.0f));
+            };
+            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), static_cast<uint8_t>(std::lround(alpha / 257.0f))};
         }
         // Transparent pixels next to a shape take its colour, so that filtering a scaled texture
-        // does not pull in black at the edges.
-        Pixels bled = out;
+        // does not pull in black at the edges. Only pixels that were shape before count.
+        std::vector<bool> shape(out.data.size());
+        for (size_t i = 0; i < out.data.size(); ++i) shape[i] = out.data[i].a != 0;
+        auto isShape = [&](int x, int y) { return shape[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                if (out.At(x, y).a != 0) continue;
+                if (isShape(x, y)) continue;
                 const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
                 for (int k = 0; k < 4; ++k) {
                     int nx = x + dx[k], ny = y + dy[k];
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height || !isShape(nx, ny)) continue;
                     Rgba8 n = out.At(nx, ny);
-                    if (n.a == 0) continue;
-                    bled.At(x, y) = {n.r, n.g, n.b, 0};
+                    out.At(x, y) = {n.r, n.g, n.b, 0};
                     break;
                 }
             }
-        return bled;
+        return out;
     }
 };
 

@@ -89,19 +89,21 @@ void SdlDrawBackend::Release(Texture texture) {
     freeIds_.push_back(texture.id);
 }
 
-Texture SdlDrawBackend::FromPixels(const Pixels& pixels) {
+Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
     bool opaque = Opaque(pixels);
     Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
     if (!t) return {};
-    if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(t, nullptr, pixels.data.data(), pixels.width * 4);
-    } else {
-        std::vector<Uint32> converted(pixels.data.size());
-        SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.data.data(), pixels.width * 4,
-                          format, converted.data(), pixels.width * 4);
-        SDL_UpdateTexture(t, nullptr, converted.data(), pixels.width * 4);
+    // Into the texture's format in place (each is four bytes a pixel), without a second copy.
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        const bool argb = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        for (Rgba8& p : pixels.data) {
+            Uint32 v = argb ? (Uint32{p.a} << 24) | (Uint32{p.r} << 16) | (Uint32{p.g} << 8) | Uint32{p.b}
+                            : (Uint32{p.a} << 24) | (Uint32{p.b} << 16) | (Uint32{p.g} << 8) | Uint32{p.r};
+            std::memcpy(static_cast<void*>(&p), &v, sizeof v);
+        }
     }
+    SDL_UpdateTexture(t, nullptr, pixels.data.data(), pixels.width * 4);
     return Keep(t, pixels.width, pixels.height, opaque, static_cast<float>(pixels.width),
                 static_cast<float>(pixels.height));
 }

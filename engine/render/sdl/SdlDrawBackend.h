@@ -25,7 +25,7 @@ namespace engine {
 class SdlDrawBackend : public DrawBackend {
 public:
     // Bytes of sprite textures kept once they are not drawn (a frame's own are kept even above it).
-    static constexpr size_t DefaultTextureBudget = size_t{48} << 20;
+    static constexpr size_t DefaultTextureBudget = size_t{24} << 20;
 
     // The renderer outlives the back end.
     explicit SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget = DefaultTextureBudget);
@@ -76,7 +76,8 @@ private:
         bool broken = false; // cannot be made at any size
     };
     Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight);
-    Texture FromPixels(const Pixels& pixels);
+    // Turns the pixels into the texture's format on the way.
+    Texture FromPixels(Pixels& pixels);
     Texture MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry);
     void Release(Texture texture);
     void Flush();
