@@ -2,11 +2,11 @@
 // figures make bench reads from outside (peak memory) and that it prints (start-up times).
 //   window_session first      room 8 as `--room 8` starts it: prints the milliseconds from exec
 //                             (TIDY_EXEC_NS, CLOCK_MONOTONIC, set by the caller) or else from
-//                             main to the first frame of the room with its background
+//                             main to the room's first whole frame
 //   window_session all FRAMES rooms 1 to 8 on one window, each after a second of the start-up
 //                             scenes, started as `--room N` starts it and drawn for FRAMES
 //                             frames with the built-in player; prints the milliseconds from each
-//                             start to the room's first frame
+//                             start to the room's first whole frame
 #include <time.h>
 
 #include <algorithm>
@@ -17,13 +17,14 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Display.h"
-#include "engine/render/Camera.h"
 #include "engine/render/FrameDraw.h"
 #include "game/Game.h"
 
@@ -35,21 +36,23 @@ double NowMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Passes a frame on and tells whether a picture in it covers the whole screen: a room's first
-// frames may come before its background and things are in (they are set out over a few frames).
+// Passes a frame on and counts its quads: a room's first frames come before its things are set
+// out (they are over a few frames), so its first whole frame is the one that counts.
 class Watching : public engine::DrawBackend {
 public:
     explicit Watching(engine::DrawBackend& inner) : inner_(inner) {}
-    bool covered = false;
+    int quads = 0;
 
     void BeginFrame(engine::Color background) override {
-        covered = false;
+        quads = 0;
         inner_.BeginFrame(background);
     }
     engine::Texture SpriteTexture(const engine::Sprite& sprite) override { return inner_.SpriteTexture(sprite); }
     engine::Texture SpriteTextureAt(const engine::Sprite& sprite, engine::Vec2 shown) override {
         return inner_.SpriteTextureAt(sprite, shown);
     }
+    void Want(const engine::Sprite& sprite, engine::Vec2 shown) override { inner_.Want(sprite, shown); }
+    void MakeWanted() override { inner_.MakeWanted(); }
     engine::Texture TextTexture(const std::string& text, const engine::TextStyle& style) override {
         return inner_.TextTexture(text, style);
     }
@@ -57,11 +60,7 @@ public:
     engine::Texture DotTexture() override { return inner_.DotTexture(); }
     void SetClip(const std::optional<engine::Rect>& clip) override { inner_.SetClip(clip); }
     void DrawQuad(engine::Texture texture, const engine::Quad& quad, engine::Color tint) override {
-        float x0 = quad.corner[0].x, x1 = x0, y0 = quad.corner[0].y, y1 = y0;
-        for (const engine::Vec2& c : quad.corner)
-            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-        if (texture && x0 <= 2 && y0 <= 2 && x1 >= engine::Camera::ScreenSize.x - 2 && y1 >= engine::Camera::ScreenSize.y - 2)
-            covered = true;
+        if (texture) ++quads;
         inner_.DrawQuad(texture, quad, tint);
     }
     void EndFrame(bool present) override { inner_.EndFrame(present); }
@@ -71,16 +70,20 @@ private:
     engine::DrawBackend& inner_;
 };
 
-// Steps and draws frames until the scene shows with a full-screen picture (a room's background
-// with its things set out); false after 10 s.
-bool DrawUntil(engine::Runtime& rt, engine::Display& display, const std::string& scene) {
+// Steps and draws frames until the room has shown for half a second; when its first whole frame
+// ended (nine tenths of the quads of its last), or a negative number when it never came.
+double FirstRoomFrame(engine::Runtime& rt, engine::Display& display) {
     Watching watching(display.Drawing());
-    for (int i = 0; i < 600; ++i) {
+    std::vector<std::pair<double, int>> frames; // end and quads of each room frame
+    for (int i = 0; i < 600 && frames.size() < 30; ++i) {
         rt.Step(16'667);
         engine::DrawFrame(rt, watching);
-        if (rt.ActiveSceneName() == scene && (watching.covered || scene != "Room")) return true;
+        if (rt.ActiveSceneName() == "Room") frames.push_back({NowMs(), watching.quads});
     }
-    return false;
+    if (frames.empty()) return -1;
+    for (auto [end, quads] : frames)
+        if (10 * quads >= 9 * frames.back().second) return end;
+    return -1;
 }
 
 } // namespace
@@ -115,8 +118,9 @@ int main(int argc, char** argv) {
         const char* exec = std::getenv("TIDY_EXEC_NS");
         double from = exec ? std::strtod(exec, nullptr) / 1e6 : started;
         auto rt = newGame();
-        if (!game::Boot(*rt, 8) || !DrawUntil(*rt, *display, "Room")) return 1;
-        std::cout << NowMs() - from << "\n";
+        double shown = game::Boot(*rt, 8) ? FirstRoomFrame(*rt, *display) : -1;
+        if (shown < 0) return 1;
+        std::cout << shown - from << "\n";
     } else {
         // Each room in a game of its own (as `--room N` starts it) on one window, whose textures
         // are kept from room to room as in one session.
@@ -130,8 +134,9 @@ int main(int argc, char** argv) {
                 engine::DrawFrame(*rt, display->Drawing());
             }
             double asked = NowMs();
-            if (!game::Boot(*rt, room) || !DrawUntil(*rt, *display, "Room")) return 1;
-            std::cout << NowMs() - asked << (room < 8 ? " " : "\n");
+            double shown = game::Boot(*rt, room) ? FirstRoomFrame(*rt, *display) : -1;
+            if (shown < 0) return 1;
+            std::cout << shown - asked << (room < 8 ? " " : "\n");
             for (long i = 0; i < frames; ++i) {
                 rt->Step(16'667);
                 engine::DrawFrame(*rt, display->Drawing());

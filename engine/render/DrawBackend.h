@@ -51,6 +51,13 @@ public:
         (void)shown;
         return SpriteTexture(sprite);
     }
+    // Told, before a frame is drawn, the pictures it will draw at their sizes, a back end may make
+    // the missing ones all at once (on several threads) in MakeWanted.
+    virtual void Want(const Sprite& sprite, Vec2 shown) {
+        (void)sprite;
+        (void)shown;
+    }
+    virtual void MakeWanted() {}
     virtual Texture TextTexture(const std::string& text, const TextStyle& style) = 0;
     // A white texel (plain rectangles) and a soft round dot (particles without a sprite).
     virtual Texture WhiteTexture() = 0;

@@ -26,5 +26,9 @@ struct RasterizedDrawing {
 // shown at, so that the picture is crisp and needs no scaling when drawn); 0: its own size.
 Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where,
                                            FontCache* fonts = nullptr, int width = 0, int height = 0);
+// Only `rows` of its rows from `firstRow` (-1: to the bottom), as they are in the whole picture:
+// bands made apart and put together are the picture.
+Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                               int width, int height, int firstRow, int rows);
 
 } // namespace engine

@@ -39,20 +39,25 @@ Vec2 ShownSize(const Quad& q) {
     return {std::sqrt(top.x * top.x + top.y * top.y), std::sqrt(side.x * side.x + side.y * side.y)};
 }
 
-void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+Quad SpriteQuad(const View& view, const SpriteRenderer& sr) {
     const Sprite& sprite = *sr.sprite;
     Vec2 size = sprite.SizeInUnits();
     float left = -sprite.pivot.x * size.x, right = left + size.x;
     float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
     if (sr.flipX) std::swap(left, right);
     if (sr.flipY) std::swap(bottom, top);
-    Quad quad = LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top);
+    return LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top);
+}
+
+void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+    const Sprite& sprite = *sr.sprite;
+    Quad quad = SpriteQuad(view, sr);
     Texture texture = backend.SpriteTextureAt(sprite, ShownSize(quad));
     if (!texture) return;
     backend.DrawQuad(texture, quad, WithAlpha(sr.color, alpha));
 }
 
-void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha) {
+Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt) {
     Rect r = rt.LocalRect();
     if (image.sprite && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
         float aspect = image.sprite->width / image.sprite->height;
@@ -66,7 +71,11 @@ void DrawImage(DrawBackend& backend, const View& view, const Image& image, const
             r.height = h;
         }
     }
-    Quad quad = LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
+    return LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha) {
+    Quad quad = ImageQuad(view, image, rt);
     Texture texture = image.sprite ? backend.SpriteTextureAt(*image.sprite, ShownSize(quad)) : backend.WhiteTexture();
     if (!texture) return;
     backend.DrawQuad(texture, quad, WithAlpha(image.color, alpha));
@@ -117,8 +126,21 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
         background = camera->background;
     }
     backend.BeginFrame(background);
+    const std::vector<DrawItem> items = CollectDrawList(runtime);
+    // The pictures first, so that new ones are made together.
+    for (const DrawItem& item : items) {
+        if (!item.visible) continue;
+        if (item.kind == DrawItem::Kind::Sprite) {
+            auto& sr = static_cast<const SpriteRenderer&>(*item.component);
+            backend.Want(*sr.sprite, ShownSize(SpriteQuad(view, sr)));
+        } else if (item.kind == DrawItem::Kind::Image) {
+            auto& image = static_cast<const Image&>(*item.component);
+            if (image.sprite && image.Rect()) backend.Want(*image.sprite, ShownSize(ImageQuad(view, image, *image.Rect())));
+        }
+    }
+    backend.MakeWanted();
     std::optional<Rect> clip;
-    for (const DrawItem& item : CollectDrawList(runtime)) {
+    for (const DrawItem& item : items) {
         if (!item.visible) continue;
         std::optional<Rect> want;
         if (item.clipped) {

@@ -116,7 +116,7 @@ TEST_F(RoomPictureTest, AfterAResizeThePicturesAreMadeAgainAtTheNewSize) {
     engine::Pixels after = Shot(resized, 1);
     engine::Pixels settled = Shot(resized, 120);
     engine::SdlDrawBackend fresh(DisplayRenderer());
-    engine::Pixels wanted = Shot(fresh);
+    engine::Pixels wanted = Shot(fresh, 120);
     // Scaled from the old pictures at first, then made again: the same frame as a fresh window's.
     EXPECT_GT(Compare(after, wanted).mean, 0.0);
     EXPECT_LT(Compare(settled, wanted).mean, 0.01);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -13,6 +14,11 @@
 #include "engine/core/Math.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/render/sdl/Fonts.h"
+
+// SDL2_gfx's polygon fill with a buffer of the caller's: exported by the library (its plain
+// filledPolygonRGBA calls it with one buffer for the whole program) but left out of its header.
+extern "C" int filledPolygonRGBAMT(SDL_Renderer* renderer, const Sint16* vx, const Sint16* vy, int n, Uint8 r, Uint8 g,
+                                   Uint8 b, Uint8 a, int** polyInts, int* polyAllocated);
 
 namespace engine {
 namespace {
@@ -25,10 +31,14 @@ constexpr float DefaultStrokeWidth = 2;
 
 // The picture being built, premultiplied, so that shapes compose exactly; 16 bits a channel keep
 // a full-screen picture's working memory small.
+// It may hold a band of the picture's rows only, from `top`, so that bands are made on threads of their own.
 struct Accumulator {
     int width, height;
+    int top, pictureHeight;
     std::vector<uint16_t> rgba;
-    Accumulator(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    Accumulator(int w, int h, int firstRow, int fullHeight)
+        : width(w), height(h), top(firstRow), pictureHeight(fullHeight),
+          rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
 
     void Over(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
@@ -36,7 +46,7 @@ struct Accumulator {
         uint16_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         float keep = 1 - a;
         auto mix = [&](uint16_t& v, float value) {
-            v = static_cast<uint16_t>(std::lround(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f)));
+            v = static_cast<uint16_t>(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f) + 0.5f);
         };
         mix(p[0], c.r);
         mix(p[1], c.g);
@@ -51,9 +61,9 @@ struct Accumulator {
             if (p[3] == 0) continue;
             float alpha = static_cast<float>(p[3]);
             auto to8 = [&](uint16_t v) {
-                return static_cast<uint8_t>(std::lround(std::clamp(static_cast<float>(v) / alpha, 0.0f, 1.0f) * 255.0f));
+                return static_cast<uint8_t>(std::clamp(static_cast<float>(v) / alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
             };
-            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), static_cast<uint8_t>(std::lround(alpha / 257.0f))};
+            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), static_cast<uint8_t>(alpha / 257.0f + 0.5f)};
         }
         // Transparent pixels next to a shape take its colour, so that filtering a scaled texture
         // does not pull in black at the edges. Only pixels that were shape before count.
@@ -76,19 +86,23 @@ struct Accumulator {
     }
 };
 
-// Pixel bounds [x0, x1) x [y0, y1) of a shape inside the picture.
+// Pixel bounds [x0, x1) x [y0, y1) of a shape inside the rows being made (picture rows), and its
+// area in the whole picture, which sets the mask's resolution the same in every band.
 struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long pictureArea = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int height) {
+Bounds BoundsOf(float minX, float minY, float maxX, float maxY, const Accumulator& acc) {
     Bounds b{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
              static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
     b.x0 = std::max(b.x0, 0);
-    b.y0 = std::max(b.y0, 0);
-    b.x1 = std::min(b.x1, width);
-    b.y1 = std::min(b.y1, height);
+    b.x1 = std::min(b.x1, acc.width);
+    b.pictureArea = static_cast<long>(std::max(0, b.x1 - b.x0)) *
+                    std::max(0, std::min(b.y1, acc.pictureHeight) - std::max(b.y0, 0));
+    b.y0 = std::max(b.y0, acc.top);
+    b.y1 = std::min(b.y1, acc.top + acc.height);
     return b;
 }
 
@@ -98,7 +112,8 @@ Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int h
 class Mask {
 public:
     Mask(Bounds b) : bounds_(b) {
-        long area = static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+        long area = b.pictureArea;
+        if (b.Empty()) return;
         while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 32,
                                                   SDL_PIXELFORMAT_RGBA32);
@@ -158,7 +173,15 @@ public:
             ys.push_back(CentreY(p.y));
         }
         Uint8 v = on ? 255 : 0;
-        filledPolygonRGBA(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255);
+        // SDL2_gfx's own polygon buffer is one for the program; drawings are made on several threads.
+        struct Buffer {
+            int* ints = nullptr;
+            int allocated = 0;
+            ~Buffer() { std::free(ints); }
+        };
+        thread_local Buffer buffer;
+        filledPolygonRGBAMT(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255, &buffer.ints,
+                            &buffer.allocated);
     }
 
     // A segment of the given width with round ends.
@@ -190,7 +213,7 @@ public:
                     const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch);
                     for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>(((x - bounds_.x0) * factor_ + sx) * 4)];
                 }
-                if (sum) acc.Over(x, y, color, static_cast<float>(sum) * norm);
+                if (sum) acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
             }
         SDL_UnlockSurface(surface_);
     }
@@ -252,7 +275,7 @@ public:
             r[0] *= sx_, r[1] *= sy_, r[2] *= sx_, r[3] *= sy_;
             if (!fill && !stroke) return "a rect needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
-            Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -273,7 +296,7 @@ public:
             e[0] *= sx_, e[1] *= sy_, e[2] *= sx_, e[3] *= sy_;
             if (!fill && !stroke) return "an ellipse needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
-            Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -295,7 +318,7 @@ public:
             Color color = stroke ? *stroke : fill ? *fill : Color{0, 0, 0, 1};
             float h = width / 2;
             Mask mask(BoundsOf(std::min(l[0], l[2]) - h, std::min(l[1], l[3]) - h, std::max(l[0], l[2]) + h,
-                               std::max(l[1], l[3]) + h, acc_.width, acc_.height));
+                               std::max(l[1], l[3]) + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             mask.Clear();
             mask.Segment({l[0], l[1]}, {l[2], l[3]}, width);
@@ -319,7 +342,7 @@ public:
                 mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
                 mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
             }
-            Mask mask(BoundsOf(mn.x - h, mn.y - h, mx.x + h, mx.y + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(mn.x - h, mn.y - h, mx.x + h, mx.y + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -341,7 +364,7 @@ private:
     std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
-        float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.height) / 2};
+        float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.pictureHeight) / 2};
         if (shape.contains("at")) {
             if (!ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
             at[0] *= sx_, at[1] *= sy_;
@@ -363,8 +386,12 @@ private:
         if (text.empty()) return std::nullopt;
         TTF_Font* font = fonts_.Get(size, bold);
         if (!font) return std::nullopt; // reported once by the font cache
-        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        SDL_Surface* rendered = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+            rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        }
         if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
         if (std::fmod(angle, 360.0f) != 0 || stretch != 1.0) {
             // Labels of pictures stored turned are turned back with them.
@@ -380,7 +407,7 @@ private:
         int top = static_cast<int>(std::lround(at[1] - static_cast<float>(rgba->h) / 2));
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
-            int py = top + y;
+            int py = top + y - acc_.top;
             if (py < 0 || py >= acc_.height) continue;
             const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
             for (int x = 0; x < rgba->w; ++x) {
@@ -404,6 +431,11 @@ private:
 
 Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
                                            int width, int height) {
+    return RasterizeDrawingRows(drawing, where, fonts, width, height, 0, -1);
+}
+
+Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                               int width, int height, int firstRow, int rows) {
     std::string place(where);
     float size[2];
     if (!drawing.is_object() || !drawing.contains("size") || !ReadNumbers(drawing["size"], 2, size))
@@ -423,7 +455,9 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
         own = std::make_unique<FontCache>();
         fonts = own.get();
     }
-    Accumulator acc(w, h);
+    firstRow = std::clamp(firstRow, 0, h);
+    rows = rows < 0 ? h - firstRow : std::clamp(rows, 0, h - firstRow);
+    Accumulator acc(w, rows, firstRow, h);
     RasterizedDrawing out;
     if (drawing.contains("shapes")) {
         const auto& shapes = drawing["shapes"];

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawingRaster.h"
@@ -190,6 +193,95 @@ Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, 
     made.height = static_cast<float>(height) / std::max(box_.scale, 1e-6f);
     entry.sizes.back().texture = made;
     return made;
+}
+
+void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
+    if (!sprite.drawing || !atShownSize_) return;
+    if (auto it = sprites_.find(sprite.path); it != sprites_.end() && (it->second.broken || !it->second.sizes.empty()))
+        return; // made already: a new size of it goes by SpriteTextureAt, a few a frame
+    const float scale = box_.scale > 0 ? box_.scale : 1;
+    int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
+    for (const Missing& m : missing_)
+        if (m.sprite->path == sprite.path && std::abs(m.width - w) + std::abs(m.height - h) <= 1) return;
+    missing_.push_back({&sprite, w, h});
+}
+
+// A room's pictures come together in its first frames: they are rasterised on a few threads at
+// once, each with fonts of its own, and made into textures here.
+void SdlDrawBackend::MakeWanted() {
+    if (missing_.size() < 2) {
+        missing_.clear();
+        return;
+    }
+    std::sort(missing_.begin(), missing_.end(), [](const Missing& a, const Missing& b) {
+        return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
+    });
+    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    while (workerFonts_.size() < threads) workerFonts_.push_back(std::make_unique<FontCache>());
+    // Big pictures (a room's background) in bands of rows, one job each.
+    struct Job {
+        size_t picture;
+        int firstRow, rows;
+    };
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < missing_.size(); ++i) {
+        const Missing& m = missing_[i];
+        int bands = static_cast<long>(m.width) * m.height > 400'000 ? static_cast<int>(threads) * 2 : 1;
+        int step = (m.height + bands - 1) / bands;
+        for (int row = 0; row < m.height; row += step) jobs.push_back({i, row, std::min(step, m.height - row)});
+    }
+    std::vector<std::optional<Result<RasterizedDrawing>>> bands(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&](FontCache* fonts) {
+        for (size_t j; (j = next++) < jobs.size();) {
+            const Missing& m = missing_[jobs[j].picture];
+            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", fonts, m.width, m.height,
+                                            jobs[j].firstRow, jobs[j].rows);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, workerFonts_[t].get());
+    work(workerFonts_[0].get());
+    for (std::thread& t : pool) t.join();
+
+    // The bands put together; a picture's errors are those of its first band.
+    std::vector<std::optional<Result<RasterizedDrawing>>> drawn(missing_.size());
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        auto& whole = drawn[jobs[j].picture];
+        const Missing& m = missing_[jobs[j].picture];
+        if (!whole) {
+            whole = std::move(bands[j]);
+            if (*whole && jobs[j].rows != m.height) {
+                Pixels first = std::move(whole->Value().pixels);
+                whole->Value().pixels = Pixels(m.width, m.height);
+                std::copy(first.data.begin(), first.data.end(), whole->Value().pixels.data.begin());
+            }
+        } else if (*whole && *bands[j]) {
+            const Pixels& band = bands[j]->Value().pixels;
+            std::copy(band.data.begin(), band.data.end(),
+                      whole->Value().pixels.data.begin() + static_cast<long>(jobs[j].firstRow) * m.width);
+        }
+    }
+
+    for (size_t i = 0; i < missing_.size(); ++i) {
+        const Sprite& sprite = *missing_[i].sprite;
+        SpriteTextures& entry = sprites_[sprite.path];
+        Texture made;
+        if (!*drawn[i]) {
+            Log::Error(drawn[i]->Message());
+            entry.broken = true;
+        } else {
+            for (const auto& e : drawn[i]->Value().errors) Log::Error(e);
+            made = FromPixels(drawn[i]->Value().pixels);
+            if (!made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
+        }
+        if (made) {
+            made.width = static_cast<float>(missing_[i].width) / std::max(box_.scale, 1e-6f);
+            made.height = static_cast<float>(missing_[i].height) / std::max(box_.scale, 1e-6f);
+        }
+        entry.sizes.push_back({missing_[i].width, missing_[i].height, made});
+    }
+    missing_.clear();
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {

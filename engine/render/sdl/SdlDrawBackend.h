@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void BeginFrame(Color background) override;
     Texture SpriteTexture(const Sprite& sprite) override;
     Texture SpriteTextureAt(const Sprite& sprite, Vec2 shown) override;
+    void Want(const Sprite& sprite, Vec2 shown) override;
+    void MakeWanted() override;
     Texture TextTexture(const std::string& text, const TextStyle& style) override;
     Texture WhiteTexture() override;
     Texture DotTexture() override;
@@ -100,6 +103,13 @@ private:
     std::vector<uint32_t> freeIds_;
     size_t textureBytes_ = 0;
     std::unordered_map<std::string, SpriteTextures> sprites_;
+    // Drawings to make before the frame: shown for the first time.
+    struct Missing {
+        const Sprite* sprite;
+        int width, height;
+    };
+    std::vector<Missing> missing_;
+    std::vector<std::unique_ptr<FontCache>> workerFonts_;
     Uint64 resizeSpent_ = 0; // performance counter ticks spent this frame on new sizes
     bool fillPending_ = false, clipped_ = false;
     SDL_Color fill_{0, 0, 0, 255};
