@@ -115,9 +115,15 @@ public:
         long area = b.pictureArea;
         if (b.Empty()) return;
         while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        // One byte a sample: a grey ramp palette, so that white is 255 and black 0.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 8,
+                                                  SDL_PIXELFORMAT_INDEX8);
+        if (surface_) {
+            SDL_Color grey[256];
+            for (int i = 0; i < 256; ++i) grey[i] = {Uint8(i), Uint8(i), Uint8(i), 255};
+            SDL_SetPaletteColors(surface_->format->palette, grey, 0, 256);
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        }
     }
     ~Mask() {
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -211,7 +217,7 @@ public:
                 int sum = 0;
                 for (int sy = 0; sy < factor_; ++sy) {
                     const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch);
-                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>(((x - bounds_.x0) * factor_ + sx) * 4)];
+                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
                 }
                 if (sum) acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
             }
@@ -384,11 +390,12 @@ private:
             angle = shape["angle"].get<float>();
         }
         if (text.empty()) return std::nullopt;
-        TTF_Font* font = fonts_.Get(size, bold);
-        if (!font) return std::nullopt; // reported once by the font cache
         SDL_Surface* rendered = nullptr;
         {
+            // Drawings may be made on several threads sharing one font cache.
             std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+            TTF_Font* font = fonts_.Get(size, bold);
+            if (!font) return std::nullopt; // reported once by the font cache
             TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
             rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         }

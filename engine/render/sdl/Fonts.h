@@ -1,6 +1,6 @@
 // The fonts texts and drawing labels use: DejaVu Sans, regular and bold, from Debian's
-// fonts-dejavu-core, opened once per pixel size. Back-end internal (SDL_ttf). A cache is used by
-// one thread at a time; caches may live on different threads (made and ended on the main one).
+// fonts-dejavu-core, opened once per pixel size. Back-end internal (SDL_ttf). Threads that share a
+// cache hold DrawLock while they use it.
 #pragma once
 
 #include <map>
@@ -20,7 +20,7 @@ public:
 
     // Null when the font file is missing (logged once).
     TTF_Font* Get(int pixelSize, bool bold);
-    // Held while texts are drawn off the main thread: SDL_ttf's drawing is not safe on two at once.
+    // Held while a cache is used off the main thread: SDL_ttf is not safe on two threads at once.
     static std::mutex& DrawLock();
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +117,9 @@ void SdlDrawBackend::BeginFrame(Color background) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = FitReference(w, h);
     view_ = {ToPixels(box_.x), ToPixels(box_.y), ToPixels(box_.width), ToPixels(box_.height)};
-    // Texts are rasterised at the size they are shown (in steps, so a resize does not make many).
-    textScale_ = std::clamp(std::round(box_.scale * 8) / 8, 0.25f, 4.0f);
+    // Texts are rasterised at the size they are shown, so that they are copied unscaled (a resize
+    // makes them anew; the old ones go after a while).
+    textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
     resizeSpent_ = 0;
 
     // The output may have changed size before SDL has seen the window's event: take it as it is now.
@@ -207,7 +209,7 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
 }
 
 // A room's pictures come together in its first frames: they are rasterised on a few threads at
-// once, each with fonts of its own, and made into textures here.
+// once (their labels one at a time, with the one font cache) and made into textures here.
 void SdlDrawBackend::MakeWanted() {
     if (missing_.size() < 2) {
         missing_.clear();
@@ -217,7 +219,6 @@ void SdlDrawBackend::MakeWanted() {
         return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
     });
     size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    while (workerFonts_.size() < threads) workerFonts_.push_back(std::make_unique<FontCache>());
     // Big pictures (a room's background) in bands of rows, one job each.
     struct Job {
         size_t picture;
@@ -232,16 +233,16 @@ void SdlDrawBackend::MakeWanted() {
     }
     std::vector<std::optional<Result<RasterizedDrawing>>> bands(jobs.size());
     std::atomic<size_t> next{0};
-    auto work = [&](FontCache* fonts) {
+    auto work = [&] {
         for (size_t j; (j = next++) < jobs.size();) {
             const Missing& m = missing_[jobs[j].picture];
-            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", fonts, m.width, m.height,
+            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", &fonts_, m.width, m.height,
                                             jobs[j].firstRow, jobs[j].rows);
         }
     };
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, workerFonts_[t].get());
-    work(workerFonts_[0].get());
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
     for (std::thread& t : pool) t.join();
 
     // The bands put together; a picture's errors are those of its first band.
@@ -282,6 +283,8 @@ void SdlDrawBackend::MakeWanted() {
         entry.sizes.push_back({missing_[i].width, missing_[i].height, made});
     }
     missing_.clear();
+    // The threads' working memory goes back to the system, not kept in their heaps.
+    malloc_trim(0);
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {

@@ -109,7 +109,6 @@ private:
         int width, height;
     };
     std::vector<Missing> missing_;
-    std::vector<std::unique_ptr<FontCache>> workerFonts_;
     Uint64 resizeSpent_ = 0; // performance counter ticks spent this frame on new sizes
     bool fillPending_ = false, clipped_ = false;
     SDL_Color fill_{0, 0, 0, 255};
