@@ -26,7 +26,7 @@ namespace engine {
 class SdlDrawBackend : public DrawBackend {
 public:
     // Bytes of sprite textures kept once they are not drawn (a frame's own are kept even above it).
-    static constexpr size_t DefaultTextureBudget = size_t{24} << 20;
+    static constexpr size_t DefaultTextureBudget = size_t{16} << 20;
 
     // The renderer outlives the back end.
     explicit SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget = DefaultTextureBudget);
