@@ -159,6 +159,21 @@ void BM_DrawRoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRoomFrame)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Room 8 while the built-in player plays it on: each frame a game step (about 7 us) and a drawing,
+// so that things move, the clock ticks and particles fly, as a player sees it.
+void BM_DrawRoomPlaying(benchmark::State& state) {
+    auto room = OpenMidPlay(state);
+    if (!room || !Resize(state)) return;
+    auto& [display, rt] = *room;
+    app::Autoplay player(*rt, nullptr);
+    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, display->Drawing());
+    for (auto _ : state) {
+        rt->Step(16'667);
+        engine::DrawFrame(*rt, display->Drawing());
+    }
+}
+BENCHMARK(BM_DrawRoomPlaying)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same display drawing only the room frame's biggest quad, the background: how much of the
 // frame is that one picture.
 void BM_DrawRoomBackground(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/FrameDraw.h"
@@ -120,6 +121,22 @@ TEST_F(RoomPictureTest, AfterAResizeThePicturesAreMadeAgainAtTheNewSize) {
     // Scaled from the old pictures at first, then made again: the same frame as a fresh window's.
     EXPECT_GT(Compare(after, wanted).mean, 0.0);
     EXPECT_LT(Compare(settled, wanted).mean, 0.01);
+}
+
+TEST_F(RoomPictureTest, WhatStaysTheSameIsCopiedFromALayerAsIfDrawn) {
+    engine::SdlDrawBackend layered(DisplayRenderer()), plain(DisplayRenderer());
+    plain.SetLayered(false);
+    app::Autoplay player(game.Runtime(), nullptr);
+    // Frames of play: the built-in player moves things, the clock ticks.
+    for (int frame = 0; frame < 90; ++frame) {
+        game.StepFrames(1);
+        if (frame % 30 != 29) {
+            engine::DrawFrame(game.Runtime(), layered, false);
+            continue;
+        }
+        engine::Pixels a = Shot(layered, 1), b = Shot(plain, 1);
+        EXPECT_EQ(Compare(a, b).mean, 0.0) << frame;
+    }
 }
 
 TEST_F(RoomPictureTest, TheBarsAroundTheViewAreBlack) {

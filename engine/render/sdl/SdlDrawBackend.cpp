@@ -42,6 +42,7 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget)
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!window || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    layered_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     // The software renderer copies a texture of the window's own format with a plain memory copy,
     // and blends one of the same layout with alpha without swapping channels.
     switch (SDL_GetWindowPixelFormat(window)) {
@@ -60,6 +61,7 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget)
 }
 
 SdlDrawBackend::~SdlDrawBackend() {
+    DropLayer();
     for (const Slot& s : textures_)
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
@@ -86,6 +88,7 @@ Texture SdlDrawBackend::Keep(SDL_Texture* texture, int width, int height, bool o
 void SdlDrawBackend::Release(Texture texture) {
     if (!texture) return;
     if (batchTexture_ == texture.id) Flush();
+    ForgetLayer(); // it may hold the texture, whose id comes back for another
     Slot& slot = textures_[texture.id - 1];
     textureBytes_ -= static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
     SDL_DestroyTexture(slot.texture);
@@ -112,7 +115,7 @@ Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
                 static_cast<float>(pixels.height));
 }
 
-void SdlDrawBackend::BeginFrame(Color background) {
+void SdlDrawBackend::DoBeginFrame(Color background, bool draw) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = FitReference(w, h);
@@ -126,6 +129,8 @@ void SdlDrawBackend::BeginFrame(Color background) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    clipped_ = false;
+    if (!draw) return;
     // The bars around the view, then the view itself (left to the first quad, which may cover it).
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_Rect bars[4] = {{0, 0, w, view_.y},
@@ -390,7 +395,7 @@ Texture SdlDrawBackend::DotTexture() {
     return dot_;
 }
 
-void SdlDrawBackend::SetClip(const std::optional<Rect>& clip) {
+void SdlDrawBackend::DoSetClip(const std::optional<Rect>& clip) {
     Flush();
     FillPending();
     clipped_ = clip.has_value();
@@ -409,8 +414,7 @@ void SdlDrawBackend::SetClip(const std::optional<Rect>& clip) {
     SDL_RenderSetClipRect(renderer_, &inside);
 }
 
-void SdlDrawBackend::DrawQuad(Texture texture, const Quad& quad, Color tint) {
-    if (!texture || tint.a <= 0.002f) return;
+void SdlDrawBackend::DoDrawQuad(Texture texture, const Quad& quad, Color tint) {
     Slot& slot = textures_[texture.id - 1];
     SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     Vec2 p[4];
@@ -513,7 +517,119 @@ void SdlDrawBackend::PurgeSprites() {
     }
 }
 
+void SdlDrawBackend::BeginFrame(Color background) {
+    if (!layered_) return DoBeginFrame(background);
+    frame_cmds_.clear();
+    frame_cmds_.push_back({Command::Kind::Begin, {}, {}, background, {}});
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    box_ = FitReference(w, h); // texture sizes are chosen by it before the frame is drawn
+    textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
+    resizeSpent_ = 0;
+}
+
+void SdlDrawBackend::SetClip(const std::optional<Rect>& clip) {
+    if (!layered_) return DoSetClip(clip);
+    frame_cmds_.push_back({Command::Kind::Clip, {}, {}, {}, clip});
+}
+
+void SdlDrawBackend::DrawQuad(Texture texture, const Quad& quad, Color tint) {
+    if (!texture || tint.a <= 0.002f) return;
+    if (!layered_) return DoDrawQuad(texture, quad, tint);
+    frame_cmds_.push_back({Command::Kind::Quad, texture, quad, tint, {}});
+}
+
+bool SdlDrawBackend::Command::operator==(const Command& o) const {
+    if (kind != o.kind) return false;
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    switch (kind) {
+    case Kind::Begin: return same(color, o.color);
+    case Kind::Clip:
+        return clip.has_value() == o.clip.has_value() &&
+               (!clip || (clip->x == o.clip->x && clip->y == o.clip->y && clip->width == o.clip->width &&
+                          clip->height == o.clip->height));
+    case Kind::Quad:
+        for (int i = 0; i < 4; ++i)
+            if (quad.corner[i].x != o.quad.corner[i].x || quad.corner[i].y != o.quad.corner[i].y) return false;
+        return texture.id == o.texture.id && same(color, o.color);
+    }
+    return false;
+}
+
+void SdlDrawBackend::Replay(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = frame_cmds_[i];
+        switch (c.kind) {
+        case Command::Kind::Begin: DoBeginFrame(c.color); break;
+        case Command::Kind::Clip: DoSetClip(c.clip); break;
+        case Command::Kind::Quad: DoDrawQuad(c.texture, c.quad, c.color); break;
+        }
+    }
+}
+
+// The frame's longest start that has stayed the same for a few frames (the background, the things
+// at rest, what does not move) is drawn once into a layer, and from then on copied in one go.
+void SdlDrawBackend::DrawRecorded() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (layer_ && (layerWidth_ != w || layerHeight_ != h)) DropLayer();
+    size_t same = 0;
+    while (same < frame_cmds_.size() && same < last_cmds_.size() && frame_cmds_[same] == last_cmds_[same]) ++same;
+    steady_ = same == lastSame_ ? steady_ + 1 : 0;
+    lastSame_ = same;
+    bool fits = layerValid_ && layerLength_ <= frame_cmds_.size() &&
+                std::equal(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(layerLength_), last_layer_.begin());
+    if (steady_ >= 2 && same >= 4 && (!fits || same > layerLength_)) {
+        if (!layer_) {
+            layer_ = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+            layerWidth_ = w, layerHeight_ = h;
+        }
+        if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+            Replay(0, same);
+            Flush();
+            FillPending();
+            SDL_SetRenderTarget(renderer_, nullptr);
+            last_layer_.assign(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(same));
+            layerLength_ = same;
+            layerValid_ = fits = true;
+        }
+    }
+    if (!fits) {
+        Replay(0, frame_cmds_.size());
+        return;
+    }
+    // The layer holds the bars, the fill and the first part of the frame; the clip it ended with
+    // applies to what follows.
+    DoBeginFrame(frame_cmds_.front().color, false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    fillPending_ = false;
+    std::optional<Rect> clip;
+    for (size_t i = 0; i < layerLength_; ++i)
+        if (frame_cmds_[i].kind == Command::Kind::Clip) clip = frame_cmds_[i].clip;
+    DoSetClip(clip);
+    Replay(layerLength_, frame_cmds_.size());
+}
+
+void SdlDrawBackend::ForgetLayer() {
+    layerValid_ = false;
+    layerLength_ = 0;
+    last_layer_.clear();
+}
+
+void SdlDrawBackend::DropLayer() {
+    ForgetLayer();
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+}
+
 void SdlDrawBackend::EndFrame(bool present) {
+    if (layered_ && !frame_cmds_.empty()) {
+        DrawRecorded();
+        last_cmds_.swap(frame_cmds_);
+        frame_cmds_.clear();
+    }
     Flush();
     FillPending();
     if (present) SDL_RenderPresent(renderer_);

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     Result<void> SaveScreenshot(const std::filesystem::path& file) override;
 
     size_t TextureBytes() const { return textureBytes_; }
+    // Off: every quad is drawn every frame (no layer of what stays the same).
+    void SetLayered(bool on) {
+        layered_ = on && layered_;
+        if (!layered_) DropLayer();
+    }
     // Off: drawings are made at their own size and scaled when drawn, as pictures files are.
     void SetPicturesAtShownSize(bool on) { atShownSize_ = on; }
 
@@ -85,12 +91,35 @@ private:
     void Release(Texture texture);
     void Flush();
     void FillPending();
+    void DoBeginFrame(Color background, bool draw = true);
+    void DoSetClip(const std::optional<Rect>& clip);
+    void DoDrawQuad(Texture texture, const Quad& quad, Color tint);
+    // A frame as asked for, drawn at its end.
+    struct Command {
+        enum class Kind { Begin, Clip, Quad } kind;
+        Texture texture;
+        Quad quad;
+        Color color; // the background or the tint
+        std::optional<Rect> clip;
+        bool operator==(const Command& o) const;
+    };
+    void Replay(size_t from, size_t to);
+    void DrawRecorded();
+    void ForgetLayer();
+    void DropLayer();
     void PurgeTexts();
     void PurgeSprites();
 
     SDL_Renderer* renderer_;
     size_t textureBudget_;
     bool atShownSize_ = true;
+    bool layered_ = false; // software renderer: frames are recorded, their steady start kept in a layer
+    std::vector<Command> frame_cmds_, last_cmds_, last_layer_;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    size_t layerLength_ = 0, lastSame_ = 0;
+    int steady_ = 0;
+    bool layerValid_ = false;
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
 
     FontCache fonts_;
