@@ -147,11 +147,16 @@ int main(int argc, char** argv) {
     for (const char* size : {"1280/h:720", "1728/h:972", "1920/h:1080", "2560/h:1440", "3840/h:2160"}) {
         std::string roomBench = std::string("BM_DrawRoomFrame/w:") + size, floorBench = std::string("BM_DrawFloorFrame/w:") + size;
         std::string shown = std::string(size).replace(std::string(size).find("/h:"), 3, " x ");
-        double r = timeMs(roomBench.c_str()), f = timeMs(floorBench.c_str());
+        std::string playBench = std::string("BM_DrawRoomPlaying/w:") + size;
+        double r = timeMs(roomBench.c_str()), f = timeMs(floorBench.c_str()), p = timeMs(playBench.c_str());
         if (r >= 0 && f > 0)
             rows.push_back({"drawing a room frame at " + shown + " (software, offscreen, median)", Fixed(r, 2) + " ms",
                             Fixed(r / f, 1) + "x the floor (" + Fixed(f, 2) + " ms: clear + one full-screen texture)"});
         else missing("drawing a room frame at " + shown, notRun);
+        if (p >= 0 && f > 0)
+            rows.push_back({"a room frame at " + shown + " while played (step + drawing, median)", Fixed(p, 2) + " ms",
+                            Fixed(p / f, 1) + "x the floor"});
+        else missing("a room frame at " + shown + " while played", notRun);
     }
     if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0)
         rows.push_back({"of which the room's background alone (1920 x 1080, median)", Fixed(bg, 2) + " ms", "one full-screen picture"});

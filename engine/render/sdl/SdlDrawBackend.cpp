@@ -583,6 +583,8 @@ void SdlDrawBackend::DrawRecorded() {
         if (!layer_) {
             layer_ = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
             layerWidth_ = w, layerHeight_ = h;
+            // Counted in the budget: sprites not drawn lately make room for it.
+            if (layer_) textureBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         }
         if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
             Replay(0, same);
@@ -620,7 +622,10 @@ void SdlDrawBackend::ForgetLayer() {
 
 void SdlDrawBackend::DropLayer() {
     ForgetLayer();
-    if (layer_) SDL_DestroyTexture(layer_);
+    if (layer_) {
+        SDL_DestroyTexture(layer_);
+        textureBytes_ -= static_cast<size_t>(layerWidth_) * static_cast<size_t>(layerHeight_) * 4;
+    }
     layer_ = nullptr;
 }
 
