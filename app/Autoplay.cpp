@@ -14,6 +14,7 @@
 #include "game/room/GameTimer.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
 #include "game/state/GameData.h"
 
 namespace app {
@@ -77,6 +78,10 @@ std::string Autoplay::Summary() const {
     const Outcome& o = outcome_;
     std::string room = "room " + std::to_string(game::RoomScene::selectedRoom);
     if (!o.over) return room + ": still playing, " + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks";
+    if (o.gaveUp)
+        return room + ": gave up, the room accepted no move for " + std::to_string(static_cast<int>(GiveUpSeconds)) +
+               " s (" + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks, " +
+               std::to_string(o.gestures) + " gestures)";
     return room + (o.won ? " cleared: " : " lost: ") + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) +
            " tasks, " + game::GameTimer::Format(o.timeLeft) + " left, " + std::to_string(o.gestures) + " gestures";
 }
@@ -92,6 +97,17 @@ void Autoplay::CheckEnd() {
     outcome_.tasksDone = game::GameData::CompletedTasks;
     outcome_.totalTasks = game::GameData::TotalTasks;
     outcome_.timeLeft = game::GameData::TimeLeft;
+    const int64_t now = runtime_.GetTime().UnscaledMicros();
+    if (lastProgressMicros_ < 0 || outcome_.tasksDone != progressSeen_) {
+        lastProgressMicros_ = now;
+        progressSeen_ = outcome_.tasksDone;
+    }
+    if (static_cast<double>(now - lastProgressMicros_) >= GiveUpSeconds * engine::Time::MicrosPerSecond) {
+        outcome_.over = true;
+        outcome_.gaveUp = true;
+        Say(Summary());
+        return;
+    }
     const std::string& menu = game::MenuManager::activeMenu;
     if (menu == "PopUpLevelCompleted" || menu == "PopUpWIN" || menu == "PopUpLevelFailed" ||
         menu == "PopUpWatchVideoForTime") {
@@ -161,6 +177,46 @@ std::optional<Autoplay::Gesture> Autoplay::Choose() {
     return drag ? drag : tap;
 }
 
+std::optional<Autoplay::Gesture> Autoplay::TutorialMove() const {
+    using game::Tutorial;
+    using game::TutorialStep;
+    const Tutorial* tut = Tutorial::Instance.Get();
+    if (!tut) return std::nullopt;
+    auto firstChild = [](const engine::Ref<Object>& marker) -> Object* {
+        if (!marker || marker->GetTransform().ChildCount() == 0) return nullptr;
+        return &marker->GetTransform().GetChild(0)->GetObject();
+    };
+    switch (Tutorial::TutorialPhase) {
+    case TutorialStep::ToolDrag: {
+        engine::Transform* mask = tut->F1Start ? tut->F1Start->GetTransform().Find("Tool01Mask") : nullptr;
+        Object* tool = mask && mask->ChildCount() > 0 ? &mask->GetChild(0)->GetObject() : nullptr;
+        auto* ct = tool ? tool->GetComponent<game::CleaningTool>() : nullptr;
+        if (!ct || ct->bMovingBack || !tut->F1End) return std::nullopt; // still flying home
+        Object* dirt = firstChild(tut->F1End);
+        Vec3 to = dirt ? dirt->GetTransform().Position() : tut->F1End->GetTransform().Position();
+        return Gesture{true, Middle(*tool), to, "tutorial: clean with the " + tool->Name() + " as shown"};
+    }
+    case TutorialStep::TapWait: {
+        Object* item = firstChild(tut->F2Start);
+        if (!item) return std::nullopt;
+        Vec3 at = item->GetTransform().Position();
+        return Gesture{false, at, at, "tutorial: tap " + item->Name() + " as shown"};
+    }
+    case TutorialStep::DragWait: {
+        Object* item = firstChild(tut->F3Start);
+        if (!item || !tut->F3End) return std::nullopt;
+        return Gesture{true, item->GetTransform().Position(), tut->F3End->GetTransform().Position(),
+                       "tutorial: put " + item->Name() + " on " + tut->F3End->Name() + " as shown"};
+    }
+    case TutorialStep::HintWait: {
+        if (!tut->btnHints) return std::nullopt;
+        Vec3 at = Middle(tut->btnHints->GetObject());
+        return Gesture{false, at, at, "tutorial: ask for a hint as shown"};
+    }
+    default: return std::nullopt; // a demonstration, or the hint showing
+    }
+}
+
 void Autoplay::Begin(const Gesture& g) {
     engine::Input& input = runtime_.Service<engine::Input>();
     current_ = g;
@@ -205,6 +261,16 @@ void Autoplay::DispatchInput(engine::Runtime&) {
     if (game::GameData::CompletedTasks != lastCompleted_) { // progress: failed gestures may work now
         lastCompleted_ = game::GameData::CompletedTasks;
         attempts_.clear();
+    }
+    if (game::Tutorial::bTutorial && game::GameData::TutorialShown == 0) {
+        const double now = runtime_.GetTime().Seconds();
+        if (const int step = static_cast<int>(game::Tutorial::TutorialPhase); step != watchedStep_) {
+            watchedStep_ = step;
+            watchedSince_ = now;
+        }
+        if (now - watchedSince_ < WatchSeconds) return; // the hand shows the move first
+        if (auto g = TutorialMove()) Begin(*g);
+        return;
     }
     if (auto g = Choose()) Begin(*g);
 }

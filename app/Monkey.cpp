@@ -5,15 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SimulatedAdNetworks.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
 #include "game/state/GameData.h"
 
 namespace app {
@@ -29,6 +33,56 @@ Monkey::Monkey(engine::Runtime& runtime, uint64_t seed, int events, double skill
 }
 
 Monkey::~Monkey() { runtime_.RemoveSystem(this); }
+
+namespace {
+
+// The longest stretch in which the tutorial takes no move: from the accepted tap through the
+// hand's fade, the pause at the item and the whole drag demonstration (about 7.7 s); a little more.
+constexpr double MaxSecondsWithoutMoves = 8.5;
+
+} // namespace
+
+// Whether some move would be taken now: outside the tutorial anything not blocked by a showing
+// hint; in it, the move of the current step, when what it needs is there.
+bool Monkey::RoomTakesMoves() const {
+    using game::Tutorial;
+    using game::TutorialStep;
+    if (engine::Object* block = runtime_.Find("Canvas/BlockAll"))
+        if (auto* group = block->GetComponent<engine::CanvasGroup>(); group && group->blocksRaycasts) return false;
+    if (!Tutorial::bTutorial || game::GameData::TutorialShown != 0) return true;
+    const Tutorial* tut = Tutorial::Instance.Get();
+    if (!tut) return false;
+    switch (Tutorial::TutorialPhase) {
+    case TutorialStep::ToolDrag: {
+        engine::Transform* mask = tut->F1Start ? tut->F1Start->GetTransform().Find("Tool01Mask") : nullptr;
+        return mask && mask->ChildCount() > 0;
+    }
+    case TutorialStep::TapWait: return Tutorial::ChildCount(tut->F2Start) > 0;
+    case TutorialStep::DragWait: return Tutorial::ChildCount(tut->F3Start) == 1;
+    case TutorialStep::HintWait: return tut->btnHints && tut->btnHints->IsInteractable();
+    default: return false;
+    }
+}
+
+void Monkey::CheckRoomTakesMoves() {
+    using game::GameData;
+    const double now = runtime_.GetTime().Seconds();
+    // A pop-up, an advert, the pause, the first seconds, the clock run out or the last task are
+    // no stall.
+    game::AdsManager* ads = game::AdsManager::Instance();
+    auto* adHost = ads ? ads->GetComponent<game::SimulatedAdHost>() : nullptr;
+    const bool excused = game::RoomScene::bPause || !game::MenuManager::activeMenu.empty() || GameData::bOutOfTime ||
+                         GameData::CompletedTasks >= GameData::TotalTasks || (adHost && adHost->IsShowing());
+    if (excused || RoomTakesMoves()) {
+        lastTakingMoves_ = now;
+        stallReported_ = false;
+    } else if (now - lastTakingMoves_ > MaxSecondsWithoutMoves && !stallReported_) {
+        stallReported_ = true;
+        Fail("room " + std::to_string(game::RoomScene::selectedRoom) + " has taken no move for " +
+             std::to_string(static_cast<int>(now - lastTakingMoves_)) + " s (tutorial step " +
+             std::to_string(static_cast<int>(game::Tutorial::TutorialPhase)) + ")");
+    }
+}
 
 Vec2 Monkey::Screen(Vec3 world) const {
     engine::Camera* cam = engine::Camera::Main();
@@ -55,6 +109,7 @@ void Monkey::Check() {
         lastScene_ = runtime_.ActiveSceneName();
         ++loads_;
         ended_ = false;
+        lastTakingMoves_ = runtime_.GetTime().Seconds();
         return; // the new room resets its counters in its first frame, after this check
     }
     const std::string& menu = game::MenuManager::activeMenu;
@@ -68,6 +123,7 @@ void Monkey::Check() {
         if (GameData::CompletedTasks < lastCompleted_ && !freshLevel_) Fail("the task count went down");
         lastCompleted_ = GameData::CompletedTasks;
         freshLevel_ = false;
+        CheckRoomTakesMoves();
         for (int left : game::RoomScene::ToolActionsLeft)
             if (left < 0) Fail("a tool's dirt count is below zero");
 
@@ -92,13 +148,14 @@ void Monkey::Check() {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        try {
-            nlohmann::json j = nlohmann::json::parse(text.str());
-            int stored = j.contains("LastLevel") && j["LastLevel"].is_number_integer() ? j["LastLevel"].get<int>() : 1;
+        auto parsed = engine::ParseJsonText(text.str());
+        if (!parsed || !parsed.Value().is_object()) {
+            Fail("the settings file cannot be read");
+        } else {
+            const nlohmann::json& j = parsed.Value();
+            int stored = j.contains("LastLevel") && engine::IsIntNumber(j["LastLevel"]) ? engine::ToInt(j["LastLevel"]) : 1;
             if (stored < maxStoredLevel_) Fail("the stored LastLevel went down to " + std::to_string(stored));
             maxStoredLevel_ = std::max(maxStoredLevel_, stored);
-        } catch (const nlohmann::json::parse_error&) {
-            Fail("the settings file cannot be read");
         }
     }
 }

@@ -2,7 +2,8 @@
 // and tools, some on buttons and empty space, across level ends, replays and scene loads. After
 // every event it checks what must always hold: no task counted twice (completed never above the
 // total, never lowered within a level), no tool count below zero, at most one tool out, no item
-// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered.
+// at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, and a
+// room never without a move it would take for longer than the tutorial's own waits.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
 private:
     void Next();
     void Check();
+    void CheckRoomTakesMoves();
+    bool RoomTakesMoves() const;
     void Fail(const std::string& what);
     engine::Vec2 Screen(engine::Vec3 world) const;
     engine::Vec3 RandomWorldPoint();
@@ -60,6 +63,8 @@ private:
     int maxStoredLevel_ = 1;
     bool ended_ = false;
     bool freshLevel_ = true;
+    double lastTakingMoves_ = 0;
+    bool stallReported_ = false;
 };
 
 } // namespace app

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/core/JsonText.h"
+#include "engine/platform/Clock.h"
 #include "game/ads/SimulatedAdNetworks.h"
 
 namespace app {
@@ -26,6 +28,31 @@ std::string CheckScreenshotPath(const std::string& file) {
     return "";
 }
 
+// A positive number up to a bound, printed as the player would write it.
+template <class T>
+CLI::Validator PositiveUpTo(T most) {
+    return CLI::Validator(
+        [most](std::string& v) -> std::string {
+            T n{};
+            if (!CLI::detail::lexical_cast(v, n) || !(n > 0) || !(n <= most))
+                return "expected a number above 0 and at most " + std::to_string(static_cast<long long>(most)) +
+                       ", got '" + v + "'";
+            return "";
+        },
+        "POSITIVE");
+}
+
+// The dump goes to a file, never over a folder, in a folder that exists.
+std::string CheckDumpPath(const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path path(file);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return file + " is a folder";
+    fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
+    return "";
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -36,28 +63,37 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--room", o.room, "Start in this room (1 to 8), after the usual start-up")->check(CLI::Range(1, 8));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
     cli.add_option("--monkey", o.monkeyEvents, "Stress test: this many random gestures, checking the game's rules after each")
-        ->check(CLI::PositiveNumber);
+        ->check(PositiveUpTo(MaxCount));
     cli.add_flag("--check-content", o.checkContent, "Load every scene and template, check the room tables; report and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame to this file (headless runs draw it offscreen)");
-    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(PositiveUpTo(MaxRunSeconds));
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(PositiveUpTo(MaxCount));
     cli.add_option("--seed", o.seed, "Fixed seed for everything random");
-    cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)");
+    cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)")
+        ->check([](const std::string& v) { return v.empty() ? std::string("expected a folder, got an empty name") : ""; });
     cli.add_option("--assets", o.assetsDir, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
 
     cli.add_option("--script", o.scriptFile, "Play a JSON list of taps, drags, waits and back-key presses")
         ->check(CLI::ExistingFile);
-    cli.add_option("--dump", o.dumpFile, "At exit, write the game's state, settings, objects and log to this JSON file");
+    cli.add_option("--dump", o.dumpFile, "At exit, write the game's state, settings, objects and log to this JSON file")
+        ->check(CheckDumpPath);
     cli.add_option("--set", o.settings, "Write KEY=VALUE into the settings store before the first scene (repeatable)")
         ->check([](const std::string& v) {
+            if (!engine::IsValidUtf8(v)) return std::string("expected KEY=VALUE in UTF-8 text");
             return v.find('=') == std::string::npos || v.front() == '=' ? "expected KEY=VALUE, got '" + v + "'" : "";
         });
     cli.add_option("--ads-fill", o.adsFill, "Fill of both simulated ad networks: always, never or a probability")
         ->check([](const std::string& v) {
             return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got '" + v + "'";
+        });
+
+    cli.add_flag("--fps", o.fps, "Show the frame rate in the upper left corner");
+    cli.add_option("--clock", o.clock, "The local date and time the game sees, \"YYYY-MM-DD HH:MM\"")
+        ->check([](const std::string& v) {
+            return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got '" + v + "'";
         });
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

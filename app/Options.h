@@ -24,6 +24,10 @@ struct Options {
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
     bool fullscreen = false;
+    // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
+    std::string clock;
+    // The frame-rate counter in a corner.
+    bool fps = false;
     // A PNG of the last frame; headless runs draw it offscreen.
     std::string screenshot;
 };
@@ -36,6 +40,11 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// Longest run --seconds asks for (whole frames of it must fit the frame counter), and most frames
+// or gestures.
+inline constexpr double MaxRunSeconds = 10'000'000;
+inline constexpr int MaxCount = 2'000'000'000;
 
 // Exit code for bad flags, bad values and missing content.
 inline constexpr int ExitUsage = 2;

@@ -19,6 +19,13 @@
 #include "engine/platform/Display.h"
 #include "engine/render/FrameDraw.h"
 #include "game/Game.h"
+#include "game/menus/UiHelpers.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "app/Web.h"
+#endif
 
 namespace app {
 namespace {
@@ -71,6 +78,7 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
+    if (options.fps) game::ShowFrameRateCounter();
     if (options.monkeyEvents > 0)
         drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);
@@ -94,6 +102,10 @@ bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drive
 // The testers' dump and the stress test's report; an exit code.
 int Finish(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (int code = drivers.testers.Finish(runtime, options); code != 0) return code;
+    if (drivers.autoplay && drivers.autoplay->Result().gaveUp) {
+        std::cerr << "tidyrooms: the built-in player " << drivers.autoplay->Summary().substr(drivers.autoplay->Summary().find(": ") + 2) << "\n";
+        return 1;
+    }
     if (Monkey* monkey = drivers.monkey.get()) {
         for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
         std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "
@@ -152,6 +164,97 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+namespace {
+
+// The windowed run's frame loop, one frame per call: on the desktop a plain loop calls it, in the
+// browser the page's animation frames do (the browser must get control back after each frame).
+class WindowLoop {
+public:
+    WindowLoop(const Options& options, engine::RuntimeOptions ro, std::unique_ptr<engine::Display> display)
+        : options_(options), ro_(std::move(ro)), display_(std::move(display)), runtime_(ro_, MakeRegistry()),
+          drawing_(runtime_, display_->Drawing()) {
+        runtime_.Service<engine::AudioSystem>().OpenDevice();
+    }
+
+    int Start() { return app::Start(runtime_, drivers_, options_); }
+    engine::Runtime& Runtime() { return runtime_; }
+
+    // False when the run is over.
+    bool Frame() {
+        if (ShouldStop(options_, runtime_, drivers_)) return false;
+        display_->PumpEvents(runtime_);
+        if (runtime_.QuitRequested()) return false;
+        if (display_->Minimised()) {
+            // Nothing to show: do not count the time away.
+            last_ = Clock::now();
+            return true;
+        }
+        auto start = Clock::now();
+        int64_t dt = std::chrono::duration_cast<std::chrono::microseconds>(start - last_).count();
+        dt = first_ ? ro_.fixedStepMicros : std::clamp<int64_t>(dt, 0, MaxFrameMicros);
+        first_ = false;
+        last_ = start;
+        runtime_.Step(dt);
+        return true;
+    }
+
+    // Sleeps until the next frame is due: while minimised until an event, without vsync a frame's time.
+    void Pace() {
+        if (display_->Minimised()) {
+            display_->WaitForEvents(250);
+            last_ = Clock::now();
+        } else if (!display_->Vsync()) std::this_thread::sleep_until(last_ + std::chrono::microseconds(PacedFrameMicros));
+    }
+
+    int End() {
+        int code = Finish(runtime_, drivers_, options_);
+        LogRun(runtime_);
+        if (!options_.screenshot.empty() && !SaveScreenshot(runtime_, display_->Drawing(), options_.screenshot) &&
+            code == 0)
+            code = ExitFailure;
+        runtime_.SendApplicationQuit();
+        return code;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Options options_;
+    engine::RuntimeOptions ro_;
+    std::unique_ptr<engine::Display> display_;
+    engine::Runtime runtime_;
+    engine::DrawSystem drawing_;
+    Drivers drivers_;
+    Clock::time_point last_ = Clock::now();
+    bool first_ = true;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser calls one frame per animation frame; RunInBrowser returns at once and the page keeps
+// the loop alive.
+std::unique_ptr<WindowLoop> browserLoop;
+
+void BrowserFrame() {
+    if (!browserLoop) return;
+    bool more = browserLoop->Frame();
+    WebFrameDone(browserLoop->Runtime());
+    if (more) return;
+    emscripten_cancel_main_loop();
+    int code = browserLoop->End();
+    WebFrameDone(browserLoop->Runtime());
+    browserLoop.reset();
+    WebStopped(code);
+}
+
+int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
+    browserLoop = std::move(loop);
+    WebStarted(browserLoop->Runtime(), BrowserFrame);
+    emscripten_set_main_loop(BrowserFrame, 0, false);
+    return 0;
+}
+#endif
+
+} // namespace
+
 int RunWindowed(const Options& options) {
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
@@ -167,40 +270,14 @@ int RunWindowed(const Options& options) {
         std::cerr << "tidyrooms: " << error.message << "\n";
         return ExitFailure;
     }
-
-    engine::Runtime runtime(*ro, MakeRegistry());
-    runtime.Service<engine::AudioSystem>().OpenDevice();
-    engine::DrawSystem drawing(runtime, display->Drawing());
-    Drivers drivers;
-    if (int code = Start(runtime, drivers, options); code != 0) return code;
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool first = true;
-    while (!ShouldStop(options, runtime, drivers)) {
-        display->PumpEvents(runtime);
-        if (runtime.QuitRequested()) break;
-        if (display->Minimised()) {
-            // Nothing to show: sleep until the window comes back, and do not count the time away.
-            display->WaitForEvents(250);
-            last = Clock::now();
-            continue;
-        }
-        auto start = Clock::now();
-        int64_t dt = std::chrono::duration_cast<std::chrono::microseconds>(start - last).count();
-        dt = first ? ro->fixedStepMicros : std::clamp<int64_t>(dt, 0, MaxFrameMicros);
-        first = false;
-        last = start;
-        runtime.Step(dt);
-        // Without vsync (software renderer, virtual displays) the loop paces itself.
-        if (!display->Vsync()) std::this_thread::sleep_until(start + std::chrono::microseconds(PacedFrameMicros));
-    }
-    int code = Finish(runtime, drivers, options);
-    LogRun(runtime);
-    if (!options.screenshot.empty() && !SaveScreenshot(runtime, display->Drawing(), options.screenshot) && code == 0)
-        code = ExitFailure;
-    runtime.SendApplicationQuit();
-    return code;
+    auto loop = std::make_unique<WindowLoop>(options, *ro, std::move(display));
+    if (int code = loop->Start(); code != 0) return code;
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(std::move(loop));
+#else
+    while (loop->Frame()) loop->Pace();
+    return loop->End();
+#endif
 }
 
 } // namespace app

@@ -4,9 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Options.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -21,30 +24,33 @@ namespace {
 
 engine::Result<ScriptTarget> ReadTarget(const json& j) {
     if (j.is_string() && !j.get<std::string>().empty()) return ScriptTarget{j.get<std::string>()};
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+    if (j.is_array() && j.size() == 2 && engine::IsFloatNumber(j[0]) && engine::IsFloatNumber(j[1]))
         return ScriptTarget{engine::Vec2{j[0].get<float>(), j[1].get<float>()}};
     return Error{"a target is an object path or name, or a world point [x, y]"};
 }
 
 engine::Result<ScriptStep> ReadStep(const json& j) {
     ScriptStep step;
-    step.text = j.dump();
+    step.text = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (!j.is_object()) return Error{"a step is an object"};
     auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::string {
-        for (auto& [k, v] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; }))
                 return "unknown key '" + k + "'";
+        }
         return "";
     };
     auto seconds = [&](const json& v, float& out) {
-        if (!v.is_number() || v.get<float>() < 0) return false;
+        if (!engine::IsFloatNumber(v) || v.get<float>() < 0 || v.get<float>() > MaxRunSeconds) return false;
         out = v.get<float>();
         return true;
     };
     std::string extra;
     if (j.contains("wait")) {
         step.kind = ScriptStep::Kind::Wait;
-        if (!seconds(j["wait"], step.seconds)) return Error{"wait takes a number of seconds"};
+        if (!seconds(j["wait"], step.seconds))
+            return Error{"wait takes a number of seconds (0 to " + std::to_string(static_cast<long long>(MaxRunSeconds)) + ")"};
         extra = allowOnly({"wait"});
     } else if (j.contains("tap")) {
         step.kind = ScriptStep::Kind::Tap;
@@ -82,24 +88,26 @@ engine::Result<std::vector<ScriptStep>> ParseScript(const json& script) {
     std::vector<ScriptStep> steps;
     for (size_t i = 0; i < script.size(); ++i) {
         auto step = ReadStep(script[i]);
-        if (!step) return Error{"step " + std::to_string(i + 1) + " " + script[i].dump() + ": " + step.Message()};
+        if (!step)
+            return Error{"step " + std::to_string(i + 1) + " " + script[i].dump(-1, ' ', false, json::error_handler_t::replace) +
+                         ": " + step.Message()};
         steps.push_back(step.Value());
     }
     return steps;
 }
 
 engine::Result<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Error{file.string() + ": not a plain file"};
     std::ifstream in(file);
     if (!in) return Error{file.string() + ": cannot be read"};
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto steps = ParseScript(json::parse(text.str()));
-        if (!steps) return Error{file.string() + ": " + steps.Message()};
-        return steps;
-    } catch (const json::parse_error& e) {
-        return Error{file.string() + ": not valid JSON: " + e.what()};
-    }
+    auto parsed = engine::ParseJsonText(text.str());
+    if (!parsed) return Error{file.string() + ": not valid JSON: " + parsed.Message()};
+    auto steps = ParseScript(parsed.Value());
+    if (!steps) return Error{file.string() + ": " + steps.Message()};
+    return steps;
 }
 
 ScriptPlayer::ScriptPlayer(engine::Runtime& runtime, std::vector<ScriptStep> steps)
@@ -111,6 +119,10 @@ ScriptPlayer::ScriptPlayer(engine::Runtime& runtime, std::vector<ScriptStep> ste
 ScriptPlayer::~ScriptPlayer() { runtime_.RemoveSystem(this); }
 
 std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target) const {
+    return ScreenPointOf(runtime_, target);
+}
+
+std::optional<engine::Vec2> ScreenPointOf(engine::Runtime& runtime, const ScriptTarget& target) {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) return std::nullopt;
     engine::Vec3 world;
@@ -118,8 +130,8 @@ std::optional<engine::Vec2> ScriptPlayer::ScreenPoint(const ScriptTarget& target
         world = {p->x, p->y, 0};
     } else {
         const std::string& name = std::get<std::string>(target);
-        engine::Object* o = runtime_.Find(name.find('/') == std::string::npos ? name : "/" + name);
-        if (!o && name.find('/') != std::string::npos) o = runtime_.Find(name);
+        engine::Object* o = runtime.Find(name.find('/') == std::string::npos ? name : "/" + name);
+        if (!o && name.find('/') != std::string::npos) o = runtime.Find(name);
         if (!o) return std::nullopt;
         world = o->GetTransform().Position();
         if (auto* rt = o->GetComponent<engine::RectTransform>()) { // the middle of a UI element
@@ -251,7 +263,7 @@ json DumpState(engine::Runtime& runtime) {
 }
 
 engine::Result<void> WriteDump(engine::Runtime& runtime, const std::filesystem::path& file) {
-    std::string text = DumpState(runtime).dump(1) + "\n";
+    std::string text = DumpState(runtime).dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     std::string error = engine::WriteFileAtomically(file, text);
     if (!error.empty()) return Error{"cannot write the dump: " + error};
     return {};
@@ -273,6 +285,9 @@ int TesterHooks::Prepare(engine::Runtime& runtime, const Options& options) {
             return ExitUsage;
         }
     if (!options.settings.empty()) runtime.Settings().Save();
+    if (!options.clock.empty())
+        if (auto now = engine::ParseDateMinute(options.clock))
+            runtime.SetClock(std::make_unique<engine::ManualClock>(*now));
     if (!options.adsFill.empty()) game::SimulatedAdSettings::fillOverride = game::SimulatedAdSettings::ParseFill(options.adsFill);
     if (!options.scriptFile.empty()) {
         auto steps = LoadScript(options.scriptFile);

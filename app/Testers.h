@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +32,9 @@ struct ScriptStep {
 // Reads and checks a whole script; the error names the step.
 engine::Result<std::vector<ScriptStep>> ParseScript(const nlohmann::json& script);
 engine::Result<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& file);
+
+// Where a target is on the reference screen (origin lower left); nothing when it is not there.
+std::optional<engine::Vec2> ScreenPointOf(engine::Runtime& runtime, const ScriptTarget& target);
 
 // Plays a script through the same raw pointer and key events a person makes, one frame at a time.
 class ScriptPlayer : public engine::EngineSystem {

@@ -5,10 +5,13 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
+#include "game/menus/DailyRewards.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Rate.h"
 #include "game/menus/SceneFlow.h"
+#include "game/menus/ScrollRectSnapController.h"
+#include "game/menus/UiHelpers.h"
 #include "game/room/GameTimer.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Glow.h"
@@ -17,6 +20,7 @@
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/SaveNotice.h"
 
 namespace game {
 namespace {
@@ -137,13 +141,18 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("PS2", &ParticlesController::PS2)
         .Field("PS3", &ParticlesController::PS3);
     r.Register<Tutorial>("Tutorial")
+        .Field("animPointer", &Tutorial::animPointer)
+        .Field("btnHints", &Tutorial::btnHints)
         .Field("F1Start", &Tutorial::F1Start)
         .Field("F1End", &Tutorial::F1End)
         .Field("F2Start", &Tutorial::F2Start)
         .Field("F3Start", &Tutorial::F3Start)
         .Field("F3End", &Tutorial::F3End)
-        .Field("F4Start", &Tutorial::F4Start);
+        .Field("F4Start", &Tutorial::F4Start)
+        .Routine("TutorialProgress", &Tutorial::TutorialProgress);
 }
+
+void RegisterUiHelpers(engine::ComponentRegistry& r);
 
 void RegisterMenus(engine::ComponentRegistry& r) {
     r.Register<MenuManager>("MenuManager")
@@ -176,6 +185,15 @@ void RegisterMenus(engine::ComponentRegistry& r) {
         .Method("ShowRateMenu", &Rate::ShowRateMenu)
         .Method("HideRateMenu", &Rate::HideRateMenu)
         .Routine("ActivateStars", &Rate::ActivateStars);
+    r.Register<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("moneyText", &DailyRewards::moneyText)
+        .Method("Collect", &DailyRewards::Collect)
+        .Method("TakeReward", &DailyRewards::TakeReward)
+        .Method("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Method("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Method("PanelDeparted", &DailyRewards::PanelDeparted)
+        .Routine("moneyCounter", &DailyRewards::moneyCounter);
     r.Register<IntroLoading>("IntroLoading").Method("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
     r.Register<HomeScene>("HomeScene")
         .Field("SoundOn", &HomeScene::SoundOn)
@@ -202,7 +220,38 @@ void RegisterMenus(engine::ComponentRegistry& r) {
         .Method("btnBackClick", &MapScene::btnBackClick)
         .Method("btnBackNo", &MapScene::btnBackNo)
         .Method("btnBackYes", &MapScene::btnBackYes)
-        .Method("ClickSound", &MapScene::ClickSound);
+        .Method("ClickSound", &MapScene::ClickSound)
+        .Method("LockedRoomClick", &MapScene::LockedRoomClick)
+        .Method("btnStartOverClick", &MapScene::btnStartOverClick);
+    RegisterUiHelpers(r);
+}
+
+void RegisterUiHelpers(engine::ComponentRegistry& r) {
+    r.Register<ButtonControll>("ButtonControll")
+        .Field("changeInteractable", &ButtonControll::changeInteractable)
+        .Field("bPointerIn", &ButtonControll::bPointerIn)
+        .Field("bPointerUp", &ButtonControll::bPointerUp);
+    r.Register<ScrollRectSnapController>("ScrollRectSnapController")
+        .Field("cellSizeX", &ScrollRectSnapController::cellSizeX)
+        .Field("cellSizeY", &ScrollRectSnapController::cellSizeY)
+        .Field("spacing", &ScrollRectSnapController::spacing)
+        .Field("lerpingSpeed", &ScrollRectSnapController::lerpingSpeed)
+        .Field("focusedElementScale", &ScrollRectSnapController::focusedElementScale)
+        .Field("unfocusedElementsScale", &ScrollRectSnapController::unfocusedElementsScale)
+        .Field("horizontalList", &ScrollRectSnapController::horizontalList)
+        .Field("backwardButton", &ScrollRectSnapController::backwardButton)
+        .Field("forwardButton", &ScrollRectSnapController::forwardButton)
+        .Method("BackwardButtonPressed", &ScrollRectSnapController::BackwardButtonPressed)
+        .Method("ForwardButtonPressed", &ScrollRectSnapController::ForwardButtonPressed)
+        .Method("SetButtonActive", &ScrollRectSnapController::SetButtonActive)
+        .Method("SetButtonInactive", &ScrollRectSnapController::SetButtonInactive)
+        .Method("FocusElement", &ScrollRectSnapController::FocusElement)
+        .Routine("ButtonPressed", &ScrollRectSnapController::ButtonPressed);
+    r.Register<DynamicContentSize>("DynamicContentSize")
+        .Field("isVertical", &DynamicContentSize::isVertical)
+        .Field("itemSpacing", &DynamicContentSize::itemSpacing)
+        .Method("SetSizeAndChildern", &DynamicContentSize::SetSizeAndChildern);
+    r.Register<FPS_Counter>("FPS_Counter").Field("updateInterval", &FPS_Counter::updateInterval);
 }
 
 void RegisterSoundAndAds(engine::ComponentRegistry& r) {
@@ -250,8 +299,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
+    (void)runtime.Service<SaveNotice>();
     if (auto started = runtime.LoadSceneNow(StartupScene); !started) return started;
     if (!room) return {};
+    // As if the player had come through the map: the unlocked rooms are known in memory.
+    GameData::LoadLastLevel();
     RoomScene::selectedRoom = *room;
     GameData::CurrentLevel = *room;
     return runtime.LoadScene("Room");
@@ -268,6 +320,7 @@ void ResetGameState() {
     MenuManager::ResetToStart();
     EscapeButtonManager::ResetToStart();
     Rate::ResetToStart();
+    DailyRewards::ResetToStart();
     AdsManager::ResetToStart();
 }
 

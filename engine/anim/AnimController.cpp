@@ -18,7 +18,8 @@ using Scope = LoadContext::Scope;
 
 bool CheckKeys(const json& j, std::initializer_list<const char*> known, LoadContext& ctx, const char* what) {
     bool ok = true;
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
         Scope at(ctx, key);
         ctx.Error("unknown key '" + key + "' in " + what);
@@ -28,8 +29,8 @@ bool CheckKeys(const json& j, std::initializer_list<const char*> known, LoadCont
 }
 
 bool ReadSeconds(const json& j, int64_t& out, LoadContext& ctx) {
-    if (!j.is_number() || j.get<double>() < 0) {
-        ctx.Error("expected a time in seconds (0 or more), found " + JsonKindName(j));
+    if (!IsFloatNumber(j) || j.get<double>() < 0 || j.get<double>() > 1e6) {
+        ctx.Error("expected a time in seconds (0 to 1000000), found " + (j.is_number() ? j.dump() : JsonKindName(j)));
         return false;
     }
     out = Time::ToMicros(j.get<float>());

@@ -51,7 +51,7 @@ struct Animator::Impl {
         controller = nullptr;
         state = -1;
         if (owner.controller.empty()) return false; // not set (yet): nothing to run
-        auto result = Runtime::Current().Service<AnimLibrary>().Load(owner.controller);
+        auto result = owner.GetRuntime().Service<AnimLibrary>().Load(owner.controller);
         if (!result) {
             Log::Error(Who() + ": " + result.Message());
             return false;
@@ -247,7 +247,7 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
     if (!impl_->EnsureLoaded()) return;
-    impl_->Advance(Time::ToMicros(Runtime::Current().GetTime().DeltaTime()));
+    impl_->Advance(Time::ToMicros(GetRuntime().GetTime().DeltaTime()));
 }
 
 void Animator::SetTrigger(std::string_view name) {

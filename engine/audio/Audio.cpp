@@ -5,13 +5,13 @@
 
 namespace engine {
 
-void AudioSource::Play() { Engine().Service<AudioSystem>().Play(*this); }
+void AudioSource::Play() { GetRuntime().Service<AudioSystem>().Play(*this); }
 
 void AudioSource::Stop() {
-    if (voice_) Engine().Service<AudioSystem>().Stop(*this);
+    if (voice_) GetRuntime().Service<AudioSystem>().Stop(*this);
 }
 
-bool AudioSource::IsPlaying() const { return voice_ && Engine().Service<AudioSystem>().IsPlaying(*this); }
+bool AudioSource::IsPlaying() const { return voice_ && GetRuntime().Service<AudioSystem>().IsPlaying(*this); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();

@@ -66,7 +66,7 @@ struct Reader {
 
     // A frequency written as Hz or as a note name.
     bool Frequency(const nlohmann::json& v, float& out, const std::string& place, const char* key) {
-        if (v.is_number()) out = v.get<float>();
+        if (v.is_number()) out = static_cast<float>(std::clamp(v.get<double>(), -1.0, 1e9));
         else if (v.is_string()) out = NoteFrequency(v.get<std::string>());
         else return Fail(place, std::string(key) + ": expected Hz or a note name");
         if (!(out > 0 && out <= 20000)) {

@@ -24,6 +24,8 @@ public:
     Object& GetObject() const { return *object_; }
     Transform& GetTransform() const { return object_->GetTransform(); }
     const std::string& Name() const { return object_->Name(); }
+    // Its object's runtime: components reach their services through it, never through the newest one.
+    Runtime& GetRuntime() const { return object_->GetRuntime(); }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -3,6 +3,7 @@
 // Index 0 is never used, so a zero Id is the null handle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {

@@ -1,10 +1,16 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/RichText.h"
+
 #include <algorithm>
 #include <memory>
 
+#include <unistd.h>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -14,6 +20,8 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     bool consoleEnabled = true;
     LogLevel consoleLevel = LogLevel::Info;
+    // Rich-text colours become the terminal's own; a file or pipe gets plain text.
+    bool terminal = ::isatty(STDERR_FILENO) == 1;
 
     LogState() {
         console = std::make_shared<spdlog::logger>("tidyrooms", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -50,8 +58,12 @@ const char* ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.lines.size() >= MaxKept) s.lines.erase(s.lines.begin(), s.lines.begin() + MaxKept / 4);
-    s.lines.push_back({level, std::string(text)});
-    if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", text);
+    // Lines often quote what a file held; they stay valid text for the console and the state dump.
+    std::string valid = ValidUtf8(text);
+    bool marked = valid.find('<') != std::string::npos;
+    s.lines.push_back({level, marked ? StripRichText(valid) : valid});
+    if (s.consoleEnabled && level >= s.consoleLevel)
+        s.console->log(ToSpd(level), "{}", marked && s.terminal ? RichTextToTerminal(valid) : s.lines.back().text);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

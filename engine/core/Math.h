@@ -33,8 +33,9 @@ inline float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
 
 // Unclamped linear interpolation, as the game's glides use it.
 inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t)); }
 inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+// Linear interpolation with the fraction held to 0..1.
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 // Rotation interpolation taking the shorter way round.
 float LerpAngle(float fromDeg, float toDeg, float t);
@@ -53,7 +54,6 @@ struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine2 TRS(Vec2 t, float rotDeg, Vec2 s);
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine2 Inverse() const;
     friend Affine2 operator*(const Affine2& m, const Affine2& n);
 };

@@ -128,6 +128,8 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
+    // The runtime this object lives in (a program may run more than one).
+    Runtime& GetRuntime() const { return runtime_; }
 
 private:
     friend class Transform;
@@ -136,7 +138,6 @@ private:
     friend class Component;
     Object(Runtime& runtime, std::string name);
 
-    void PropagateActivation(bool wasActive);
     std::unique_ptr<Object> Detach();
     void Attach(std::unique_ptr<Object> child, size_t index);
 

@@ -15,10 +15,6 @@ public:
     float Range(float min, float max);
     float Value() { return Range(0.0f, 1.0f); }
     uint64_t Seed() const { return seed_; }
-    void Reseed(uint64_t seed) {
-        engine_.seed(seed);
-        seed_ = seed;
-    }
 
 private:
     std::mt19937_64 engine_;

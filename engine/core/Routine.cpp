@@ -63,6 +63,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     state->serial = nextSerial_++;
     state->handle.promise().state = state.get();
     RoutineState& ref = *state;
+    bySerial_.emplace(ref.serial, &ref);
     routines_.push_back(std::move(state));
     RoutineHandle handle{ref.serial};
     Resume(ref); // runs until its first wait, like a call
@@ -78,18 +79,20 @@ bool Scheduler::StartChild(RoutineState& parent, Routine routine) {
     state->parent = parent.serial;
     state->handle.promise().state = state.get();
     RoutineState& child = *state;
+    bySerial_.emplace(child.serial, &child);
     routines_.push_back(std::move(state));
     parent.wait = WaitKind::Child;
+    parent.child = child.serial;
     Resume(child);
     if (!child.dead) return true;
     parent.wait = WaitKind::None; // ended at once: the parent goes on without suspending
+    parent.child = 0;
     return false;
 }
 
 RoutineState* Scheduler::Find(uint64_t serial) {
-    for (auto& r : routines_)
-        if (r->serial == serial && !r->dead) return r.get();
-    return nullptr;
+    auto it = bySerial_.find(serial);
+    return it != bySerial_.end() && !it->second->dead ? it->second : nullptr;
 }
 
 void Scheduler::Resume(RoutineState& state) {
@@ -102,8 +105,10 @@ void Scheduler::Resume(RoutineState& state) {
     const bool finished = state.handle.done() && !state.stopRequested;
     if (state.handle.done() || state.stopRequested) Kill(state);
     if (finished && state.parent)
-        if (RoutineState* parent = Find(state.parent); parent && parent->wait == WaitKind::Child && !parent->running)
+        if (RoutineState* parent = Find(state.parent); parent && parent->wait == WaitKind::Child && !parent->running) {
+            parent->child = 0;
             Resume(*parent);
+        }
 }
 
 void Scheduler::Kill(RoutineState& state) {
@@ -115,19 +120,22 @@ void Scheduler::Kill(RoutineState& state) {
     state.dead = true;
     state.handle.destroy();
     state.handle = {};
-    for (auto& r : routines_) // a stopped routine takes the child it waits for along
-        if (r->parent == state.serial && !r->dead) Kill(*r);
+    // A stopped routine takes the child it waits for along.
+    if (RoutineState* child = state.child ? Find(state.child) : nullptr; child && child->parent == state.serial)
+        Kill(*child);
 }
 
 void Scheduler::Sweep() {
     if (passDepth_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->dead; });
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& r) {
+        if (r->dead) bySerial_.erase(r->serial);
+        return r->dead;
+    });
     std::erase_if(invocations_, [](const Invocation& i) { return i.dead; });
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
-    for (auto& r : routines_)
-        if (r->serial == handle.serial && !r->dead) Kill(*r);
+    if (RoutineState* r = Find(handle.serial)) Kill(*r);
 }
 
 void Scheduler::StopByName(const Component& owner, const std::string& name) {
@@ -142,9 +150,8 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-    for (auto& r : routines_)
-        if (r->serial == handle.serial) return !r->dead && !r->stopRequested;
-    return false;
+    auto it = bySerial_.find(handle.serial);
+    return it != bySerial_.end() && !it->second->dead && !it->second->stopRequested;
 }
 
 int Scheduler::CountFor(const Component& owner, const std::string& name) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -89,6 +90,7 @@ struct RoutineState {
     std::string name; // "" unless started by name
     uint64_t serial = 0;
     uint64_t parent = 0; // the routine waiting for this one, if any
+    uint64_t child = 0;  // the routine this one waits for, if any
     WaitKind wait = WaitKind::None;
     int64_t deadline = 0;
     uint64_t suspendFrame = 0;
@@ -143,6 +145,9 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    // Every routine in routines_ by serial, so that finding, stopping and ending one costs the same
+    // however many run.
+    std::unordered_map<uint64_t, RoutineState*> bySerial_;
     std::vector<Invocation> invocations_;
     uint64_t nextSerial_ = 1;
     bool inEndOfFrame_ = false;

@@ -386,7 +386,7 @@ void Runtime::Step(int64_t dtMicros) {
     scheduler_.ResumeEndOfFrame();
     FlushDestroys();
     if (pendingScene_) ReplaceScene(*pendingScene_);
-    settings_->FlushIfDirty();
+    settings_->FlushIfDirty(time_.UnscaledMicros());
 }
 
 void Runtime::RunFrames(int frames) {

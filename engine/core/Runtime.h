@@ -79,13 +79,16 @@ public:
     T& Service() {
         auto it = services_.find(std::type_index(typeid(T)));
         if (it != services_.end()) return *static_cast<T*>(it->second.get());
-        T* made;
-        if constexpr (std::is_constructible_v<T, Runtime&>) made = new T(*this);
-        else made = new T();
-        services_.emplace(std::type_index(typeid(T)),
-                          std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Runtime&>) made = std::make_unique<T>(*this);
+        else made = std::make_unique<T>();
+        T& service = *made;
+        serviceOrder_.reserve(serviceOrder_.size() + 1); // nothing below throws once the service is in
+        std::unique_ptr<void, void (*)(void*)> owned(made.get(), [](void* p) { delete static_cast<T*>(p); });
+        made.release();
+        services_.emplace(std::type_index(typeid(T)), std::move(owned));
         serviceOrder_.push_back(std::type_index(typeid(T)));
-        return *made;
+        return service;
     }
 
     // Objects.
@@ -146,11 +149,9 @@ private:
     void CallOnDisable(Component& c);
     void RunStarts();
     void FlushDestroys();
-    void DestroyNow(std::unique_ptr<Object> object);
     void DestroyComponentNow(Component& c);
     void TearDownSubtree(Object& object);
     void ReplaceScene(const std::string& name);
-    Object* FindIn(Object& parent, std::string_view name) const;
 
     RuntimeOptions options_;
     std::unique_ptr<ComponentRegistry> registry_;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -33,7 +35,9 @@ Result<const nlohmann::json*> Assets::ReadJson(const fs::path& relative) {
     if (auto it = failures_.find(key); it != failures_.end()) return Error{it->second};
 
     fs::path full = root_ / relative;
-    std::ifstream in(full, std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    if (fs::is_regular_file(full, ec)) in.open(full, std::ios::binary);
     if (!in) {
         std::string msg = full.string() + ": cannot be read (missing file?)";
         failures_[key] = msg;
@@ -41,16 +45,16 @@ Result<const nlohmann::json*> Assets::ReadJson(const fs::path& relative) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
-        const nlohmann::json* p = parsed.get();
-        cache_[key] = std::move(parsed);
-        return p;
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string msg = full.string() + ": not valid JSON: " + e.what();
+    auto parsed = ParseJsonText(text.str());
+    if (!parsed) {
+        std::string msg = full.string() + ": not valid JSON: " + parsed.Message();
         failures_[key] = msg;
         return Error{msg};
     }
+    auto kept = std::make_unique<nlohmann::json>(std::move(parsed.Value()));
+    const nlohmann::json* p = kept.get();
+    cache_[key] = std::move(kept);
+    return p;
 }
 
 static bool IsSafeResourcePath(std::string_view path) {

@@ -57,8 +57,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            ctx.Error(std::string("expected ") + what + " of numbers");
+        if (!IsFloatNumber(j[i])) {
+            ctx.Error(std::string("expected ") + what + " of numbers" + (j[i].is_number() ? " in range" : ""));
             return false;
         }
         out[i] = j[i].get<float>();
@@ -80,7 +80,7 @@ bool ParseColor(const nlohmann::json& j, Color& out, std::string& error) {
         return true;
     }
     bool ok = j.is_array() && (j.size() == 3 || j.size() == 4);
-    for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
+    for (size_t i = 0; ok && i < j.size(); ++i) ok = IsFloatNumber(j[i]);
     if (!ok) {
         error = "expected a colour [r, g, b, a] (0 to 1), found " + JsonKindName(j);
         return false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -33,17 +34,19 @@ public:
     // Scoped place in the file: a JSON pointer, "/objects/2/components/0/sprite".
     class Scope {
     public:
-        Scope(LoadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.place_) {
-            ctx.place_ += "/" + part;
+        Scope(LoadContext& ctx, std::string_view part) : ctx_(ctx), saved_(ctx.place_.size()) {
+            ctx.place_ += '/';
+            ctx.place_ += part;
         }
         Scope(LoadContext& ctx, size_t index) : Scope(ctx, std::to_string(index)) {}
-        ~Scope() { ctx_.place_ = saved_; }
+        ~Scope() { ctx_.place_.resize(saved_); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
         LoadContext& ctx_;
-        std::string saved_;
+        size_t saved_; // the place is cut back to this length
+
     };
 
     // Object references resolve once the whole tree is built, against the file's root:
@@ -97,7 +100,8 @@ struct FieldCodec<int> {
     static const char* Kind() { return "int"; }
     static bool Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.Error("expected a whole number, found " + JsonKindName(j)), false;
-        out = j.get<int>();
+        if (!IsIntNumber(j)) return ctx.Error("the number " + j.dump() + " is out of range"), false;
+        out = ToInt(j);
         return true;
     }
     static nlohmann::json Write(int v) { return v; }
@@ -108,6 +112,7 @@ struct FieldCodec<float> {
     static const char* Kind() { return "float"; }
     static bool Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
         if (!j.is_number()) return ctx.Error("expected a number, found " + JsonKindName(j)), false;
+        if (!IsFloatNumber(j)) return ctx.Error("the number " + j.dump() + " is out of range"), false;
         out = j.get<float>();
         return true;
     }

@@ -54,7 +54,7 @@ std::vector<const ClassInfo*> ComponentRegistry::Classes() const {
 }
 
 bool CallNamed(Component& component, std::string_view method, const Value& arg) {
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = component.GetRuntime();
     const MethodInfo* info = rt.Registry().FindMethod(component, method);
     if (!info) return false;
     // A method without a parameter ignores the argument it is sent.

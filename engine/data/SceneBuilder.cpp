@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr int MaxTemplateDepth = 16;
+// Objects inside objects, templates included: far deeper than any scene, well inside the stack.
+constexpr int MaxObjectNesting = 40;
 
 const char* const ObjectKeys[] = {"name",     "tag",        "layer",    "active",   "position", "rotation",
                                   "scale",    "components", "children", "template", "//"};
@@ -83,6 +85,15 @@ Object* SceneBuilder::BuildObject(const nlohmann::json& desc, Object& parent, Lo
         ctx.Error("an object description must be a JSON object, found " + JsonKindName(desc));
         return nullptr;
     }
+    if (nesting_ >= MaxObjectNesting) {
+        ctx.Error("objects nested more than " + std::to_string(MaxObjectNesting) + " deep");
+        return nullptr;
+    }
+    struct Nest {
+        int& n;
+        explicit Nest(int& count) : n(++count) {}
+        ~Nest() { --n; }
+    } nest(nesting_);
     Object* obj = nullptr;
     if (desc.contains("template")) {
         LoadContext::Scope at(ctx, "template");

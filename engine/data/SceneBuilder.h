@@ -37,6 +37,7 @@ private:
 
     static void NotifyLoaded(Object& root);
     Runtime& runtime_;
+    int nesting_ = 0; // objects being built inside each other
 };
 
 } // namespace engine

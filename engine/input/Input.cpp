@@ -58,8 +58,8 @@ struct Input::Impl : EngineSystem {
 
 };
 
-Input::Input(Runtime& runtime) : impl_(new Impl(runtime)) {}
-Input::~Input() { delete impl_; }
+Input::Input(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
+Input::~Input() = default;
 
 void Input::PointerDown(Vec2 screen) { impl_->queue.push_back({Impl::Kind::Down, screen, Key::Back}); }
 void Input::PointerMove(Vec2 screen) { impl_->queue.push_back({Impl::Kind::Move, screen, Key::Back}); }

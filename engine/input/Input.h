@@ -10,6 +10,7 @@
 // Front ends and tests push raw events; they are dispatched in the input step of the next frame.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -90,7 +91,7 @@ public:
     struct Impl;
 
 private:
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 Input& GetInput();

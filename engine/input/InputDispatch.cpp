@@ -60,6 +60,7 @@ Object* PointerDispatcher::Raycast(Vec2 screen) const {
                 if (&c->GetObject() == &o) return &o;
         }
     }
+    if (hits.empty()) return NearestPickable(world);
     // Hit colliders left here draw nothing: nearest the camera first, else the first switched on.
     Object* best = nullptr;
     float bestZ = 0;
@@ -71,6 +72,26 @@ Object* PointerDispatcher::Raycast(Vec2 screen) const {
         }
     }
     return best;
+}
+
+// Rings of growing radius around the point: the first that touches a collider taking a press or a
+// drag gives the nearest one (nearest the camera among equals).
+Object* PointerDispatcher::NearestPickable(Vec2 world) const {
+    constexpr int Rings = 5;
+    PhysicsWorld& physics = runtime_.Service<PhysicsWorld>();
+    for (int ring = 1; ring <= Rings; ++ring) {
+        float radius = MinPickupSize / 2 * static_cast<float>(ring) / Rings;
+        Object* best = nullptr;
+        float bestZ = 0;
+        for (Collider2D* c : physics.OverlapCircle(world, radius, AllLayers)) {
+            Object* o = &c->GetObject();
+            if (!FindHandler<IPointerDownHandler>(o) && !FindHandler<IBeginDragHandler>(o)) continue;
+            float z = c->GetTransform().Position().z;
+            if (!best || z < bestZ) best = o, bestZ = z;
+        }
+        if (best) return best;
+    }
+    return nullptr;
 }
 
 PointerEvent PointerDispatcher::Event(Vec2 screen) const { return {screen, pressPosition_, screen - lastPosition_}; }

@@ -5,12 +5,19 @@
 // holds the point; a sprite is hit when an enabled collider on the sprite renderer's own object
 // holds it. Colliders on objects that draw no sprite come after everything drawn (nearest the
 // camera first, then in the order they were switched on). The first hit wins.
+//
+// Fingers are broad: a press that hits nothing takes the nearest collider that handles the press
+// or a drag, if it is within half of MinPickupSize. So a small thing catches the pointer over at
+// least MinPickupSize across, as far as no neighbour is nearer.
 #pragma once
 
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
 
 namespace engine {
+
+// World units: about 44 CSS pixels on a phone held sideways, the size guidance for a finger.
+inline constexpr float MinPickupSize = 1.0f;
 
 class Component;
 class Object;
@@ -27,6 +34,7 @@ public:
 
 private:
     PointerEvent Event(Vec2 screen) const;
+    Object* NearestPickable(Vec2 world) const;
     void Exit(Vec2 screen);
 
     Runtime& runtime_;

@@ -33,7 +33,7 @@ Collider2D::~Collider2D() {
     if (world_) world_->Remove(*this);
 }
 
-void Collider2D::OnEnable() { Runtime::Current().Service<PhysicsWorld>().Enable(*this); }
+void Collider2D::OnEnable() { GetRuntime().Service<PhysicsWorld>().Enable(*this); }
 
 void Collider2D::OnDisable() {
     if (world_) world_->Disable(*this);

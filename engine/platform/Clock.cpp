@@ -13,6 +13,16 @@ std::string FormatGeneral(const DateTime& t) {
     return buf;
 }
 
+namespace {
+std::optional<DateTime> Checked(const DateTime& t) {
+    using namespace std::chrono;
+    year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
+    if (!ymd.ok() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+        return std::nullopt;
+    return t;
+}
+} // namespace
+
 std::optional<DateTime> ParseGeneral(std::string_view text) {
     DateTime t;
     char tail = 0;
@@ -20,11 +30,17 @@ std::optional<DateTime> ParseGeneral(std::string_view text) {
     int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &t.month, &t.day, &t.year, &t.hour, &t.minute,
                         &t.second, &tail);
     if (n != 6) return std::nullopt;
-    using namespace std::chrono;
-    year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
-    if (!ymd.ok() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
-        return std::nullopt;
-    return t;
+    return Checked(t);
+}
+
+std::optional<DateTime> ParseDateMinute(std::string_view text) {
+    DateTime t;
+    char tail = 0;
+    std::string s(text);
+    if (s.size() != 16 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':') return std::nullopt;
+    int n = std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &tail);
+    if (n != 5) return std::nullopt;
+    return Checked(t);
 }
 
 DateTime AddDays(const DateTime& t, int days) {

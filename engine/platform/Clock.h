@@ -15,6 +15,9 @@ struct DateTime {
 
 std::string FormatGeneral(const DateTime& t);
 std::optional<DateTime> ParseGeneral(std::string_view text);
+// "YYYY-MM-DD HH:MM", as testers write a moment on the command line; nothing when it is not a
+// real date and time.
+std::optional<DateTime> ParseDateMinute(std::string_view text);
 // The same moment moved by whole days (negative: back), across months and years.
 DateTime AddDays(const DateTime& t, int days);
 

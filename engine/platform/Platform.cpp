@@ -57,15 +57,19 @@ bool IsOpenableLink(std::string_view url) {
     });
 }
 
-bool OpenLink(std::string_view url) {
-    if (!IsOpenableLink(url)) {
-        Log::Warning("not opening '" + Printable(url) + "': only plain http and https links are opened");
-        return false;
-    }
+Result<void> TryOpenLink(std::string_view url) {
+    if (!IsOpenableLink(url)) return Error{"only plain http and https links are opened"};
     lastLink = std::string(url);
     // The desktop's opener may report success without a browser behind it, so the log says what was asked.
     Log::Info("opening link " + lastLink);
-    return opener ? opener(lastLink) : true;
+    if (opener && !opener(lastLink)) return Error{"the system could not open it"};
+    return {};
+}
+
+bool OpenLink(std::string_view url) {
+    auto opened = TryOpenLink(url);
+    if (!opened && !IsOpenableLink(url)) Log::Warning("not opening '" + Printable(url) + "': " + opened.Message());
+    return opened.Ok();
 }
 
 } // namespace engine

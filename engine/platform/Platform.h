@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // False keeps the screen from dimming or locking while the game runs.
@@ -15,6 +17,8 @@ bool ScreenSleepAllowed();
 // Opens an http or https link with the desktop's opener; other links are refused (logged).
 // Returns whether the link was handed on.
 bool OpenLink(std::string_view url);
+// The same, with the reason when the link is not opened (nothing is logged for a refusal).
+Result<void> TryOpenLink(std::string_view url);
 // The check OpenLink makes: http or https, a host, and no spaces, quotes or control characters.
 bool IsOpenableLink(std::string_view url);
 // The window front end hands links to the desktop; headless runs only log them.

@@ -1,5 +1,6 @@
 #include "engine/platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,30 +18,41 @@ namespace fs = std::filesystem;
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
 
-void SettingsStore::Load() {
-    values_.clear();
+bool SettingsStore::LoadText(std::string& problem, nlohmann::json& json) const {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-
+    // A pipe or device in its place would block the start: only a plain file is read.
+    if (!fs::is_regular_file(file_, ec)) {
+        problem = "is not a plain file";
+        return false;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    std::string problem;
-    nlohmann::json json;
     if (!in) {
         problem = "cannot be read";
-    } else {
-        try {
-            json = nlohmann::json::parse(text.str());
-            if (!json.is_object()) problem = "does not hold a JSON object";
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = std::string("is not valid JSON (") + e.what() + ")";
-        }
+        return false;
     }
-    if (!problem.empty()) {
+    auto parsed = ParseJsonText(text.str());
+    if (!parsed) {
+        problem = "is not valid JSON (" + parsed.Message() + ")";
+        return false;
+    }
+    json = std::move(parsed.Value());
+    if (!json.is_object()) problem = "does not hold a JSON object";
+    return problem.empty();
+}
+
+void SettingsStore::Load() {
+    values_.clear();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;
+
+    std::string problem;
+    nlohmann::json json;
+    if (!LoadText(problem, json)) {
         fs::path aside = file_;
         aside += ".damaged";
-        for (int n = 2; fs::exists(aside, ec); ++n) {
+        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
             aside = file_;
             aside += ".damaged-" + std::to_string(n);
         }
@@ -50,18 +63,23 @@ void SettingsStore::Load() {
         return;
     }
     for (auto& [key, value] : json.items()) {
-        if (value.is_number_integer()) values_[key] = value.get<int>();
-        else if (value.is_number_float()) values_[key] = value.get<float>();
+        if (value.is_number_integer() && IsIntNumber(value)) values_[key] = ToInt(value);
+        else if (value.is_number_float() && IsFloatNumber(value)) values_[key] = value.get<float>();
         else if (value.is_string()) values_[key] = value.get<std::string>();
-        else Log::Warning("settings file " + file_.string() + ": ignoring '" + key + "' (not a number or text)");
+        else values_[key] = value;
     }
 }
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : fallback;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    // A whole number written as 4.0 (by hand or by another tool) is still 4.
+    if (const float* f = std::get_if<float>(&it->second)) {
+        nlohmann::json asNumber = *f;
+        if (IsIntNumber(asNumber)) return ToInt(asNumber);
+    }
+    return fallback;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
@@ -100,26 +118,45 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 nlohmann::json SettingsStore::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](auto& v) { out[key] = v; }, value);
+    for (auto& entry : values_) std::visit([&](auto& v) { out[entry.first] = v; }, entry.second);
     return out;
+}
+
+void SettingsStore::ReportWriteFailure(const std::string& error) {
+    ++failures_;
+    // One line per kind of failure ("Permission denied", "No space left on device"), not per try.
+    std::string kind = error.substr(error.rfind(": ") == std::string::npos ? 0 : error.rfind(": ") + 2);
+    if (reportedFailures_.insert(kind).second) Log::Error("settings could not be saved: " + error);
 }
 
 bool SettingsStore::Save() {
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
-    std::string error = WriteFileAtomically(file_, ToJson().dump(2) + "\n");
+    std::string text = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error = WriteFileAtomically(file_, text);
     if (!error.empty()) {
-        if (!reportedWriteFailure_) Log::Error("settings could not be saved: " + error);
-        reportedWriteFailure_ = true;
+        ReportWriteFailure(error);
         return false;
     }
-    reportedWriteFailure_ = false;
+    if (failures_ > 0) Log::Info("settings saved again");
+    failures_ = 0;
+    retryAtMicros_ = -1;
+    reportedFailures_.clear();
     dirty_ = false;
     return true;
 }
 
 void SettingsStore::FlushIfDirty() {
     if (dirty_) Save();
+}
+
+void SettingsStore::FlushIfDirty(int64_t nowMicros) {
+    if (!dirty_) return;
+    if (failures_ > 0 && retryAtMicros_ < 0) retryAtMicros_ = nowMicros; // failed outside a frame
+    if (failures_ > 0 && nowMicros < retryAtMicros_) return;
+    if (Save()) return;
+    int64_t pauseSeconds = std::min<int64_t>(int64_t{1} << std::min(failures_ - 1, 5), 30);
+    retryAtMicros_ = nowMicros + pauseSeconds * 1'000'000;
 }
 
 std::string WriteFileAtomically(const fs::path& file, std::string_view text) {

@@ -1,14 +1,19 @@
 // The settings store: integers, floats and texts by key, kept in one JSON file.
 //
-// Missing keys read as the default (0, 0.0, ""); a key read as another type reads as the default.
+// Missing keys read as the default (0, 0.0, ""); a key read as another type reads as the default,
+// except that a whole number stored in any JSON number form (4, 4.0, 4e0) reads as an integer.
+// Values of other kinds (lists, numbers beyond range, ...) are kept as they are through a save.
 // Changes reach the disk by the end of the frame in which they were made (FlushIfDirty), at Save
 // and at quit, always by atomic replace: a new file is written, flushed and renamed over the old,
-// so a killed process leaves the old or the new file, never a broken one. A file that cannot be
-// read is kept aside under another name and the game starts with defaults.
+// so a killed process leaves the old or the new file, never a broken one. After a failed write
+// the frame-end flush retries with a growing pause (1, 2, 4 ... 30 s); the values stay in memory.
+// A file that cannot be read is kept aside under another name and the game starts with defaults.
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,7 +41,11 @@ public:
     bool Save();
     // Writes the file when something changed since the last write.
     void FlushIfDirty();
+    // The same at the end of a frame: after a failed write, waits its pause before trying again.
+    void FlushIfDirty(int64_t nowMicros);
     bool IsDirty() const { return dirty_; }
+    // The last write failed (and changes are only in memory).
+    bool SaveFailing() const { return failures_ > 0; }
 
     const std::filesystem::path& File() const { return file_; }
     // Where a damaged file was kept, when the last load found one.
@@ -44,15 +53,20 @@ public:
     nlohmann::json ToJson() const;
 
 private:
-    using Entry = std::variant<int, float, std::string>;
+    // nlohmann::json holds a value of a kind the store does not read, kept for the next save.
+    using Entry = std::variant<int, float, std::string, nlohmann::json>;
     void Load();
+    bool LoadText(std::string& problem, nlohmann::json& json) const;
     void Set(std::string_view key, Entry value);
+    void ReportWriteFailure(const std::string& error);
 
     std::filesystem::path file_;
     std::filesystem::path damagedCopy_;
     std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
-    bool reportedWriteFailure_ = false;
+    int failures_ = 0;             // writes failed in a row
+    int64_t retryAtMicros_ = -1;   // frame time of the next try after a failure
+    std::set<std::string> reportedFailures_;
 };
 
 // Writes `text` to `file` by atomic replace. Returns an error message, empty on success.

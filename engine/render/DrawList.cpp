@@ -14,6 +14,7 @@ struct WalkState {
     int canvasLayer = 0;
     int canvasOrder = 0;
     float alpha = 1;
+    Color tint{1, 1, 1, 1};
     bool raycasts = true;
     bool clipped = false;
     Vec2 clipMin, clipMax;
@@ -43,6 +44,11 @@ public:
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
             state.raycasts = group->ignoreParentGroups ? group->blocksRaycasts : state.raycasts && group->blocksRaycasts;
         }
+        // Like a colour-tint transition: what a button shows is dimmed while it cannot be pressed.
+        if (auto* button = o.GetComponent<Button>(); button && button->Enabled() && !button->IsInteractable()) {
+            const Color& t = button->disabledTint;
+            state.tint = {state.tint.r * t.r, state.tint.g * t.g, state.tint.b * t.b, state.tint.a * t.a};
+        }
         const Mask* mask = o.GetComponent<Mask>();
         bool masking = mask && mask->Enabled();
         for (auto& c : o.Components()) Add(*c, state, masking && !mask->showMaskGraphic);
@@ -67,6 +73,7 @@ private:
         DrawItem item{};
         item.component = &c;
         item.alpha = s.alpha;
+        item.tint = s.tint;
         item.clipped = s.clipped;
         item.clipMin = s.clipMin;
         item.clipMax = s.clipMax;

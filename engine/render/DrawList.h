@@ -22,6 +22,7 @@ struct DrawItem {
     int order = 0;         // order in layer
     uint32_t sequence = 0; // place in the hierarchy walk
     float alpha = 1;       // product of the groups' alphas above it
+    Color tint{1, 1, 1, 1}; // a UI graphic below a button that cannot be pressed: its disabled tint
     bool visible = true;   // false for a mask's hidden graphic
     bool raycastable = false; // a UI graphic that catches the pointer
     bool clipped = false;

@@ -27,6 +27,8 @@ Color WithAlpha(Color c, float alpha) {
     return c;
 }
 
+Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
 // A rectangle of an object's own space (left, bottom, right, top) as a screen quad.
 Quad LocalQuad(const View& view, const Affine2& toWorld, float left, float bottom, float right, float top) {
     return {{view.ToScreen(toWorld.Apply({left, top})), view.ToScreen(toWorld.Apply({right, top})),
@@ -74,14 +76,16 @@ Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt) {
     return LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
-void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha) {
+void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha,
+               Color tint) {
     Quad quad = ImageQuad(view, image, rt);
     Texture texture = image.sprite ? backend.SpriteTextureAt(*image.sprite, ShownSize(quad)) : backend.WhiteTexture();
     if (!texture) return;
-    backend.DrawQuad(texture, quad, WithAlpha(image.color, alpha));
+    backend.DrawQuad(texture, quad, WithAlpha(Tinted(image.color, tint), alpha));
 }
 
-void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha) {
+void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha,
+              Color tint) {
     if (text.text.empty()) return;
     Rect r = rt.LocalRect();
     TextStyle style;
@@ -99,7 +103,7 @@ void DrawText(DrawBackend& backend, const View& view, const Text& text, const Re
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + h) / 2 : r.y + h;
     // The picture is drawn in the text's colour already; only its alpha is left to apply.
     backend.DrawQuad(texture, LocalQuad(view, rt.GetTransform().LocalToWorld(), left, top - h, left + w, top),
-                     Color{1, 1, 1, text.color.a * alpha});
+                     Color{tint.r, tint.g, tint.b, text.color.a * tint.a * alpha});
 }
 
 void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem& ps, float alpha) {
@@ -160,12 +164,12 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
             break;
         case DrawItem::Kind::Image: {
             auto& image = static_cast<const Image&>(*item.component);
-            if (auto* rt = image.Rect()) DrawImage(backend, view, image, *rt, item.alpha);
+            if (auto* rt = image.Rect()) DrawImage(backend, view, image, *rt, item.alpha, item.tint);
             break;
         }
         case DrawItem::Kind::Text: {
             auto& text = static_cast<const Text&>(*item.component);
-            if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha);
+            if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha, item.tint);
             break;
         }
         case DrawItem::Kind::Particles:

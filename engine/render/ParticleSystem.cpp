@@ -46,7 +46,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
-    float dt = Runtime::Current().GetTime().DeltaTime();
+    float dt = GetRuntime().GetTime().DeltaTime();
     for (Particle& p : particles_) {
         p.age += dt;
         p.position += p.velocity * dt;

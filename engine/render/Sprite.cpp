@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
@@ -36,15 +37,24 @@ Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
         auto entry = assets.FindResource(path, "art");
         if (!entry) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
         const nlohmann::json& art = *entry.Value().json;
+        const std::string& file = entry.Value().file;
+        auto isSize = [](const nlohmann::json& v) { return IsFloatNumber(v) && v.get<float>() > 0; };
         if (!art.is_object() || !art.contains("size") || !art["size"].is_array() || art["size"].size() != 2 ||
-            !art["size"][0].is_number() || !art["size"][1].is_number())
-            return Error{entry.Value().file + ": a drawing needs \"size\": [width, height]"};
+            !isSize(art["size"][0]) || !isSize(art["size"][1]))
+            return Error{file + ": a drawing needs \"size\": [width, height]"};
         sprite->drawing = &art;
         sprite->width = art["size"][0].get<float>();
         sprite->height = art["size"][1].get<float>();
-        if (art.contains("ppu") && art["ppu"].is_number()) sprite->pixelsPerUnit = art["ppu"].get<float>();
-        if (art.contains("pivot") && art["pivot"].is_array() && art["pivot"].size() == 2)
-            sprite->pivot = {art["pivot"][0].get<float>(), art["pivot"][1].get<float>()};
+        if (art.contains("ppu")) {
+            if (!isSize(art["ppu"])) return Error{file + ": /ppu: expected a number of pixels per unit above 0"};
+            sprite->pixelsPerUnit = art["ppu"].get<float>();
+        }
+        if (art.contains("pivot")) {
+            const auto& pivot = art["pivot"];
+            if (!pivot.is_array() || pivot.size() != 2 || !IsFloatNumber(pivot[0]) || !IsFloatNumber(pivot[1]))
+                return Error{file + ": /pivot: expected [x, y], numbers from 0 to 1"};
+            sprite->pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
+        }
     }
     SpriteRef ref = sprite;
     cache_.emplace(std::string(path), ref);

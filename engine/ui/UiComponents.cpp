@@ -1,5 +1,6 @@
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Registry.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -32,8 +33,21 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
+        .Field("onRefusedClick", &Button::onRefusedClick)
         .Field("disabledTint", &Button::disabledTint)
         .Method("Click", &Button::Click);
+    registry.Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate);
+    registry.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 } // namespace engine

@@ -21,17 +21,18 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (!IsInteractable() || !IsActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled()) return;
     // A binding may load a scene or destroy this button: take a copy first.
-    std::vector<ButtonBinding> bindings = onClick;
+    std::vector<ButtonBinding> bindings = IsInteractable() ? onClick : onRefusedClick;
     for (auto& b : bindings) b.Invoke();
 }
 
 bool ReadValue(const nlohmann::json& j, Value& out, LoadContext& ctx) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_number_integer() && IsIntNumber(j)) out = ToInt(j);
+    else if (IsFloatNumber(j)) out = j.get<float>();
+    else if (j.is_number()) return ctx.Error("the number " + j.dump() + " is out of range"), false;
     else if (j.is_string()) out = j.get<std::string>();
     else if (j.is_array()) {
         Vec3 v;

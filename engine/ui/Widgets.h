@@ -77,6 +77,9 @@ class Button : public Component, public IPointerTapHandler {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
+    // What a tap does while the button cannot be pressed (a refusal: a sound, a shake).
+    std::vector<ButtonBinding> onRefusedClick;
+    // How the button and what it shows are drawn while it cannot be pressed.
     Color disabledTint{0.6f, 0.6f, 0.6f, 0.7f};
 
     // What a tap on the button does when it is interactable (and its groups are).

@@ -1,5 +1,7 @@
 #include "game/ads/AdsManager.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
@@ -32,6 +34,8 @@ void AdsManager::ReadSettings() {
     auto json = Engine().GetAssets().ReadJson("ads.json");
     if (!json) {
         Log::Error("ads: " + json.Message() + "; the simulated networks use their defaults");
+    } else if (!json.Value()->is_object()) {
+        Log::Error("ads: ads.json must hold an object of settings; the simulated networks use their defaults");
     } else {
         const nlohmann::json& j = *json.Value();
         auto text = [&](const char* key, std::string& out) {
@@ -72,7 +76,8 @@ void AdsManager::Awake() {
     ReadSettings();
     InitializeAds();
     engine::SettingsStore& store = Engine().Settings();
-    store.SetInt("appStartedNumber", store.HasKey("appStartedNumber") ? store.GetInt("appStartedNumber") + 1 : 1);
+    int started = store.GetInt("appStartedNumber", 0);
+    store.SetInt("appStartedNumber", started < std::numeric_limits<int>::max() ? started + 1 : started);
 }
 
 void AdsManager::InitializeAds() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 
@@ -37,7 +38,7 @@ engine::Result<SimulatedAdSettings> SimulatedAdSettings::FromJson(const nlohmann
     }
     auto seconds = [&](const char* key, float& out) -> bool {
         if (!j.contains(key)) return true;
-        if (!j[key].is_number() || j[key].get<float>() < 0) return false;
+        if (!engine::IsFloatNumber(j[key]) || j[key].get<float>() < 0 || j[key].get<float>() > 3600) return false;
         out = j[key].get<float>();
         return true;
     };

@@ -154,6 +154,9 @@ void Menu::OpenMenu() {
 }
 
 void Menu::CloseMenu() {
+    // A pop-up that is not shown has no closing animation to lift the blocker again: closing it
+    // twice (its button, then the back key) would leave the screen blocked.
+    if (!GetObject().ActiveInHierarchy()) return;
     TakeBlocker();
     if (_animtor) {
         _animtor->SetTrigger("tClose");

@@ -1,6 +1,7 @@
 #include "game/menus/Rate.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -27,6 +28,8 @@ void Rate::Answered() {
 }
 
 void Rate::RateClicked(int number) {
+    // Only the five stars answer; any other number is a slip of the scene and records nothing.
+    if (number < 1 || number > 5) return;
     if (rateClicked) return;
     Answered();
     rateClicked = true;
@@ -62,7 +65,8 @@ engine::Routine Rate::ActivateStars(int number) {
         co_await engine::WaitForNextFrame();
     } else if (number == 4 || number == 5) {
         lightStars(number);
-        engine::OpenLink(rateURL);
+        if (auto opened = engine::TryOpenLink(rateURL); !opened)
+            engine::Log::Warning("the store page '" + rateURL + "' could not be opened: " + opened.Message());
         co_await engine::WaitForSeconds(0.5f);
         HideRateMenu(Engine().Find("PopUpRate"));
         co_await engine::WaitForSeconds(0.5f);

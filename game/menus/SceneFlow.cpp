@@ -1,11 +1,14 @@
 #include "game/menus/SceneFlow.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/ScrollRectSnapController.h"
+#include "game/menus/StringLoggingExtensions.h"
 #include "game/room/RoomScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
@@ -37,6 +40,15 @@ void SwitchSound(const engine::Ref<engine::Image>& icon, const engine::SpriteRef
         if (icon) icon->sprite = off;
     }
     Play(&SoundManager::Play_ButtonClick);
+}
+
+// A room card: pressable, a padlock and the disabled look while locked, a tick once tidied.
+void ShowRoomCard(engine::Object& card, int room) {
+    bool open = room <= GameData::LastLevel;
+    if (auto* button = card.GetComponent<engine::Button>()) button->interactable = open;
+    if (engine::Transform* lock = card.GetTransform().Find("Card/Lock")) lock->GetObject().SetActive(!open);
+    if (engine::Transform* tick = card.GetTransform().Find("Card/Tick"))
+        tick->GetObject().SetActive(room < GameData::LastLevel);
 }
 
 engine::Routine Load(std::string scene, float seconds) {
@@ -94,11 +106,12 @@ void MapScene::Start() {
     BlockAll = SceneBlocker();
     if (BlockAll) BlockAll->blocksRaycasts = false;
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);
-    GameData::LastLevel = Engine().Settings().GetInt("LastLevel", 1);
+    GameData::LoadLastLevel();
     engine::Log::Info("#Last Unlocked Level= " + std::to_string(GameData::LastLevel));
     for (int k = 1; k <= 8; ++k)
-        if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k)))
-            if (auto* button = o->GetComponent<engine::Button>()) button->interactable = k <= GameData::LastLevel;
+        if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k))) ShowRoomCard(*o, k);
+    if (engine::Object* list = Engine().Find("RoomList/Content"))
+        if (auto* carousel = list->GetComponent<ScrollRectSnapController>()) carousel->FocusElement(GameData::LastLevel - 1);
 }
 
 engine::Routine MapScene::LoadAfter(std::string scene, float seconds) { return Load(std::move(scene), seconds); }
@@ -106,6 +119,11 @@ engine::Routine MapScene::LoadAfter(std::string scene, float seconds) { return L
 void MapScene::btnSoundClick() { SwitchSound(BtnSoundIcon, SoundOn, SoundOff); }
 
 void MapScene::btnPlayClick(int roomNo) {
+    if (roomNo < 1 || roomNo > 8 || roomNo > GameData::LastLevel) {
+        engine::Log::Warning("room " + std::to_string(roomNo) + " cannot be played: rooms 1 to " +
+                             std::to_string(GameData::LastLevel) + " are open");
+        return;
+    }
     Play(&SoundManager::Play_ButtonClick);
     GameData::CurrentLevel = roomNo;
     RoomScene::selectedRoom = roomNo;
@@ -125,12 +143,27 @@ void MapScene::btnBackNo() {
 
 void MapScene::btnBackYes() {
     Play(&SoundManager::Play_ButtonClick);
-    GameData::LastLevel = 1; // in memory only: the map reads the stored value when it starts
+    // Starting over locks every room but the first again, for good.
+    GameData::LastLevel = 1;
+    engine::Engine().Settings().SetInt("LastLevel", 1);
+    engine::Engine().Settings().Save();
+    engine::Log::Info(StringLoggingExtensions::Colored("progress reset", Colors::maroon) + ": only room 1 is open");
     if (BlockAll) BlockAll->blocksRaycasts = true;
     if (menuManager) menuManager->ClosePopUpMenu(PopUpAreYouSure);
     StartRoutine(LoadAfter("Home", 0.8f));
 }
 
 void MapScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
+
+void MapScene::LockedRoomClick(int roomNo) {
+    Play(&SoundManager::Play_Error);
+    if (engine::Object* card = Engine().Find("ButtonPlayRoom" + std::to_string(roomNo)))
+        if (auto* anim = card->GetComponent<engine::Animator>()) anim->SetTrigger("tLocked");
+}
+
+void MapScene::btnStartOverClick() {
+    Play(&SoundManager::Play_ButtonClick);
+    if (menuManager) menuManager->ShowPopUpMenu(PopUpAreYouSure);
+}
 
 } // namespace game

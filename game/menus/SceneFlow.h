@@ -48,6 +48,10 @@ public:
     void btnBackNo();
     void btnBackYes();
     void ClickSound();
+    // A tap on a locked room: the error sound and a shake of its card.
+    void LockedRoomClick(int roomNo);
+    // The "start over" control: asks first, in PopUpAreYouSure.
+    void btnStartOverClick();
     engine::Routine LoadAfter(std::string scene, float seconds);
 };
 

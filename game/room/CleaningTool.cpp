@@ -87,7 +87,9 @@ void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
     if (GameData::bOutOfTime) return;
     bCleaning = false;
     if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == TutorialStep::ToolDrag)) return;
-    if (bIskoriscen || bDrag || activeToolNo != 0) return;
+    // A tool on its way home (the tutorial's demonstration sends it without taking the slot) is
+    // not caught: the flight would end under the finger and leave the tool out of its slot.
+    if (bIskoriscen || bDrag || bMovingBack || activeToolNo != 0) return;
     Play(&SoundManager::Play_ToolClick);
     bDrag = true;
     diffPos = GetTransform().Position() - PointerWorld();

@@ -194,10 +194,9 @@ engine::Routine Item::SnapToPosition() {
     GetTransform().SetPosition(anchor->GetTransform().Position());
     ReportTask();
 
-    // A look-alike put on the other one's anchor takes the look that belongs there.
-    const bool otherLook = itemActionType == ItemActionType::move && !selectedAltTemplateName.empty() &&
-                           selectedAltTemplateName != Name();
-    if (itemActionType == ItemActionType::moveAndChangeSprite || otherLook) {
+    // A plain move item is itself what is placed, on whichever anchor it went to; only an item
+    // that changes its look is replaced, by the look named for that anchor.
+    if (itemActionType == ItemActionType::moveAndChangeSprite) {
         std::string name = selectedAltTemplateName.empty() ? FinishedName(Name()) : selectedAltTemplateName;
         if (Object* look = MakeFinishedLook(name, *anchor)) RegisterWithHolder(*look);
         if (auto* r = Renderer()) r->SetEnabled(false);

@@ -56,7 +56,10 @@ void RoomScene::Start() {
     GameData::Init();
 
     Tutorial* tutorial = GetComponent<Tutorial>();
-    if (GameData::TutorialShown != 0 && !GameData::TestTutorial) {
+    const bool tutorialDue = GameData::TutorialShown == 0 || GameData::TestTutorial;
+    // The tutorial's markers point at the first room's things: elsewhere it could never be
+    // finished, so another room plays as if it were done (nothing is stored).
+    if (!tutorialDue || selectedRoom != Tutorial::Room) {
         if (tutorial) tutorial->DestroyTut();
         Tutorial::bTutorial = false;
     } else {

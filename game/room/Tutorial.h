@@ -1,12 +1,18 @@
-// The tutorial of the first room played. For now only its class-level state, which the level
-// start and the gameplay gates read.
+// The tutorial of the first room played: an animated hand shows the four kinds of move (a tool on
+// its dirt, a tap, a drag to a place, a hint) one at a time; the player makes each one, every other
+// move being refused meanwhile, and a demonstration is shown again after 5 seconds without success.
+// One routine, "TutorialProgress", runs one stage and starts the next run itself.
 #pragma once
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
+
+class CleaningTool;
 
 // The tutorial's steps, numbered as the gameplay has always numbered them.
 enum class TutorialStep : int {
@@ -26,22 +32,54 @@ enum class TutorialStep : int {
 
 class Tutorial : public engine::Component {
 public:
+    // The room the markers point into: the tutorial runs there only.
+    static constexpr int Room = 1;
+    // Seconds without success before a demonstration is shown again.
+    static constexpr float ShowAgainAfter = 5;
+
     static bool bTutorial;
     static TutorialStep TutorialPhase;
     // The running tutorial; none when no tutorial runs.
     static engine::Ref<Tutorial> Instance;
 
-    // Markers set in the scene: the tool demonstration, the item to tap, the item to drag.
+    // Set in the scene: the hand (its parent is the whole overlay) and the hint button.
+    engine::Ref<engine::Animator> animPointer;
+    engine::Ref<engine::Button> btnHints;
+    // Markers: the first tool's slot and where its demonstration ends, the item to tap, the item to
+    // drag and where its demonstration ends, the hint button.
     engine::Ref<engine::Object> F1Start, F1End, F2Start, F3Start, F3End, F4Start;
+    // The first tool, looked up at each tool demonstration.
+    engine::Ref<CleaningTool> ct1;
 
     // The name of a marker's first child ("" when it has none), and its number of children.
     static std::string FirstChildName(const engine::Ref<engine::Object>& marker);
     static size_t ChildCount(const engine::Ref<engine::Object>& marker);
 
+    void Start() override;
     // No tutorial is due: the overlay goes, routines stop and the component switches off.
     void DestroyTut();
+    engine::Routine TutorialProgress();
 
     static void ResetToStart();
+
+private:
+    engine::Routine ToolStage();
+    engine::Routine TapStage();
+    engine::Routine DragStage();
+    engine::Routine HintStage();
+    // Waits up to 5 s (counted afresh while the player holds what the step is about) for `success`.
+    engine::Routine WaitForPlayer(TutorialStep success, bool watchDragItem);
+    void Restart();
+
+    engine::Object* Pointer() const;
+    void MovePointerTo(engine::Vec3 world);
+    void PlacePointer(const engine::Ref<engine::Object>& marker, bool mirrored);
+    void SetTrigger(const char* trigger);
+    void ResetTrigger(const char* trigger);
+    engine::Object* DragItem() const;
+    bool DragItemHeld() const;
+    bool ToolHeld() const;
+    float FrameTime() const;
 };
 
 } // namespace game

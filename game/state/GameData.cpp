@@ -59,6 +59,8 @@ void GameData::UnlockLevel() {
     if (LastLevel > store.GetInt("LastLevel", 1)) store.SetInt("LastLevel", LastLevel);
 }
 
+void GameData::LoadLastLevel() { LastLevel = ClampRoom(engine::Engine().Settings().GetInt("LastLevel", 1)); }
+
 void GameData::TuturialOver() {
     TutorialShown = 1;
     engine::Engine().Settings().SetInt("TUTORIAL", 1);

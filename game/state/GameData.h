@@ -29,6 +29,11 @@ public:
     static void UnlockLevel();
     static void TuturialOver();
 
+    // A room number as the game uses it: 1 to 8.
+    static int ClampRoom(int room) { return room < 1 ? 1 : room > 8 ? 8 : room; }
+    // LastLevel from the store, as the map reads it (1 when missing).
+    static void LoadLastLevel();
+
     // Seconds a room gives: 300 - 15 x room.
     static int TimeForRoom(int room) { return 300 - 15 * room; }
     // Values at application start.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <functional>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -22,6 +24,9 @@ TEST(CheckContentTest, TheGamesContentHasNoProblems) {
     ProgramRun run = RunCheckContent("");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("content check: 0 problems"), std::string::npos) << run.output;
+    // Small things are measured in the room as it opens (their templates are all 2 units across).
+    EXPECT_NE(run.output.find(" things to pick up are smaller than 1 world unit across"), std::string::npos)
+        << run.output;
 }
 
 // The fixture's room scene has every anchor of room 1 but the one the blanket belongs on.
@@ -34,6 +39,53 @@ TEST(CheckContentTest, AMissingAnchorIsNamedWithItsRoomAndFailsTheCheck) {
     EXPECT_EQ(run.output.find("ImageBG/Room1/E2"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("HelpImageBG/Room1/E7"), std::string::npos) << run.output;
     EXPECT_TRUE(HasLine(run.output, "Room2: no object ImageBG/Room2 in the room scene")) << run.output;
+}
+
+// The game's content with one fault put in; the check names it and fails.
+TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnchorsAreReported) {
+    namespace fs = std::filesystem;
+    auto replaceIn = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file) << text;
+    };
+    struct Case {
+        std::function<void(const fs::path&)> breakIt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {[](const fs::path& a) { fs::remove(a / "scenes/Home.json"); }, "there is no scene Home (scenes/Home.json)"},
+        {[](const fs::path& a) { fs::remove(a / "scenes/Intro.json"); }, "there is no scene Intro (scenes/Intro.json)"},
+        {[&](const fs::path& a) { replaceIn(a / "scenes/Map.json", "\"ButtonPlayRoom3\"", "\"ButtonPlayRoomThree\""); },
+         "scene Map: no object ButtonPlayRoom3 (the game looks it up)"},
+        {[](const fs::path& a) { std::ofstream(a / "ads.json") << "[1, 2]"; },
+         "ads.json: expected an object of settings, found a list"},
+        {[](const fs::path& a) { std::ofstream(a / "ads.json") << R"({"firstNetwork": {"loadDelay": 1e39}})"; },
+         "ads.json: firstNetwork: loadDelay is a number of seconds"},
+        {[](const fs::path& a) { std::ofstream(a / "ads.json") << R"({"big": 1e400})"; }, "not valid JSON"},
+        {[&](const fs::path& a) {
+             replaceIn(a / "resources/Layouts/Room6.json", "\"anchoredPosition\": [50, 96]", "\"anchoredPosition\": [10, 96]");
+         },
+         "Room6: anchors E3 and E4 are 1.00 apart, within the drop radius 1.13"},
+        {[](const fs::path& a) {
+             std::ofstream(a / "scenes/Extra.json") << R"({"objects": [{"name": "X", "components": [{"type": "Image", "sprite": "Bad/Pivot"}]}]})";
+             fs::create_directories(a / "resources/Bad");
+             std::ofstream(a / "resources/Bad/Pivot.art.json") << R"({"size": [10, 10], "pivot": ["middle", 0.5]})";
+         },
+         "/pivot: expected [x, y]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TempDir copy;
+        fs::copy(GameAssets(), copy.Path(), fs::copy_options::recursive);
+        c.breakIt(copy.Path());
+        ProgramRun run = RunCheckContent("--assets " + copy.Path().string());
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
 }
 
 } // namespace

@@ -16,8 +16,10 @@ TEST_P(MonkeyTest, RandomPlayBreaksNoRule) {
     TestGameOptions o;
     o.seed = static_cast<uint64_t>(room);
     o.stepMicros = 16'667;
+    // Odd rooms start as a new player does (room 1 with its tutorial, room 3 and so on as if it
+    // were done); even rooms with the tutorial completed earlier.
+    o.tutorialDone = room % 2 == 0;
     TestGame game(o);
-    game.Settings().SetInt("TUTORIAL", 1);
     // A skilled one, so that a short run still crosses level ends, pop-ups and new scenes.
     app::Monkey monkey(game.Runtime(), 500 + static_cast<uint64_t>(room), 600, 0.8);
     ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());

@@ -27,6 +27,7 @@ TEST(PlaythroughTest, Room1PlayedToItsLastTaskCountsEveryTaskOnce) {
     TempDir dir;
     const auto script = std::filesystem::path(__FILE__).parent_path() / "fixtures/room1_playthrough.json";
     const auto dumpFile = dir.Path() / "dump.json";
+    // The script makes the room's moves in its own order, which the tutorial would refuse.
     ProgramRun run =
         RunTidyrooms("--headless --room 1 --set TUTORIAL=1 --seed 3 --script " + script.string() +
                      " --dump " + dumpFile.string() + " --save-dir " + dir.Path().string());

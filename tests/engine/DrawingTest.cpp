@@ -107,7 +107,20 @@ TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) 
     EXPECT_TRUE(Opaque(drawn.Value().pixels.At(5, 5), 255, 0, 0));
     EXPECT_TRUE(Opaque(drawn.Value().pixels.At(15, 15), 0, 255, 0));
 
-    for (const char* bad : {R"({})", R"({"size": "big"})", R"({"size": [0, 10]})", R"({"size": [9000, 10]})"}) {
+    // Coordinates and labels beyond any picture are content errors, not overflows or gigabytes of text.
+    auto bounded = engine::RasterizeDrawing(json::parse(R"({"size": [20, 20], "shapes": [
+        {"rect": [1e30, 0, 5, 5], "fill": "#ff0000"}, {"line": [0, 0, -1e30, 1e30]},
+        {"ellipse": [5, 5, 1e39, 3], "fill": "#ff0000"}, {"rect": [0, 0, 5, 5], "radius": 1e30, "fill": "#ff0000"},
+        {"text": "hi", "size": 1e30}, {"text": ")" + std::string(1'000'000, 'W') + R"("},
+        {"text": ")" + std::string(900, 'W') + R"(", "size": 400}]})"), "art.json");
+    ASSERT_TRUE(bounded.Ok());
+    ASSERT_EQ(bounded.Value().errors.size(), 7u);
+    for (const auto& e : bounded.Value().errors) EXPECT_EQ(e.rfind("art.json: shapes/", 0), 0u) << e;
+    EXPECT_NE(bounded.Value().errors[5].find("longer than"), std::string::npos);
+    EXPECT_NE(bounded.Value().errors[6].find("wider than"), std::string::npos);
+
+    for (const char* bad : {R"({})", R"({"size": "big"})", R"({"size": [0, 10]})", R"({"size": [9000, 10]})",
+                            R"({"size": [1e30, 10]})"}) {
         auto result = engine::RasterizeDrawing(json::parse(bad), "art.json");
         ASSERT_FALSE(result.Ok()) << bad;
         EXPECT_EQ(result.Message().rfind("art.json: ", 0), 0u) << result.Message();

@@ -103,6 +103,18 @@ TEST_F(InputTest, SwitchedOffHandlersAndCollidersTakeNothingAndTheNextOneInLineD
     EXPECT_TRUE(TapsAt({-3.3f, 0}).empty());
 }
 
+TEST_F(InputTest, AMissTakesThePickableWithinHalfTheFingerSize) {
+    struct Case {
+        Vec3 at;
+        Names taps;
+    } cases[] = {
+        {{-1.8f, 0}, {"front:Tap"}}, // 0.3 right of Front's edge
+        {{-3.7f, 0}, {"A:Tap"}},     // 0.2 left of A's
+        {{-1.55f, 0}, {}},           // 0.55 from Front: out of reach
+    };
+    for (const Case& c : cases) EXPECT_EQ(TapsAt(c.at), c.taps) << "at x " << c.at.x;
+}
+
 TEST_F(InputTest, AUiGraphicInFrontOfAWorldColliderWins) {
     EXPECT_EQ(TapsAt({3, 0}), Names{"cover:Tap"});
     game.Get("Canvas/Cover").GetComponent<engine::Image>()->raycastTarget = false;

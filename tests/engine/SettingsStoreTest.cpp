@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/engine/EngineTest.h"
@@ -49,7 +51,10 @@ TEST(SettingsStoreTest, ChangesReachTheDiskByTheEndOfTheFrameAndSurviveARestart)
 }
 
 TEST(SettingsStoreTest, DamagedFileIsKeptAsideReportedAndDefaultsUsed) {
-    for (const std::string& content : std::vector<std::string>{"{\"LastLevel\": 4", "[1, 2]", std::string("\0\0\x01garbage", 10)}) {
+    const std::vector<std::string> damaged = {"{\"LastLevel\": 4", "[1, 2]", std::string("\0\0\x01garbage", 10),
+                                              "{\"LastLevel\": 1e400}", "{\"Name\": \"\xff\xfe\"}",
+                                              "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}"};
+    for (const std::string& content : damaged) {
         TempDir dir;
         fs::path file = dir.Path() / "settings.json";
         std::ofstream(file, std::ios::binary) << content;
@@ -62,10 +67,77 @@ TEST(SettingsStoreTest, DamagedFileIsKeptAsideReportedAndDefaultsUsed) {
         EXPECT_EQ(keptText, content) << "the damaged file is kept, not lost";
         ASSERT_FALSE(engine::Log::Lines().empty());
         EXPECT_NE(engine::Log::Lines().back().text.find("starting with defaults"), std::string::npos);
+        EXPECT_TRUE(engine::IsValidUtf8(engine::Log::Lines().back().text)) << "the log never quotes broken text";
         store.SetInt("LastLevel", 2);
         EXPECT_TRUE(store.Save());
         EXPECT_EQ(engine::SettingsStore(file).GetInt("LastLevel"), 2);
     }
+}
+
+TEST(SettingsStoreTest, WholeNumbersOfAnyJsonKindReadAsIntegersAndOtherValuesSurviveASave) {
+    TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    std::ofstream(file) << R"({"float": 4.0, "exp": 4e0, "half": 4.5, "wraps": 4294967299, "huge": 9223372036854775808,
+        "text": "5", "beyond": 1e39, "list": [1, {"a": true}], "flag": true, "none": null})";
+    engine::SettingsStore store(file);
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    for (Case c : {Case{"float", 4}, Case{"exp", 4}, Case{"half", -1}, Case{"wraps", -1}, Case{"huge", -1},
+                   Case{"text", -1}, Case{"beyond", -1}, Case{"list", -1}})
+        EXPECT_EQ(store.GetInt(c.key, -1), c.expected) << c.key;
+    EXPECT_EQ(store.GetFloat("beyond", -1), -1) << "beyond float range: not infinity";
+    EXPECT_TRUE(store.HasKey("list"));
+    store.SetInt("LastLevel", 3);
+    ASSERT_TRUE(store.Save());
+    std::ifstream in(file);
+    auto saved = nlohmann::json::parse(in);
+    for (const char* key : {"wraps", "huge", "beyond", "list", "flag", "none"}) EXPECT_TRUE(saved.contains(key)) << key;
+    EXPECT_EQ(saved["beyond"], 1e39);
+    EXPECT_EQ(saved["list"], nlohmann::json::parse(R"([1, {"a": true}])"));
+    EXPECT_EQ(saved["wraps"], 4294967299LL);
+    EXPECT_EQ(saved["float"], 4.0);
+}
+
+TEST(SettingsStoreTest, APipeInPlaceOfTheFileIsKeptAsideWithoutWaitingOnIt) {
+    TempDir dir;
+    fs::path file = dir.Path() / "settings.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    engine::Log::Clear();
+    engine::SettingsStore store(file); // a reading open of the pipe would wait for a writer for ever
+    EXPECT_FALSE(store.DamagedCopy().empty());
+    EXPECT_TRUE(LogMentions("is not a plain file") > 0);
+    store.SetInt("LastLevel", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(engine::SettingsStore(file).GetInt("LastLevel"), 2);
+}
+
+TEST(SettingsStoreTest, FailedSavesRetryAfterGrowingPausesLogOncePerKindAndKeepTheValues) {
+    TempDir dir;
+    fs::path folder = dir.Path() / "save";
+    std::ofstream(folder) << "a file where the folder should be";
+    engine::SettingsStore store(folder / "settings.json");
+    engine::Log::Clear();
+    store.SetInt("LastLevel", 4);
+    constexpr int64_t Second = 1'000'000;
+    // Frames of 1/60 s: tries at 0, 1, 3, 7 and 15 s.
+    auto runFrames = [&](int64_t from, int64_t to) {
+        for (int64_t t = from; t < to; t += Second / 60) store.FlushIfDirty(t);
+    };
+    runFrames(0, 7 * Second + Second / 2);
+    EXPECT_EQ(LogMentions("settings could not be saved"), 1) << "one log line for one kind of failure";
+    EXPECT_TRUE(store.SaveFailing());
+    EXPECT_EQ(store.GetInt("LastLevel"), 4) << "the values stay in memory";
+
+    // Once the folder can be made, the next try (not the next frame) writes the file.
+    fs::remove(folder);
+    runFrames(7 * Second + Second / 2, 14 * Second);
+    EXPECT_FALSE(fs::exists(folder / "settings.json")) << "still waiting out the pause after the try at 7 s";
+    runFrames(14 * Second, 16 * Second);
+    EXPECT_TRUE(fs::exists(folder / "settings.json")) << "the try at about 15 s (7 + 8) writes";
+    EXPECT_FALSE(store.SaveFailing());
+    EXPECT_EQ(engine::SettingsStore(folder / "settings.json").GetInt("LastLevel"), 4);
 }
 
 TEST(SettingsStoreTest, ProcessKilledWhileWritingLeavesTheOldOrTheNewFile) {

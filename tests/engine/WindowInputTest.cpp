@@ -86,6 +86,34 @@ TEST_F(WindowInputTest, MouseAndTheFirstFingerArriveInReferencePixelsWithYUp) {
     EXPECT_EQ(input().PointerPosition(), (engine::Vec2{1440, 540}));
 }
 
+TEST_F(WindowInputTest, MouseAndFingerNeverHoldThePointerTogether) {
+    // A finger on a touch screen while the mouse button is held: the mouse keeps the pointer.
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 80);
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    Frame();
+    EXPECT_EQ(input().PointerPosition(), (engine::Vec2{100, 1000}));
+    Finger(SDL_FINGERMOTION, 7, 0.9f, 0.9f);
+    Finger(SDL_FINGERUP, 7, 0.9f, 0.9f);
+    Frame();
+    EXPECT_TRUE(input().PointerHeld()) << "the ignored finger's lift does not end the mouse's drag";
+    Mouse(SDL_MOUSEBUTTONUP, 200, 80);
+    Frame();
+    EXPECT_FALSE(input().PointerHeld());
+
+    // The other way round: while a finger is down the real mouse neither presses nor moves it.
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Mouse(SDL_MOUSEMOTION, 20, 20);
+    Frame();
+    EXPECT_EQ(input().PointerPosition(), (engine::Vec2{960, 540}));
+    Mouse(SDL_MOUSEBUTTONUP, 20, 20);
+    Frame();
+    EXPECT_TRUE(input().PointerHeld()) << "the mouse's release is not the finger's";
+    Finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    Frame();
+    EXPECT_FALSE(input().PointerHeld());
+}
+
 TEST_F(WindowInputTest, EscapeIsTheBackKeyFocusAndMinimisePauseAndClosingQuits) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

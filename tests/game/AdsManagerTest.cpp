@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/platform/SettingsStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
@@ -84,6 +86,14 @@ TEST_F(AdsManagerTest, CountsEachStartOnceAndACopyRemovesItself) {
     };
     game.Runtime().CreateObject("Ads")->AddComponent<AdsManager>();
     EXPECT_EQ(game.Settings().GetInt("appStartedNumber"), 2);
+
+    game.Settings().SetInt("appStartedNumber", std::numeric_limits<int>::max());
+    game.Restart();
+    AdsManager::makeNetworks = [](AdsManager&) {
+        return AdsManager::Networks{std::make_unique<FakeFirst>(), std::make_unique<FakeSecond>()};
+    };
+    game.Runtime().CreateObject("Ads")->AddComponent<AdsManager>();
+    EXPECT_EQ(game.Settings().GetInt("appStartedNumber"), std::numeric_limits<int>::max()) << "the count stops at the top";
 }
 
 TEST_F(AdsManagerTest, InterstitialShowsWhenLoadedElseLoadsAgain) {

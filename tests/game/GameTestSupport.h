@@ -78,28 +78,36 @@ inline CallRecorder& MakeMainCamera(engine::Runtime& rt) {
 }
 
 // A room as a player reaches it: the start-up scene first (the sound player and the other objects
-// that live for the whole run), the tutorial done, then the room, past the 2 s in which it holds
-// input. Error sounds are counted; gestures are the harness's, plus a hold that keeps the finger down.
+// that live for the whole run), then the room, past the 2 s in which it holds input. Error sounds
+// are counted; gestures are the harness's, plus a hold that keeps the finger down.
+//
+// Most room tests make moves of every kind at will, which the tutorial refuses, so by default the
+// store says the tutorial is done; the tutorial's own tests start from a fresh store.
+enum class Store { TutorialDone, Fresh };
+
 class RoomTest : public ::testing::Test {
 protected:
-    void StartRoom(int room, uint64_t seed = 1) {
+    void StartRoom(int room, uint64_t seed = 1, Store store = Store::TutorialDone) {
         play_.reset();
         TestGameOptions options;
         options.seed = seed;
+        options.tutorialDone = store == Store::TutorialDone;
         play_ = std::make_unique<TestGame>(options);
         errors = 0;
         game::SoundManager::effectStarted = [this](std::string_view effect) {
             if (effect == "error") ++errors;
         };
-        play_->Settings().SetInt("TUTORIAL", 1);
         play_->Load("Intro");
         play_->StepFrames(1);
         game::RoomScene::selectedRoom = room;
+        BeforeRoom();
         play_->Load("Room");
         play_->StepSeconds(2.1);
         room_ = room;
         ASSERT_FALSE(game::RoomScene::bPause);
     }
+    // Called once the start-up scene has run, just before the room loads.
+    virtual void BeforeRoom() {}
     TestGame& Game() { return *play_; }
 
     engine::Object& Obj(std::string_view path) { return play_->Get(path); }

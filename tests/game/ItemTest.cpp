@@ -101,10 +101,10 @@ TEST_F(ItemTest, ADraggedItemStopsAtTheLeftAndTopBordersButNotRightOrDown) {
 }
 
 // Each one's alternative is the other's end anchor: whichever goes first, on either anchor, the
-// other then fits only the anchor that is left, and each anchor ends up showing the look of the
-// one that belongs there. Drops land just beyond an anchor, away from the other one, so that only
-// that anchor is near.
-TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachAnchorShowsItsOwnLook) {
+// other then fits only the anchor that is left. A move item is itself what is placed, so room 6's
+// orange pot put on the blue one's anchor stays the orange pot. Drops land right on an anchor: the
+// anchors of a pair lie apart by more than the drop radius.
+TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachIsItselfPlaced) {
     struct Pair {
         int room;
         const char *a, *aEnd, *b, *bEnd;
@@ -122,49 +122,45 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachAnchorShows
                 StartRoom(pair.room);
                 Item& first = aFirst ? ItemEndingAt(pair.a, pair.aEnd) : ItemEndingAt(pair.b, pair.bEnd);
                 Item& second = aFirst ? ItemEndingAt(pair.b, pair.bEnd) : ItemEndingAt(pair.a, pair.aEnd);
+                const std::string firstName = first.Name(), secondName = second.Name();
                 const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd,
                                   secondEnd = aFirst ? pair.bEnd : pair.aEnd;
                 const std::string taken = onOwnEnd ? firstEnd : secondEnd,
                                   left = onOwnEnd ? secondEnd : firstEnd;
-                const Vec3 takenAt = Pos(Anchor(taken)), leftAt = Pos(Anchor(left));
-                auto beyond = [](Vec3 anchor, Vec3 other) {
-                    Vec3 away = anchor - other;
-                    away.z = 0;
-                    return anchor + away * (0.5f / away.Magnitude());
-                };
-                auto shownOn = [&](const std::string& anchor) -> std::string {
-                    engine::Transform& t = Obj(Anchor(anchor)).GetTransform();
-                    return t.ChildCount() == 1 ? t.GetChild(0)->GetObject().Name() : "";
-                };
-                auto ownerOf = [&](const std::string& anchor) {
-                    return anchor == pair.aEnd ? pair.a : pair.b;
-                };
                 const Vec3 secondHome = second.StartPosition;
-                const float turned = first.endRotation; // the same for both of a pair
+                auto countNamed = [&](const std::string& name) { // in the room, on any anchor
+                    int n = 0;
+                    std::vector<engine::Transform*> open = {&Obj("ImageBG/Room" + std::to_string(pair.room)).GetTransform()};
+                    while (!open.empty()) {
+                        engine::Transform* t = open.back();
+                        open.pop_back();
+                        n += t->GetObject().Name() == name;
+                        for (size_t i = 0; i < t->ChildCount(); ++i) open.push_back(t->GetChild(i));
+                    }
+                    return n;
+                };
+                const int firstCopies = countNamed(firstName), secondCopies = countNamed(secondName);
 
-                Drag(PathOf(first), beyond(takenAt, leftAt));
+                Drag(PathOf(first), Anchor(taken));
                 Seconds(0.5);
-                EXPECT_EQ(shownOn(taken), ownerOf(taken));
+                ASSERT_TRUE(IsChildOf(first.GetObject(), Anchor(taken)));
+                EXPECT_EQ(first.Name(), firstName);
                 EXPECT_EQ(errors, 0);
 
-                Drag(PathOf(second), beyond(takenAt, leftAt));
+                Drag(PathOf(second), Anchor(taken));
                 Seconds(0.5);
                 EXPECT_EQ(errors, 1) << "the taken anchor is refused";
                 ExpectNear(second.GetTransform().Position(), secondHome);
                 EXPECT_FALSE(second.bTaskCompleted);
 
-                Drag(PathOf(second), beyond(leftAt, takenAt));
+                Drag(PathOf(second), Anchor(left));
                 Seconds(0.5);
-                EXPECT_EQ(shownOn(left), ownerOf(left));
-                for (const std::string& anchor : {taken, left}) {
-                    engine::Transform* placed = Obj(Anchor(anchor)).GetTransform().GetChild(0);
-                    if (!placed) continue;
-                    ExpectNear(placed->Position(), Pos(Anchor(anchor)));
-                    EXPECT_FLOAT_EQ(placed->Rotation(), turned);
-                }
-                EXPECT_EQ(shownOn(taken), ownerOf(taken));
+                EXPECT_TRUE(IsChildOf(second.GetObject(), Anchor(left)));
+                ExpectNear(second.GetTransform().Position(), Pos(Anchor(left)));
                 EXPECT_EQ(errors, 1);
                 EXPECT_EQ(GameData::CompletedTasks, 2);
+                EXPECT_EQ(countNamed(firstName), firstCopies) << "nothing was made in its place";
+                EXPECT_EQ(countNamed(secondName), secondCopies);
             }
 }
 

@@ -11,6 +11,7 @@
 #include "game/room/GameTimer.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
+#include "game/room/Tutorial.h"
 #include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
 
@@ -23,6 +24,7 @@ using namespace game;
 class LevelTest : public ::testing::Test {
 protected:
     void Start(int room, int lastLevel = 1) {
+        // The level's end is reached by tasks done at will, which the tutorial would refuse.
         game.Settings().SetInt("TUTORIAL", 1);
         if (lastLevel > 1) game.Settings().SetInt("LastLevel", lastLevel);
         GameData::LastLevel = lastLevel;
@@ -178,6 +180,17 @@ TEST_F(TimerTest, ACleaningInProgressHoldsTheTimeOutOff) {
     engine::SendMessage(Camera(), "TimerTick");
     EXPECT_TRUE(GameData::bOutOfTime) << "told on the first tick after the cleaning";
     EXPECT_EQ(GameData::TimeLeft, 0) << "never negative";
+}
+
+TEST_F(TimerTest, TheTimeStandsWhileTheTutorialRunsAndCountsAfterIt) {
+    GameData::TimeLeft = 100;
+    RoomScene::bPause = false;
+    Tutorial::bTutorial = true;
+    game.StepSeconds(3);
+    EXPECT_EQ(GameData::TimeLeft, 100) << "the tutorial's time is free";
+    Tutorial::bTutorial = false;
+    game.StepSeconds(3);
+    EXPECT_LT(GameData::TimeLeft, 100);
 }
 
 TEST_F(TimerTest, StopTimerFreezesTheDisplay) {

@@ -68,6 +68,17 @@ TEST_F(MenuManagerTest, TheRoomKeepsItsOwnEntries) {
     EXPECT_EQ(TheStack(), Stack{"btnPauseClick"});
 }
 
+TEST_F(MenuManagerTest, ClosingAPopUpAgainLeavesTheScreenOpen) {
+    Open("Room");
+    Menus().ShowPopUpMenu(PopUp("PopUpCrossPromotion"));
+    game.StepSeconds(0.4);
+    Menus().ClosePopUpMenu(PopUp("PopUpCrossPromotion"));
+    game.StepSeconds(0.4);
+    Menus().ClosePopUpMenu(PopUp("PopUpCrossPromotion")); // the back key after the close button
+    game.StepSeconds(0.4);
+    EXPECT_FALSE(Blocked());
+}
+
 TEST_F(MenuManagerTest, TheActiveMenuFollowsWhatWasOpenedAndClosed) {
     Open("Home");
     Menus().ShowPopUpMenu(PopUp("PopUpHelp"));

@@ -26,8 +26,10 @@ protected:
         TestGameOptions o;
         o.seed = seed;
         game.reset();
+        // Done, so that room 1 is built as in every later visit, without the tutorial's hand
+        // taking the first tool out of its slot.
+        o.tutorialDone = true;
         game = std::make_unique<TestGame>(o);
-        game->Settings().SetInt("TUTORIAL", 1);
         RoomScene::selectedRoom = room;
         game->Load("Room");
         game->StepFrames(1); // the room builds itself before its first frame

@@ -71,6 +71,7 @@ void TestGame::Start() {
     auto registry = options_.game ? app::MakeRegistry() : app::MakeEngineRegistry();
     if (options_.registerExtra) options_.registerExtra(*registry);
     runtime_ = std::make_unique<engine::Runtime>(std::move(ro), std::move(registry));
+    if (options_.tutorialDone) runtime_->Settings().SetInt("TUTORIAL", 1);
 }
 
 void TestGame::Restart() {

@@ -48,6 +48,9 @@ struct TestGameOptions {
     std::optional<std::filesystem::path> assetsDir;
     int64_t stepMicros = 20'000;
     uint64_t seed = 1;
+    // A store that says the tutorial has been completed. Off by default: a test starts where a
+    // new player starts, with the tutorial due and only room 1 unlocked.
+    bool tutorialDone = false;
     // Extra component classes (test components) to register.
     std::function<void(engine::ComponentRegistry&)> registerExtra;
 };

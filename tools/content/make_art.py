@@ -5,6 +5,7 @@
   assets/resources/Items/RoomN.catalog.json         item templates and pictures (items.py)
   assets/resources/Items/Common.catalog.json        pictures several rooms share
   assets/resources/UI|Tools|Props.catalog.json      HUD, tool and bin pictures (ui_art.py)
+  assets/resources/Home.catalog.json                home and map pictures (home_art.py, backdrops.py)
 
 Usage: tools/content/make_art.py   (reads the layouts and, through build/release/tools/room_tables_json,
 the room tables; run it again after moving anchors so that the backgrounds' spots follow)

@@ -4,6 +4,7 @@ import math
 
 from draw import OUTLINE, Pen, alpha, shade
 from kinds import star_points
+import home_art
 
 INK = "#3a2e2a"
 
@@ -168,13 +169,59 @@ def bin_picture():
     return drawing((130, 150), p)
 
 
+# The tutorial's hand: a white glove pointing to the left and a little down, its fingertip at
+# hand_tip() (picture pixels); the room puts that point on what the hand shows, and mirrors the
+# hand for things at the right edge, so that it always reaches in from the open side.
+HAND_SIZE = (220, 180)
+HAND_TURN = 100
+_HAND_MIDDLE = (93, 102)  # of the upright drawing below
+
+
+def _hand_shapes(p, fill, stroke, width, cuff):
+    p.rect(40, 112, 34, 36, fill=fill, stroke=stroke, width=width, radius=17)   # thumb
+    p.rect(56, 92, 86, 80, fill=fill, stroke=stroke, width=width, radius=28)    # palm
+    p.rect(106, 94, 26, 36, fill=fill, stroke=stroke, width=width, radius=13)   # folded fingers
+    p.rect(124, 102, 22, 34, fill=fill, stroke=stroke, width=width, radius=11)
+    p.rect(74, 12, 32, 100, fill=fill, stroke=stroke, width=width, radius=16)   # pointing finger
+    p.rect(62, 164, 76, 28, fill=cuff, stroke=stroke, width=width, radius=9)    # cuff
+
+
+def hand_pen():
+    mx, my = _HAND_MIDDLE
+    return Pen(turn=HAND_TURN, centre=_HAND_MIDDLE, shift=(HAND_SIZE[0] / 2 - mx, HAND_SIZE[1] / 2 - my))
+
+
+def hand_tip():
+    return hand_pen()._pt(90, 14)
+
+
+def hand():
+    p = hand_pen()
+    # A white rim round the dark outline keeps the hand readable on light and dark parts of a room.
+    _hand_shapes(p, "#ffffff", "#ffffff", 16, "#ffffff")
+    _hand_shapes(p, "#ffffff", OUTLINE, 5, "#b48ad9")
+    p.line(82, 100, 98, 100, alpha(OUTLINE, 0.45), 3)
+    p.line(112, 128, 126, 128, alpha(OUTLINE, 0.45), 3)
+    p.rect(80, 20, 10, 26, fill=alpha("#d8c9ff", 0.7), stroke=None, radius=5)  # nail shine
+    return drawing(HAND_SIZE, p)
+
+
+def tap_ring():
+    p = Pen()
+    p.circle(70, 70, 64, fill=None, stroke=OUTLINE, width=4)
+    p.circle(70, 70, 58, fill=alpha("#fff1a0", 0.25), stroke="#ffffff", width=9)
+    p.circle(70, 70, 52, fill=None, stroke=OUTLINE, width=3)
+    return drawing((140, 140), p)
+
+
 def catalogues():
     ui = {"Glow": glow(), "Sparkle": sparkle(), "Star": star(), "ToolSlot": tool_slot(),
           "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
           "HintButton": hint_button(), "HintOff": hint_button(off=True), "SoundOn": sound(True),
-          "SoundOff": sound(False), "ToolsPanel": tools_panel()}
+          "SoundOff": sound(False), "ToolsPanel": tools_panel(), "Hand": hand(), "TapRing": tap_ring()}
     for n in (1, 2, 3):
         ui["HintBadge%d" % n] = hint_badge(n)
     return {"UI": {"art": ui},
             "Tools": {"art": {"Duster": duster(), "Brush": brush(), "Sponge": sponge()}},
-            "Props": {"art": {"Bin": bin_picture()}}}
+            "Props": {"art": {"Bin": bin_picture()}},
+            "Home": {"art": home_art.pictures()}}

@@ -4,8 +4,14 @@ into assets/scenes. The JSON files are what the game reads; edit this script and
 (python3 tools/scenes/make_scenes.py) to change their layout."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import home_art  # noqa: E402  (the title ribbons' sizes)
+import ui_art  # noqa: E402  (where the hand's fingertip lies in its picture)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes")
+LAYOUTS = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Layouts")
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
@@ -22,6 +28,18 @@ def rt(size=None, pos=None, **extra):
 def text(name, s, size, pos, font=40, color="#3b2f4a", bold=True, align="MiddleCenter"):
     return {"name": name, "components": [rt(size, pos), {"type": "Text", "text": s, "fontSize": font, "color": color,
                                                           "bold": bold, "alignment": align}]}
+
+
+def title_ribbon(picture, size, title_pos):
+    """The ribbon behind a scene's title: its front band centred on the title."""
+    band_centre = size[1] * 0.11  # above the picture's middle
+    return {"name": "TitleRibbon", "components": [rt(list(size), [title_pos[0], title_pos[1] - band_centre]),
+                                                  {"type": "Image", "sprite": picture, "raycastTarget": False}]}
+
+
+def title_shadow(s, size, pos, font, color):
+    """A darker copy a little below a title, so that it stands off its ribbon."""
+    return text("TitleShadow", s, size, [pos[0], pos[1] - font / 20], font=font, color=color)
 
 
 def button(name, label, size, pos, target, method, arg=None, sprite="Menus/Button", font=40, color="#ffffff"):
@@ -90,7 +108,26 @@ def sound_manager():
     return {"name": "SoundManager", "components": [manager], "children": children}
 
 
+# Buttons that the game itself switches off keep their flag: a press must not switch them on.
+KEEPS_INTERACTABLE = {"BtnHint", "BtnStepBack", "BtnStepForward", "BtnCollect"}
+
+
+def press_feedback(objects):
+    """Every button reacts to a press (ButtonControll and its animation)."""
+    for o in objects:
+        types = [c["type"] for c in o.get("components", [])]
+        if "Button" in types and "ButtonControll" not in types:
+            control = {"type": "ButtonControll"}
+            if o["name"] in KEEPS_INTERACTABLE:
+                control["changeInteractable"] = False
+            o["components"].append(control)
+            if "Animator" not in types:
+                o["components"].append({"type": "Animator", "controller": "Anim/Button"})
+        press_feedback(o.get("children", []))
+
+
 def write(name, objects):
+    press_feedback(objects)
     with open(os.path.join(ROOT, name + ".json"), "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
@@ -108,10 +145,124 @@ def intro():
 
 def splash():
     title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
-    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
-                                       title, text("Loading", "loading…", [600, 80], [0, -160], font=40, color="#d8c9ff", bold=False),
+    loading = {"name": "LoadingPlate", "components": [rt([300, 80], [0, -160]), {"type": "Image", "sprite": "Home/FpsPlate", "raycastTarget": False}],
+               "children": [text("Loading", "loading…", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
+    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+                                       title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]),
+                                       title_shadow("Tidy Rooms", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
                                        block_all()],
                                       extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
+
+
+ANIM = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Anim")
+
+
+def write_anim(name, controller):
+    os.makedirs(ANIM, exist_ok=True)
+    with open(os.path.join(ANIM, name + ".anim.json"), "w") as f:
+        json.dump(controller, f, indent=1)
+        f.write("\n")
+
+
+def reward_anims():
+    hold = "AnimationHolder"
+    write_anim("DailyReward", {
+        "parameters": {"tSixthCollected": "trigger"}, "default": "Hidden",
+        "states": [{"name": "Hidden", "length": 1, "loop": True, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]},
+                   {"name": "DailyRewardArrival", "length": 0.6,
+                    "tracks": [{"property": "alpha", "keys": [[0, 0], [0.25, 1]]},
+                               {"target": hold, "property": "position", "keys": [[0, [0, 900]], [0.45, [0, -30]], [0.6, [0, 0]]]}]},
+                   {"name": "Shown", "length": 1, "loop": True,
+                    "tracks": [{"property": "alpha", "keys": [[0, 1]]}, {"target": hold, "property": "position", "keys": [[0, [0, 0]]]}]},
+                   {"name": "SixthCollected", "length": 0.9,
+                    "tracks": [{"target": hold + "/Body/Days/Day6/Image", "property": "scale",
+                                "keys": [[0, [1, 1]], [0.25, [1.3, 1.3]], [0.5, [1.1, 1.1]], [0.9, [1.25, 1.25]]]}],
+                    "events": [{"time": 0.9, "method": "HideAfterSixtDay"}]},
+                   {"name": "DailyRewardDeparting", "length": 0.5,
+                    "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]},
+                               {"target": hold, "property": "position", "keys": [[0, [0, 0]], [0.15, [0, 40]], [0.5, [0, -1000]]]}],
+                    "events": [{"time": 0.5, "method": "PanelDeparted"}]},
+                   {"name": "Gone", "length": 1, "loop": True, "tracks": [{"property": "alpha", "keys": [[0, 0]]}]}],
+        "transitions": [{"from": "*", "to": "SixthCollected", "trigger": "tSixthCollected"},
+                        {"from": "DailyRewardArrival", "to": "Shown", "atEnd": True},
+                        {"from": "DailyRewardDeparting", "to": "Gone", "atEnd": True}]})
+    write_anim("DailyRewardDay", {
+        "default": "Idle",
+        "states": [{"name": "Idle", "length": 0},
+                   {"name": "DailyRewardDay", "length": 1.2, "loop": True,
+                    "tracks": [{"property": "scale", "keys": [[0, [1.1, 1.1]], [0.6, [1.2, 1.2]], [1.2, [1.1, 1.1]]]},
+                               {"property": "rotation", "keys": [[0, -3], [0.6, 3], [1.2, -3]]}]}]})
+
+
+def press_states(target=None):
+    def track(keys, shade=None):
+        tracks = [{"property": "scale", "keys": keys}]
+        if shade:  # a pressed button darkens a little
+            tracks.append({"property": "color", "keys": shade})
+        for t in tracks:
+            if target:
+                t["target"] = target
+        return tracks
+    dark = "#d2cfe0"
+    return [{"name": "Normal", "length": 0},
+            {"name": "Pressed", "length": 0.08, "tracks": track([[0, [1, 1]], [0.08, [0.92, 0.92]]], [[0, "#ffffff"], [0.08, dark]])},
+            {"name": "Released", "length": 0.16, "tracks": track([[0, [0.92, 0.92]], [0.08, [1.04, 1.04]], [0.16, [1, 1]]],
+                                                                  [[0, dark], [0.16, "#ffffff"]])},
+            {"name": "Highlighted", "length": 0.12, "tracks": track([[0, [0.96, 0.96]], [0.12, [1, 1]]])}]
+
+
+PRESS_TRANSITIONS = [{"from": "*", "to": "Pressed", "bool": "bPointerIn", "value": True},
+                     {"from": "Pressed", "to": "Released", "bool": "bPointerIn", "value": False},
+                     {"from": "*", "to": "Highlighted", "trigger": "Highlighted"},
+                     {"from": "Released", "to": "Normal", "atEnd": True},
+                     {"from": "Highlighted", "to": "Normal", "atEnd": True}]
+
+
+def button_anims():
+    write_anim("Button", {"parameters": {"bPointerIn": False, "Highlighted": "trigger"}, "default": "Normal",
+                          "states": press_states(), "transitions": PRESS_TRANSITIONS})
+    # A room card scales its face, since the carousel scales the card itself; a locked one shakes.
+    shake = {"name": "Shake", "length": 0.4,
+             "tracks": [{"target": "Card", "property": "position",
+                         "keys": [[0, [0, 0]], [0.05, [-22, 0]], [0.15, [22, 0]], [0.25, [-14, 0]], [0.33, [8, 0]], [0.4, [0, 0]]]}]}
+    write_anim("RoomCard", {"parameters": {"bPointerIn": False, "Highlighted": "trigger", "tLocked": "trigger"},
+                            "default": "Normal", "states": press_states("Card") + [shake],
+                            "transitions": [{"from": "*", "to": "Shake", "trigger": "tLocked"},
+                                            {"from": "Shake", "to": "Normal", "atEnd": True}] + PRESS_TRANSITIONS})
+
+
+DIM = [0.42, 0.42, 0.46, 0.75]
+
+
+def reward_panel():
+    days = []
+    for n in range(1, 7):
+        amount = [0, 100, 200, 300, 400, 500, 1000][n]
+        label = "Bonus" if n == 6 else "%d" % amount
+        days.append({"name": "Day%d" % n, "components": [rt([210, 285], [-575 + 230 * (n - 1), 40]),
+                                                         {"type": "Animator", "controller": "Anim/DailyRewardDay"}],
+                     "children": [{"name": "Image", "components": [rt(**STRETCH), {"type": "Image", "color": DIM,
+                                                                                   "sprite": "Home/DayCardSixth" if n == 6 else "Home/DayCard",
+                                                                                   "raycastTarget": False}],
+                                   "children": [text("Day", "Day %d" % n, [200, 60], [0, 108], font=36, color="#ffffff"),
+                                                text("Amount", label, [200, 60], [0, -96], font=40),
+                                                # Days already collected in this run of days
+                                                {"name": "Taken", "active": False, "components": [rt([90, 90], [62, 22]),
+                                                                                                   {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]}]})
+    coins = {"name": "CoinsHolder", "components": [rt([420, 104], [-190, -250])],
+             "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/CoinsPill", "raycastTarget": False}],
+                           "children": [{"name": "Coin", "components": [rt([90, 90], [-150, 0]), {"type": "Image", "sprite": "Home/Coin", "raycastTarget": False}]},
+                                        text("Text", "0", [280, 90], [40, 0], font=60, color="#fff3d6")]}]}
+    body = {"name": "Body", "components": [rt([1500, 750], [0, 0]), {"type": "Image", "sprite": "Home/RewardPanel"}],
+            "children": [text("Title", "Daily reward", [1200, 110], [0, 284], font=70),
+                         {"name": "Days", "components": [rt([1400, 300], [0, 0])], "children": days},
+                         coins,
+                         button("BtnCollect", "Collect", [360, 130], [250, -250], "Canvas/DailyReward", "Collect",
+                                sprite="Menus/ButtonGreen", font=60)]}
+    return {"name": "DailyReward",
+            "components": [rt(**STRETCH), {"type": "Image", "color": [0.08, 0.05, 0.12, 0.6]}, {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+                           {"type": "Animator", "controller": "Anim/DailyReward"}, {"type": "DailyRewards"}],
+            "children": [{"name": "AnimationHolder", "components": [rt(**STRETCH)], "children": [body]}]}
 
 
 def home():
@@ -120,24 +271,49 @@ def home():
               "Drag things to where they belong, drop rubbish in the bin, tap what needs turning or switching, "
               "and wipe the dirt with the duster, brush and sponge. Finish every task before the time runs out!",
               [button("BtnClose", "Got it", [300, 110], [0, -220], "Main Camera", "btnCloseHelpClick")]),
-        popup("PopUpCrossPromotion", "More games", "More tidy games are on their way.",
-              [button("BtnClose", "Close", [300, 110], [0, -220], "Canvas", "ClosePopUpMenuEsc", "PopUpCrossPromotion")]),
+        popup("PopUpCrossPromotion", "More games", "",
+              [button("BtnClose", "Close", [300, 110], [0, -220], "Canvas", "ClosePopUpMenuEsc", "PopUpCrossPromotion")],
+              extra_children=[games_list()]),
         rate_popup(),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/HomeBG", "raycastTarget": False}]},
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+          title_ribbon("Home/TitleRibbon", home_art.TITLE_RIBBON, [0, 260]),
+          title_shadow("Tidy Rooms", [1400, 220], [0, 260], 150, "#8e2f57"),
           text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
           button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
           button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
-          button("BtnMoreGames", "More games", [340, 120], [780, -440], "Main Camera", "btnMoreGamesClick", font=40),
+          more_games_button(),
           {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
-          block_all(), popups]
+          reward_panel(), block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
                             "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas"}]),
                    canvas(ui, disabled=["Canvas/PopUps/PopUpRate"])])
+
+
+GAMES = [("Tidy Garden", "coming soon"), ("Tidy Garage", "coming soon"), ("Tidy Attic", "coming soon")]
+GAMES_LIST = "Canvas/PopUps/PopUpCrossPromotion/AnimationHolder/Body/ContentHolder/GamesList"
+
+
+def games_list():
+    rows = []
+    for name, note in GAMES:
+        rows.append({"name": name.replace(" ", ""), "components": [rt([860, 80], [0, 0]), {"type": "Image", "color": "#f1e4ff", "raycastTarget": False}],
+                     "children": [text("Name", name, [520, 70], [-150, 0], font=40, align="MiddleLeft"),
+                                  text("Note", note, [300, 70], [260, 0], font=32, color="#8b6fb8", bold=False, align="MiddleRight")]})
+    # Laid out by DynamicContentSize when the pop-up opens.
+    return {"name": "GamesList", "components": [rt([860, 290], [0, 0]),
+                                                {"type": "DynamicContentSize", "isVertical": True, "itemSpacing": 12}],
+            "children": rows}
+
+
+def more_games_button():
+    b = button("BtnMoreGames", "More games", [340, 120], [780, -440], "Main Camera", "btnMoreGamesClick", font=40)
+    b["components"][2]["onClick"].append({"target": GAMES_LIST, "method": "SetSizeAndChildern"})
+    return b
 
 
 def rate_popup():
@@ -158,24 +334,59 @@ def rate_popup():
     return p
 
 
+ROOMS = ["Bedroom", "Bathroom", "Kitchen", "Living room", "Study", "Kids' room", "Hallway", "Dressing room"]
+CARD = [450, 370]
+
+
+def room_card(k):
+    face = [{"name": "Picture", "components": [rt([410, 240], [0, 45]), {"type": "Image", "sprite": "BGCompressed/Room%d" % k,
+                                                                         "raycastTarget": False}]},
+            text("Name", ROOMS[k - 1], [420, 70], [0, -142], font=42, color="#ffffff"),
+            {"name": "Lock", "components": [rt([120, 130], [0, 45]), {"type": "Image", "sprite": "Home/Padlock", "raycastTarget": False}]},
+            {"name": "Tick", "active": False, "components": [rt([100, 100], [180, 150]), {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]
+    return {"name": "ButtonPlayRoom%d" % k,
+            "components": [rt(CARD), {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnPlayClick", "arg": k}],
+                                      "onRefusedClick": [{"target": "Main Camera", "method": "LockedRoomClick", "arg": k}],
+                                      "disabledTint": [0.55, 0.55, 0.6, 0.85]},
+                           {"type": "ButtonControll", "changeInteractable": False},
+                           {"type": "Animator", "controller": "Anim/RoomCard"}],
+            "children": [{"name": "Card", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/RoomFrame"}],
+                          "children": face}]}
+
+
+def room_list():
+    content = {"name": "Content",
+               "components": [rt(CARD, [0, 0]), {"type": "GridLayoutGroup", "cellSize": CARD, "spacing": [60, 0]},
+                              {"type": "ScrollRectSnapController", "cellSizeX": CARD[0], "cellSizeY": CARD[1], "spacing": 60,
+                               "lerpingSpeed": 0.2, "focusedElementScale": 1.2, "unfocusedElementsScale": 0.85,
+                               "horizontalList": True, "backwardButton": "Canvas/BtnStepBack",
+                               "forwardButton": "Canvas/BtnStepForward"}],
+               "children": [room_card(k) for k in range(1, 9)]}
+    # Drags that start between the cards move the list too.
+    drag_area = {"name": "DragArea", "components": [rt([1920, 500], [0, 0]), {"type": "Image", "color": [0, 0, 0, 0]}]}
+    return {"name": "RoomList", "components": [rt(CARD, [0, -10]), {"type": "ScrollRect", "content": "Canvas/RoomList/Content"}],
+            "children": [drag_area, content]}
+
+
 def map_scene():
-    rooms = ["Bedroom", "Bathroom", "Kitchen", "Living room", "Study", "Kids' room", "Hallway", "Dressing room"]
-    buttons = []
-    for k in range(1, 9):
-        col, row = (k - 1) % 4, (k - 1) // 4
-        b = button("ButtonPlayRoom%d" % k, "%d" % k, [300, 230], [-510 + 340 * col, 140 - 300 * row],
-                   "Main Camera", "btnPlayClick", k, sprite="Menus/RoomCard", font=90)
-        b["children"].append(text("Name", rooms[k - 1], [300, 60], [0, -80], font=34, color="#ffffff"))
-        buttons.append(b)
     popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
-        popup("PopUpAreYouSure", "Back home?", "Leave the map and go back to the home screen?",
+        popup("PopUpAreYouSure", "Start over?", "Every room but the first locks again, to be tidied anew.",
               [button("BtnYes", "Yes", [260, 110], [-170, -200], "Main Camera", "btnBackYes"),
-               button("BtnNo", "No", [260, 110], [170, -200], "Main Camera", "btnBackNo")]),
+               button("BtnNo", "No", [260, 110], [170, -200], "Main Camera", "btnBackNo", sprite="Menus/ButtonGreen")]),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MapBG", "raycastTarget": False}]},
-          text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6")] + buttons + [
+    step = "Canvas/RoomList/Content"
+    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/MapBackdrop", "raycastTarget": False}]},
+          title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
+          title_shadow("Pick a room", [1200, 140], [0, 430], 84, "#4b2e7a"),
+          text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
+          room_list(),
+          {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
+                                                 {"type": "Button", "onClick": [{"target": step, "method": "BackwardButtonPressed"}]}]},
+          {"name": "BtnStepForward", "components": [rt([110, 110], [340, -330]), {"type": "Image", "sprite": "Home/StepForward"},
+                                                    {"type": "Button", "onClick": [{"target": step, "method": "ForwardButtonPressed"}]}]},
           button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"),
+          button("BtnStartOver", "Start over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
           {"name": "BtnSound", "components": [rt([120, 120], [820, -450]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
@@ -210,6 +421,47 @@ def room_popups():
     ]
 
 
+# The tutorial shows its moves on room 1's things. The anchors are each the only start anchor of
+# their item in room 1's table, so the same item lies under them on every seed: Cobweb*2 on A2
+# (cleaned with the first tool), Blanket_A on A23 (tapped) and Candle on A24 (dragged to E8).
+TUTORIAL_ROOM = 1
+TUTORIAL_ANCHORS = {"F1End": "A2", "F2Start": "A23", "F3Start": "A24", "F3End": "E8"}
+
+
+def layout_anchors(room_no):
+    with open(os.path.join(LAYOUTS, "Room%d.json" % room_no)) as f:
+        return {child["name"] for child in json.load(f).get("children", [])}
+
+
+def tutorial_component():
+    anchors = layout_anchors(TUTORIAL_ROOM)
+    missing = [a for a in TUTORIAL_ANCHORS.values() if a not in anchors]
+    if missing:
+        sys.exit("room %d's layout has no anchor %s for the tutorial" % (TUTORIAL_ROOM, ", ".join(missing)))
+    bg = "BackgroundCanvas/ImageBG/Room%d/" % TUTORIAL_ROOM
+    c = {"type": "Tutorial", "enabled": False, "animPointer": "Canvas/Tutorial/Pointer",
+         "btnHints": "Canvas/HUD/BtnHint", "F1Start": "Canvas/ToolSlot1", "F4Start": "Canvas/HUD/BtnHint"}
+    c.update({field: bg + anchor for field, anchor in TUTORIAL_ANCHORS.items()})
+    return c
+
+
+def tutorial_overlay():
+    """The hand: its picture placed so that the fingertip is on the pointer object's origin, so that
+    the animation moves and scales the hand about its fingertip."""
+    w, h = ui_art.HAND_SIZE
+    tx, ty = ui_art.hand_tip()
+    hidden = [1, 1, 1, 0]
+    picture = {"name": "Picture", "components": [rt([w, h], [w / 2 - tx, ty - h / 2]),
+                                                 {"type": "Image", "sprite": "UI/Hand", "color": hidden, "raycastTarget": False}]}
+    hand = {"name": "Hand", "components": [rt([0, 0], [0, 0])], "children": [picture]}
+    ring = {"name": "Ring", "components": [rt([140, 140], [0, 0]),
+                                           {"type": "Image", "sprite": "UI/TapRing", "color": hidden, "raycastTarget": False}]}
+    pointer = {"name": "Pointer", "active": False,
+               "components": [rt([10, 10], [0, 0]), {"type": "Animator", "controller": "Anim/Pointer"}],
+               "children": [ring, hand]}
+    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [pointer]}
+
+
 def room():
     path = os.path.join(ROOT, "Room.json")
     scene = json.load(open(path))
@@ -222,8 +474,10 @@ def room():
                       "PopUpWatchVideoForTime": "Canvas/PopUps/PopUpWatchVideoForTime",
                       "PopUpVideoNotAvailable": "Canvas/PopUps/PopUpMessage", "PopUpPause": "Canvas/PopUps/PopUpPause",
                       "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion", "menuManager": "Canvas"})
-    cam["components"] = [c for c in cam["components"] if c["type"] != "GameTimer"]
+    cam["components"] = [c for c in cam["components"] if c["type"] not in ("GameTimer", "Tutorial")]
     cam["components"].append({"type": "GameTimer", "txtTimeLeft": "Canvas/HUD/Timer/TxtTimeLeft"})
+    # Switched off until the room has decided that a tutorial is due.
+    cam["components"].append(tutorial_component())
     cam_name = "Main Camera"
     canvas_obj = by_name["Canvas"]
     if not any(c["type"] == "MenuManager" for c in canvas_obj["components"]):
@@ -250,14 +504,21 @@ def room():
         if c["type"] == "RoomScene":
             c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
+    # Over the tools and items, under the input blocker and the pop-ups.
+    canvas_obj["children"] = [ch for ch in canvas_obj["children"] if ch["name"] != "Tutorial"]
+    at = next(i for i, ch in enumerate(canvas_obj["children"]) if ch["name"] == "BlockAll")
+    canvas_obj["children"].insert(at, tutorial_overlay())
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
+    press_feedback(scene["objects"])
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
+    reward_anims()
+    button_anims()
     intro()
     splash()
     home()

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -46,9 +50,11 @@ public:
 
     bool Start(const DisplayOptions& options, OpenError& error) {
         if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+#ifndef __EMSCRIPTEN__
         else if (!HasEnv("SDL_VIDEODRIVER") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
             // No desktop session: only a console display could answer, and probing the others prints noise.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+#endif
         // The game decides when the screen stays awake (SetScreenSleepAllowed).
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -74,7 +80,15 @@ public:
             w = static_cast<int>(std::lround(Camera::ScreenSize.x * s));
             h = static_cast<int>(std::lround(Camera::ScreenSize.y * s));
         }
+#ifdef __EMSCRIPTEN__
+        // The canvas fills the page; the game letterboxes inside it.
+        w = EM_ASM_INT(return window.innerWidth;);
+        h = EM_ASM_INT(return window.innerHeight;);
+#endif
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI; // drawn at the phone's own pixels, not blown up from CSS pixels
+#endif
         SDL_DisplayMode desktop;
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -127,15 +141,15 @@ public:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive a second time as mouse events: the finger events handle them.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(FromWindow(e.button.x, e.button.y));
-                else input.PointerUp(FromWindow(e.button.x, e.button.y));
+                OnMouseButton(input, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // One pointer: while a finger is down the mouse waits.
+                if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) break;
                 input.PointerMove(FromWindow(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
-                if (finger_) break; // one pointer: the first finger
+                if (finger_ || mouseDown_) break; // one pointer: the first finger, or the mouse
                 finger_ = e.tfinger.fingerId;
                 input.PointerDown(FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
@@ -163,6 +177,17 @@ public:
     DrawBackend& Drawing() override { return *backend_; }
 
 private:
+    void OnMouseButton(Input& input, bool down, Vec2 at) {
+        if (down) {
+            if (finger_ || mouseDown_) return;
+            mouseDown_ = true;
+            input.PointerDown(at);
+        } else if (mouseDown_) {
+            mouseDown_ = false;
+            input.PointerUp(at);
+        }
+    }
+
     void OnWindowEvent(Runtime& runtime, Uint8 event) {
         switch (event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
@@ -200,7 +225,9 @@ private:
     std::unique_ptr<SdlDrawBackend> backend_;
     bool vsync_ = false;
     bool focused_ = true, minimised_ = false, paused_ = false;
+    // Who holds the pointer: the first finger or the mouse's left button, never both at once.
     std::optional<SDL_FingerID> finger_;
+    bool mouseDown_ = false;
 };
 
 } // namespace

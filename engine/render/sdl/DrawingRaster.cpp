@@ -28,6 +28,10 @@ constexpr int MaxSide = 8192;
 // resolution and averaged down; big shapes use a smaller factor to bound the mask's memory.
 constexpr long MaxMaskPixels = 4'000'000;
 constexpr float DefaultStrokeWidth = 2;
+// Far beyond any picture; keeps the rasteriser's integer arithmetic in range.
+constexpr float MaxCoordinate = 100'000;
+constexpr int MaxLabelBytes = 1000;
+constexpr float MaxLabelSize = 400;
 
 // The picture being built, premultiplied, so that shapes compose exactly; 16 bits a channel keep
 // a full-screen picture's working memory small.
@@ -233,10 +237,14 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
+bool IsCoordinate(const nlohmann::json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= MaxCoordinate;
+}
+
 bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!IsCoordinate(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -265,7 +273,7 @@ public:
         }
         float width = DefaultStrokeWidth;
         if (shape.contains("width")) {
-            if (!shape["width"].is_number() || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
+            if (!IsCoordinate(shape["width"]) || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
             width = shape["width"].get<float>();
         }
         width *= (sx_ + sy_) / 2;
@@ -275,7 +283,7 @@ public:
             if (!ReadNumbers(shape["rect"], 4, r)) return "rect: expected [x, y, width, height]";
             float radius = 0;
             if (shape.contains("radius")) {
-                if (!shape["radius"].is_number()) return "radius: expected a number of pixels";
+                if (!IsCoordinate(shape["radius"])) return "radius: expected a number of pixels";
                 radius = std::max(0.0f, shape["radius"].get<float>()) * std::min(sx_, sy_);
             }
             r[0] *= sx_, r[1] *= sy_, r[2] *= sx_, r[3] *= sy_;
@@ -370,6 +378,7 @@ private:
     std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
+        if (text.size() > MaxLabelBytes) return "text: longer than " + std::to_string(MaxLabelBytes) + " bytes";
         float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.pictureHeight) / 2};
         if (shape.contains("at")) {
             if (!ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
@@ -377,7 +386,8 @@ private:
         }
         float wanted = 20;
         if (shape.contains("size")) {
-            if (!shape["size"].is_number() || shape["size"].get<float>() < 1) return "size: expected a pixel size";
+            if (!shape["size"].is_number() || shape["size"].get<double>() < 1 || shape["size"].get<double>() > MaxLabelSize)
+                return "size: expected a pixel size of 1 to " + std::to_string(static_cast<int>(MaxLabelSize));
             wanted = shape["size"].get<float>();
         }
         // Drawn at the picture's height scale; a picture squashed one way squashes its labels with it.
@@ -386,7 +396,7 @@ private:
         bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
         float angle = 0;
         if (shape.contains("angle")) {
-            if (!shape["angle"].is_number()) return "angle: expected degrees";
+            if (!IsCoordinate(shape["angle"])) return "angle: expected degrees";
             angle = shape["angle"].get<float>();
         }
         if (text.empty()) return std::nullopt;
@@ -396,6 +406,9 @@ private:
             std::lock_guard<std::mutex> hold(FontCache::DrawLock());
             TTF_Font* font = fonts_.Get(size, bold);
             if (!font) return std::nullopt; // reported once by the font cache
+            int textWidth = 0, textHeight = 0;
+            if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
+                return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
             TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
             rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         }

@@ -1,0 +1,100 @@
+#include "app/Web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Testers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
+
+extern "C" void tidy_audio_helpers(); // web/library.js
+
+namespace app {
+namespace {
+
+engine::Runtime* running = nullptr;
+void (*runFrame)() = nullptr;
+std::filesystem::file_time_type lastWrite{};
+std::uintmax_t lastSize = 0;
+
+// The settings file as last seen: a new time or size means the store rewrote it.
+bool SettingsFileChanged(engine::Runtime& runtime) {
+    std::error_code ec;
+    const std::filesystem::path& file = runtime.Settings().File();
+    auto when = std::filesystem::last_write_time(file, ec);
+    if (ec) return false;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || (when == lastWrite && size == lastSize)) return false;
+    lastWrite = when;
+    lastSize = size;
+    return true;
+}
+
+} // namespace
+
+void WebStarted(engine::Runtime& runtime, void (*frame)()) {
+    tidy_audio_helpers();
+    running = &runtime;
+    runFrame = frame;
+    SettingsFileChanged(runtime);
+    EM_ASM(if (Module.tidyStarted) Module.tidyStarted(););
+}
+
+void WebFrameDone(engine::Runtime& runtime) {
+    static bool first = true;
+    if (first) EM_ASM(Module.tidyFirstFrameMs = performance.now(););
+    first = false;
+    runtime.Settings().FlushIfDirty();
+    if (SettingsFileChanged(runtime)) EM_ASM(Module.tidySyncSaves(););
+}
+
+void WebStopped(int exitCode) {
+    running = nullptr;
+    runFrame = nullptr;
+    engine::Log::Info("game stopped with code " + std::to_string(exitCode));
+    EM_ASM(Module.tidySyncSaves(););
+}
+
+} // namespace app
+
+// Called from the page (and the browser test).
+extern "C" {
+
+// The game's state as JSON text (scene, game state, settings, objects); "null" before the start.
+EMSCRIPTEN_KEEPALIVE const char* tidy_state() {
+    static std::string text;
+    text = app::running ? app::DumpState(*app::running).dump() : "null";
+    return text.c_str();
+}
+
+// Where an object (path or name) or a world point ("@x,y") is on the reference screen, as JSON
+// [x, y] (origin lower left), or "null" when it is not there.
+EMSCRIPTEN_KEEPALIVE const char* tidy_screen_point(const char* target) {
+    static std::string text;
+    app::ScriptTarget at = std::string(target);
+    if (float x = 0, y = 0; std::sscanf(target, "@%f,%f", &x, &y) == 2) at = engine::Vec2{x, y};
+    auto point = app::running ? app::ScreenPointOf(*app::running, at) : std::nullopt;
+    text = point ? nlohmann::json::array({point->x, point->y}).dump() : "null";
+    return text.c_str();
+}
+
+// The browser's back gesture.
+EMSCRIPTEN_KEEPALIVE void tidy_back() {
+    if (app::running) app::running->Service<engine::Input>().KeyDown(engine::Key::Back);
+}
+
+// A frame while the page is hidden (the browser gives hidden pages no animation frames): the
+// pause reaches the game and what it saves reaches the browser's storage.
+EMSCRIPTEN_KEEPALIVE void tidy_hidden_frame() {
+    if (app::runFrame) app::runFrame();
+}
+
+} // extern "C"

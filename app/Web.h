@@ -1,0 +1,17 @@
+// The browser build's side of the main loop: saves copied to the browser's storage after every
+// change, and the hooks the page and the browser test call.
+#pragma once
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// `frame` runs one frame of the loop, for the page to call while hidden.
+void WebStarted(engine::Runtime& runtime, void (*frame)());
+// After each frame: settings written this frame go on to the browser's storage.
+void WebFrameDone(engine::Runtime& runtime);
+void WebStopped(int exitCode);
+
+} // namespace app

@@ -1,0 +1,12 @@
+// A drawing description (an art file, or one entry of an art catalogue) rasterised as the game
+// draws its pictures.
+#include "engine/core/JsonText.h"
+#include "engine/render/DrawingRaster.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto json = engine::ParseJsonText(fuzz::Text(data, size));
+    if (!json) return 0;
+    (void)engine::RasterizeDrawing(json.Value(), "fuzz.art.json");
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "game/menus/DailyRewards.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/menus/StringLoggingExtensions.h"
+
+namespace game {
+
+using engine::Engine;
+
+int DailyRewards::LevelReward = 0;
+
+namespace {
+
+constexpr const char* PanelName = "DailyReward";
+constexpr const char* CollectPath = "DailyReward/AnimationHolder/Body/BtnCollect";
+constexpr const char* CounterPath = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
+
+std::chrono::sys_days CalendarDay(const engine::DateTime& t) {
+    using namespace std::chrono;
+    return sys_days{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
+}
+
+void PlayOn(const std::string& path, const char* state) {
+    if (engine::Object* o = Engine().Find(path))
+        if (auto* anim = o->GetComponent<engine::Animator>()) anim->Play(state);
+}
+
+// The counter's text as a number; anything else counts from 0.
+int ShownCoins(const engine::Text* text) {
+    if (!text) return 0;
+    char* end = nullptr;
+    long v = std::strtol(text->text.c_str(), &end, 10);
+    return end && *end == '\0' && v >= 0 && v < 1'000'000'000 ? static_cast<int>(v) : 0;
+}
+
+} // namespace
+
+RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::DateTime& today) {
+    auto gap = (CalendarDay(today) - CalendarDay(lastVisit)).count();
+    if (gap <= 0) return RewardStep::Nothing;
+    return gap == 1 ? RewardStep::Next : RewardStep::Restart;
+}
+
+void DailyRewards::StoreVisit() {
+    engine::SettingsStore& store = Engine().Settings();
+    store.SetString("VremeQuit", engine::FormatGeneral(Engine().GetClock().Now()));
+    store.Save();
+}
+
+void DailyRewards::Start() {
+    if (engine::Object* o = Engine().Find(CounterPath)) moneyText = o->GetComponent<engine::Text>();
+    if (moneyText) moneyText->text = "0";
+    engine::DateTime today = Engine().GetClock().Now();
+    engine::SettingsStore& store = Engine().Settings();
+    LevelReward = store.GetInt("LevelReward", 0);
+    if (LevelReward < 0 || LevelReward > 6) LevelReward = 0;
+
+    // A missing or unreadable last visit is a first run.
+    auto lastVisit = engine::ParseGeneral(store.GetString("VremeQuit"));
+    if (!store.HasKey("VremeQuit") || !lastVisit) {
+        if (store.HasKey("VremeQuit"))
+            engine::Log::Warning("daily reward: the last visit '" + store.GetString("VremeQuit") +
+                                 "' is not a date; starting afresh");
+        LevelReward = 0;
+        store.SetInt("LevelReward", 0);
+        store.Save();
+        return;
+    }
+    RewardStep step = DecideRewardStep(*lastVisit, today);
+    if (step == RewardStep::Nothing) return;
+    if (step == RewardStep::Next && LevelReward <= 5)
+        ShowDay(LevelReward + 1);
+    else
+        ShowDay(1);
+    engine::Log::Info("daily reward: " +
+                      StringLoggingExtensions::Colored("day " + std::to_string(LevelReward), Colors::yellow) +
+                      (step == RewardStep::Next ? " (the day after the last visit)" : " (started again)"));
+    store.SetInt("LevelReward", LevelReward);
+    // Taken today: coming back to this scene later today must not step again.
+    StoreVisit();
+}
+
+void DailyRewards::ShowDay(int day) {
+    LevelReward = day;
+    // The panel waits unseen and lets the pointer through until it arrives.
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
+    PlayOn(PanelName, "DailyRewardArrival");
+    std::string dayObject = "Day" + std::to_string(day);
+    if (engine::Object* o = Engine().Find(dayObject + "/Image"))
+        if (auto* image = o->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 1};
+    PlayOn(dayObject, "DailyRewardDay");
+    // The days before it in this run of days were collected: they show a tick.
+    for (int d = 1; d < day; ++d)
+        if (engine::Object* o = Engine().Find("Day" + std::to_string(d) + "/Image"))
+            if (engine::Transform* taken = o->GetTransform().Find("Taken"))
+                taken->GetObject().SetActive(true);
+}
+
+void DailyRewards::OnApplicationPause(bool paused) {
+    if (paused) StoreVisit();
+}
+
+void DailyRewards::OnApplicationQuit() {
+    StoreVisit();
+}
+
+void DailyRewards::Collect() {
+    if (LevelReward > 5)
+        TakeSixthReward();
+    else
+        TakeReward();
+}
+
+// Collected: the button shows it cannot be pressed again.
+void DailyRewards::Collected() {
+    rewardCompleted = true;
+    if (engine::Object* o = Engine().Find(CollectPath))
+        if (auto* button = o->GetComponent<engine::Button>()) button->interactable = false;
+}
+
+void DailyRewards::TakeReward() {
+    if (rewardCompleted) return;
+    if (LevelReward != 6) StartRoutine("moneyCounter", DailyRewardAmount[static_cast<size_t>(LevelReward)]);
+    Collected();
+}
+
+void DailyRewards::TakeSixthReward() {
+    bool first = !rewardCompleted;
+    Collected();
+    // The panel's "tSixthCollected" animation ends by calling HideAfterSixtDay.
+    if (first)
+        if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("tSixthCollected");
+}
+
+engine::Routine DailyRewards::moneyCounter(int kolicina) {
+    int current = ShownCoins(moneyText.Get());
+    const int sum = current + kolicina;
+    const int step = kolicina / 10;
+    // Counts in tenths; stops at or past the sum, so any amount and any start ends.
+    while (current < sum && step > 0) {
+        current += step;
+        if (moneyText) moneyText->text = std::to_string(current < sum ? current : sum);
+        co_await engine::WaitForSeconds(0.07f);
+    }
+    if (moneyText) moneyText->text = std::to_string(sum);
+    StoreVisit();
+    co_await engine::WaitForSeconds(0.2f);
+    PlayOn(PanelName, "DailyRewardDeparting");
+}
+
+void DailyRewards::HideAfterSixtDay() {
+    PlayOn(PanelName, "DailyRewardDeparting");
+}
+
+void DailyRewards::PanelDeparted() {
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
+}
+
+} // namespace game

@@ -1,0 +1,49 @@
+// The daily reward calendar of the home scene: a player who comes back on the next calendar day
+// sees the six-day panel slide in with the day reached lit, and collects coins on it. Days run
+// 1 to 6 on consecutive days and start again at day 1 after a gap or after day 6. The last visit
+// ("VremeQuit") is written on pause, on quit, when the day is decided and when a reward is counted.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/platform/Clock.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+enum class RewardStep { Nothing, Next, Restart };
+
+// Next when today is the calendar day after the last visit, Nothing when it is on or before it
+// (the same day, or a clock set back), Restart after a longer gap.
+RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::DateTime& today);
+
+class DailyRewards : public engine::Component {
+public:
+    static constexpr std::array<int, 7> DailyRewardAmount{0, 100, 200, 300, 400, 500, 1000};
+    static int LevelReward;
+
+    bool rewardCompleted = false;
+    engine::Ref<engine::Text> moneyText;
+
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void Collect();
+    void TakeReward();
+    void TakeSixthReward();
+    engine::Routine moneyCounter(int kolicina);
+    void HideAfterSixtDay();
+    // The end of the departing animation: the panel, unseen, stops catching the pointer.
+    void PanelDeparted();
+
+    static void ResetToStart() { LevelReward = 0; }
+
+private:
+    void ShowDay(int day);
+    void Collected();
+    static void StoreVisit();
+};
+
+} // namespace game

@@ -1,0 +1,94 @@
+// The game killed (SIGKILL) at random moments while it plays rooms and saves its progress, many
+// times over one save folder: after every kill the settings file reads back whole, nothing had to
+// be kept aside, and the stored "LastLevel" never went down from the progress a first run made. TIDY_KILLS sets how many kills
+// (`make monkey` asks for 1000).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TestGame.h"
+
+extern char** environ;
+
+namespace tidytest {
+namespace {
+namespace fs = std::filesystem;
+
+int KillsWanted() {
+    const char* n = std::getenv("TIDY_KILLS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 300;
+}
+
+// Starts the game playing `room` with the built-in player, output thrown away.
+pid_t StartGame(const fs::path& saveDir, int room) {
+    std::vector<std::string> args = {TidyroomsBinary().string(), "--headless", "--autoplay", "--room", std::to_string(room),
+                                     "--set", "TUTORIAL=1", "--save-dir", saveDir.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
+    TempDir save;
+    const fs::path file = save.Path() / "settings.json";
+    // One run to its end first: it wins room 1 (progress 2) and tells how long a run takes here,
+    // so that the kills spread over a whole run (start, play, the saves) in any build.
+    const auto began = std::chrono::steady_clock::now();
+    pid_t first = StartGame(save.Path(), 1);
+    ASSERT_GT(first, 0);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    const auto runMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::mt19937 random(15);
+    std::uniform_int_distribution<long> delay(0, runMicros + runMicros / 10);
+    int stored = 1, killed = 0, finished = 0;
+    const int kills = KillsWanted();
+    for (int round = 0; killed < kills && round < kills * 3; ++round) {
+        if (round > 0) {
+            pid_t pid = StartGame(save.Path(), 1 + static_cast<int>(random() % 8));
+            ASSERT_GT(pid, 0);
+            ::usleep(static_cast<useconds_t>(delay(random)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (WIFSIGNALED(status)) ++killed;
+            else ++finished;
+        }
+        ASSERT_TRUE(fs::exists(file)) << "round " << round << ": the settings file is gone";
+        std::ifstream in(file);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "round " << round << ": the settings file is broken";
+        ASSERT_TRUE(j.is_object());
+        int level = j.contains("LastLevel") && j["LastLevel"].is_number_integer() ? j["LastLevel"].get<int>() : 1;
+        ASSERT_GE(level, std::max(stored, 2)) << "round " << round << ": LastLevel went down";
+        stored = level;
+        for (auto& e : fs::directory_iterator(save.Path()))
+            ASSERT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << e.path();
+    }
+    RecordProperty("kills", killed);
+    std::cout << "[ kills ] " << killed << " kills, " << finished << " runs ended before their kill (a run takes "
+              << runMicros / 1000 << " ms), LastLevel " << stored << std::endl;
+    EXPECT_GE(killed, kills);
+}
+
+} // namespace
+} // namespace tidytest

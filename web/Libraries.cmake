@@ -1,0 +1,26 @@
+# The libraries of the browser build, from the static prefix web/deps.sh makes (CMAKE_PREFIX_PATH).
+# The static SDL add-ons export only their "-static" names: the usual names point at them here.
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(box2d REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+if(NOT TARGET Threads::Threads)
+  add_library(Threads::Threads INTERFACE IMPORTED)
+endif()
+foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+find_library(SDL2_GFX_LIBRARY SDL2_gfx REQUIRED)
+add_library(PkgConfig::SDL2_GFX STATIC IMPORTED)
+set_target_properties(PkgConfig::SDL2_GFX PROPERTIES IMPORTED_LOCATION ${SDL2_GFX_LIBRARY})
+target_link_libraries(PkgConfig::SDL2_GFX INTERFACE SDL2::SDL2)
+
+# emcc's C++ library has coroutines only under std::experimental.
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
