@@ -1,43 +1,66 @@
-// The least a drawn frame can cost on a display: clear, one full-screen texture, present. The
+// The least a drawn frame can cost on a display: clear, one full-screen opaque texture in the
+// window's own pixel format copied without blending or scaling, present. It is drawn with SDL
+// itself, on the renderer the game's window made, so that it is the fastest SDL allows there; the
 // drawing and memory figures are read against it, so that they say what the game adds.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <SDL.h>
 
-#include "engine/render/Camera.h"
-#include "engine/render/DrawBackend.h"
-#include "engine/render/Sprite.h"
+#include <vector>
 
 namespace bench {
 
+// The window the display opened (there is one).
+inline SDL_Window* OpenWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// Sets the window's size, as a player resizing it would (offscreen, it takes any size).
+inline bool ResizeWindow(int width, int height) {
+    SDL_Window* window = OpenWindow();
+    if (!window) return false;
+    SDL_SetWindowSize(window, width, height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {}
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    int w = 0, h = 0;
+    return renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == width && h == height;
+}
+
 class FloorFrame {
 public:
-    // Makes the texture at once, so that drawing only draws.
-    explicit FloorFrame(engine::DrawBackend& backend) : backend_(backend) {
-        const engine::Vec2 size = engine::Camera::ScreenSize;
-        picture_ = {{"size", {size.x, size.y}},
-                    {"shapes", {{{"rect", {0, 0, size.x, size.y}}, {"fill", "#6a4c93"}}}}};
-        sprite_.path = "bench/floor";
-        sprite_.width = size.x;
-        sprite_.height = size.y;
-        sprite_.drawing = &picture_;
-        texture_ = backend_.SpriteTexture(sprite_);
+    // Makes the texture at once, at the output's size, so that drawing only draws.
+    FloorFrame() {
+        SDL_Window* window = OpenWindow();
+        renderer_ = window ? SDL_GetRenderer(window) : nullptr;
+        if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
+        texture_ = SDL_CreateTexture(renderer_, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!texture_) return;
+        std::vector<Uint32> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0xff6a4c93);
+        SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
+    ~FloorFrame() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    FloorFrame(const FloorFrame&) = delete;
+    FloorFrame& operator=(const FloorFrame&) = delete;
 
-    bool Ready() const { return static_cast<bool>(texture_); }
+    bool Ready() const { return texture_ != nullptr; }
 
     void Draw() {
-        const engine::Vec2 size = engine::Camera::ScreenSize;
-        backend_.BeginFrame(engine::Color{0, 0, 0, 1});
-        backend_.DrawQuad(texture_, {{{0, size.y}, {size.x, size.y}, {size.x, 0}, {0, 0}}}, engine::Color{1, 1, 1, 1});
-        backend_.EndFrame(true);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
     }
 
 private:
-    engine::DrawBackend& backend_;
-    nlohmann::json picture_;
-    engine::Sprite sprite_;
-    engine::Texture texture_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
 };
 
 } // namespace bench

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -129,12 +131,25 @@ std::optional<MidPlay> OpenMidPlay(benchmark::State& state) {
     return MidPlay{std::move(display), std::move(rt)};
 }
 
+// The window sizes measured: a small window, the reference size, today's common desktops full
+// screen, and the window the game opens on a 1920 x 1080 desktop (90 % of it).
+void WindowSizes(benchmark::internal::Benchmark* b) {
+    for (auto [w, h] : {std::pair{1280, 720}, {1728, 972}, {1920, 1080}, {2560, 1440}, {3840, 2160}}) b->Args({w, h});
+    b->ArgNames({"w", "h"});
+}
+
+bool Resize(benchmark::State& state) {
+    if (bench::ResizeWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return true;
+    state.SkipWithError("the offscreen window cannot take that size");
+    return false;
+}
+
 void BM_DrawRoomFrame(benchmark::State& state) {
     auto room = OpenMidPlay(state);
-    if (!room) return;
+    if (!room || !Resize(state)) return;
     auto& [display, rt] = *room;
-    CountingBackend counted(display->Drawing()); // textures made once, outside the measure
-    engine::DrawFrame(*rt, counted);
+    CountingBackend counted(display->Drawing()); // textures made before the measure
+    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, i == 7 ? counted : display->Drawing());
     for (auto _ : state) engine::DrawFrame(*rt, display->Drawing());
     state.counters["quads"] = counted.quads;
     state.counters["switches"] = counted.switches;
@@ -142,7 +157,22 @@ void BM_DrawRoomFrame(benchmark::State& state) {
     state.counters["scaled"] = counted.scaled;
     state.counters["turned"] = counted.turned;
 }
-BENCHMARK(BM_DrawRoomFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRoomFrame)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Room 8 while the built-in player plays it on: each frame a game step (about 7 us) and a drawing,
+// so that things move, the clock ticks and particles fly, as a player sees it.
+void BM_DrawRoomPlaying(benchmark::State& state) {
+    auto room = OpenMidPlay(state);
+    if (!room || !Resize(state)) return;
+    auto& [display, rt] = *room;
+    app::Autoplay player(*rt, nullptr);
+    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, display->Drawing());
+    for (auto _ : state) {
+        rt->Step(16'667);
+        engine::DrawFrame(*rt, display->Drawing());
+    }
+}
+BENCHMARK(BM_DrawRoomPlaying)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same display drawing only the room frame's biggest quad, the background: how much of the
 // frame is that one picture.
@@ -151,7 +181,7 @@ void BM_DrawRoomBackground(benchmark::State& state) {
     if (!room) return;
     auto& [display, rt] = *room;
     CountingBackend counted(display->Drawing());
-    engine::DrawFrame(*rt, counted);
+    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, i == 7 ? counted : display->Drawing());
     const CountingBackend::Drawn& bg = counted.biggest;
     engine::DrawBackend& backend = display->Drawing();
     for (auto _ : state) {
@@ -167,14 +197,27 @@ BENCHMARK(BM_DrawRoomBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 void BM_DrawFloorFrame(benchmark::State& state) {
     auto display = OpenOffscreen(state);
-    if (!display) return;
-    bench::FloorFrame floor(display->Drawing());
+    if (!display || !Resize(state)) return;
+    bench::FloorFrame floor;
     if (!floor.Ready()) {
         state.SkipWithError("the floor's texture cannot be made");
         return;
     }
     for (auto _ : state) floor.Draw();
 }
-BENCHMARK(BM_DrawFloorFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFloorFrame)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first frame of a room on a display that has drawn nothing yet: every picture of the room
+// is rasterised in it.
+void BM_FirstRoomFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto room = OpenMidPlay(state);
+        if (!room) return;
+        auto started = std::chrono::steady_clock::now();
+        engine::DrawFrame(*room->rt, room->display->Drawing());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+BENCHMARK(BM_FirstRoomFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << "draw_floor: no offscreen display: " << error.message << "\n";
         return 1;
     }
-    bench::FloorFrame floor(display->Drawing());
+    bench::FloorFrame floor;
     if (!floor.Ready()) {
         std::cerr << "draw_floor: the full-screen texture cannot be made\n";
         return 1;

@@ -1,7 +1,10 @@
 // make bench: runs the benchmark program and whole runs of the game, then prints one table of
 // the figures that matter (frame cost, room build, autoplay speed, drawing against a floor,
 // peak memory against a floor).
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,15 +28,29 @@ struct Row {
     std::string figure, value, note;
 };
 
-// Runs a program to its end; its peak resident memory in MiB, or -1.
-double PeakMemoryMiB(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Runs a program to its end; its peak resident memory in MiB, or -1. Its output goes to `output`
+// (none: nowhere); `stampExec` hands it the time of its exec as TIDY_EXEC_NS.
+double PeakMemoryMiB(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::string& output = "", bool stampExec = false) {
     pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         for (auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
         int devnull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devnull, 1);
+        int out = output.empty() ? devnull : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
         ::dup2(devnull, 2);
+        static std::string stamp;
+        if (stampExec) {
+            stamp = "TIDY_EXEC_NS=" + std::to_string(MonotonicNs());
+            ::putenv(stamp.data());
+        }
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -44,6 +61,20 @@ double PeakMemoryMiB(const std::vector<std::string>& argv, const std::vector<std
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The numbers a program printed.
+std::vector<double> Numbers(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<double> out;
+    for (double v; in >> v;) out.push_back(v);
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 std::string Fixed(double v, int decimals) {
@@ -113,15 +144,26 @@ int main(int argc, char** argv) {
         rows.push_back({"autoplay of all eight rooms", Fixed(g, 0) + " s game in " + Fixed(counter("BM_AutoplayAllRooms", "wall_s"), 2) + " s wall",
                         Fixed(counter("BM_AutoplayAllRooms", "speedup"), 0) + "x real time"});
     else missing("autoplay of all eight rooms", notRun);
-    double room = timeMs("BM_DrawRoomFrame"), floorFrame = timeMs("BM_DrawFloorFrame");
-    if (room >= 0 && floorFrame > 0)
-        rows.push_back({"drawing a room frame (software, offscreen, median)", Fixed(room, 2) + " ms",
-                        Fixed(room / floorFrame, 1) + "x the floor (" + Fixed(floorFrame, 2) + " ms: clear + one full-screen texture)"});
-    else missing("drawing a room frame (software, offscreen)", notRun);
-    if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0 && floorFrame > 0)
-        rows.push_back({"of which the room's background alone (median)", Fixed(bg, 2) + " ms",
-                        Fixed(bg / floorFrame, 1) + "x the floor: one full-screen picture, drawn squashed"});
+    for (const char* size : {"1280/h:720", "1728/h:972", "1920/h:1080", "2560/h:1440", "3840/h:2160"}) {
+        std::string roomBench = std::string("BM_DrawRoomFrame/w:") + size, floorBench = std::string("BM_DrawFloorFrame/w:") + size;
+        std::string shown = std::string(size).replace(std::string(size).find("/h:"), 3, " x ");
+        std::string playBench = std::string("BM_DrawRoomPlaying/w:") + size;
+        double r = timeMs(roomBench.c_str()), f = timeMs(floorBench.c_str()), p = timeMs(playBench.c_str());
+        if (r >= 0 && f > 0)
+            rows.push_back({"drawing a room frame at " + shown + " (software, offscreen, median)", Fixed(r, 2) + " ms",
+                            Fixed(r / f, 1) + "x the floor (" + Fixed(f, 2) + " ms: clear + one full-screen texture)"});
+        else missing("drawing a room frame at " + shown, notRun);
+        if (p >= 0 && f > 0)
+            rows.push_back({"a room frame at " + shown + " while played (step + drawing, median)", Fixed(p, 2) + " ms",
+                            Fixed(p / f, 1) + "x the floor"});
+        else missing("a room frame at " + shown + " while played", notRun);
+    }
+    if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0)
+        rows.push_back({"of which the room's background alone (1920 x 1080, median)", Fixed(bg, 2) + " ms", "one full-screen picture"});
     else missing("of which the room's background alone", notRun);
+    if (double first = timeMs("BM_FirstRoomFrame"); first >= 0)
+        rows.push_back({"first frame of room 8 on a new display (median)", Fixed(first, 1) + " ms", "every picture of the room made in it"});
+    else missing("first frame of room 8 on a new display", notRun);
 
     std::string save = (fs::temp_directory_path() / ("tidyrooms-mem-" + std::to_string(::getpid()))).string();
     double headless = PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--set", "TUTORIAL=1",
@@ -138,6 +180,29 @@ int main(int argc, char** argv) {
     else missing("peak memory, headless room 8 autoplay", runFailed);
     if (windowed > 0) rows.push_back({"peak memory, windowed room 8, 15 s (offscreen)", Fixed(windowed, 0) + " MiB", againstFloor(windowed)});
     else missing("peak memory, windowed room 8, 15 s (offscreen)", runFailed);
+    // A whole session on the offscreen display: its peak memory, and how soon rooms show.
+    fs::path session = here / "window_session";
+    std::string sessionOut = (fs::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()) + ".txt")).string();
+    double sessionMem = PeakMemoryMiB({session.string(), "all", "300"}, {"SDL_AUDIODRIVER=dummy"}, sessionOut);
+    std::vector<double> starts = Numbers(sessionOut);
+    if (sessionMem > 0 && starts.size() == 8) {
+        rows.push_back({"peak memory, windowed session through all eight rooms (offscreen)", Fixed(sessionMem, 0) + " MiB",
+                        floorMem > 0 ? "the floor + " + Fixed(sessionMem - floorMem, 0) + " MiB" : ""});
+        rows.push_back({"start of a room to its first frame, rooms 1 to 8 in one session (slowest)",
+                        Fixed(*std::max_element(starts.begin(), starts.end()), 0) + " ms", "median " + Fixed(Median(starts), 0) + " ms"});
+    } else {
+        missing("windowed session through all eight rooms", runFailed);
+    }
+    std::vector<double> firsts;
+    for (int i = 0; i < 5; ++i) {
+        if (PeakMemoryMiB({session.string(), "first"}, {"SDL_AUDIODRIVER=dummy"}, sessionOut, true) > 0)
+            for (double v : Numbers(sessionOut)) firsts.push_back(v);
+    }
+    if (!firsts.empty())
+        rows.push_back({"exec to the first frame of room 8, as --room 8 starts (median of 5)", Fixed(Median(firsts), 0) + " ms",
+                        "offscreen display, the game's start-up and the room's pictures"});
+    else missing("exec to the first frame of room 8", runFailed);
+    fs::remove(sessionOut);
     std::error_code ec;
     fs::remove_all(save, ec);
 

@@ -20,7 +20,7 @@ struct Sprite;
 // A texture of the back end; id 0 is none (nothing is drawn with it).
 struct Texture {
     uint32_t id = 0;
-    float width = 0, height = 0; // pixels of the picture; reference pixels for texts
+    float width = 0, height = 0; // pixels of the picture; for texts and drawings, the reference pixels it is shown at
     explicit operator bool() const { return id != 0; }
 };
 
@@ -45,6 +45,19 @@ public:
     virtual void BeginFrame(Color background) = 0;
     // Textures are made on first use and kept; a sprite that cannot be made gives none (logged once).
     virtual Texture SpriteTexture(const Sprite& sprite) = 0;
+    // The sprite's texture for a quad of this size (reference pixels): a back end may make one at
+    // the size it is shown at, so that it is drawn without scaling.
+    virtual Texture SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
+        (void)shown;
+        return SpriteTexture(sprite);
+    }
+    // Told, before a frame is drawn, the pictures it will draw at their sizes, a back end may make
+    // the missing ones all at once (on several threads) in MakeWanted.
+    virtual void Want(const Sprite& sprite, Vec2 shown) {
+        (void)sprite;
+        (void)shown;
+    }
+    virtual void MakeWanted() {}
     virtual Texture TextTexture(const std::string& text, const TextStyle& style) = 0;
     // A white texel (plain rectangles) and a soft round dot (particles without a sprite).
     virtual Texture WhiteTexture() = 0;

@@ -1,4 +1,4 @@
-// Drawings described in data (Sprite.h) rasterised at their pixel size, antialiased. The SDL back
+// Drawings described in data (Sprite.h) rasterised at their pixel size or any other, antialiased. The SDL back
 // end turns the result into a texture once per sprite; tools and tests read the pixels directly.
 #pragma once
 
@@ -22,8 +22,13 @@ struct RasterizedDrawing {
 };
 
 // Fails only when the drawing has no usable size. Labels need fonts: without a cache one is
-// opened for this call.
+// opened for this call. A width and height draw it scaled to that many pixels (the size it is
+// shown at, so that the picture is crisp and needs no scaling when drawn); 0: its own size.
 Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where,
-                                           FontCache* fonts = nullptr);
+                                           FontCache* fonts = nullptr, int width = 0, int height = 0);
+// Only `rows` of its rows from `firstRow` (-1: to the bottom), as they are in the whole picture:
+// bands made apart and put together are the picture.
+Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                               int width, int height, int firstRow, int rows);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/FrameDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -34,24 +35,32 @@ Quad LocalQuad(const View& view, const Affine2& toWorld, float left, float botto
              view.ToScreen(toWorld.Apply({right, bottom})), view.ToScreen(toWorld.Apply({left, bottom}))}};
 }
 
-void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+// The size a quad is shown at: its top edge and its right edge, in reference pixels.
+Vec2 ShownSize(const Quad& q) {
+    Vec2 top = q.corner[1] - q.corner[0], side = q.corner[2] - q.corner[1];
+    return {std::sqrt(top.x * top.x + top.y * top.y), std::sqrt(side.x * side.x + side.y * side.y)};
+}
+
+Quad SpriteQuad(const View& view, const SpriteRenderer& sr) {
     const Sprite& sprite = *sr.sprite;
-    Texture texture = backend.SpriteTexture(sprite);
-    if (!texture) return;
     Vec2 size = sprite.SizeInUnits();
     float left = -sprite.pivot.x * size.x, right = left + size.x;
     float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
     if (sr.flipX) std::swap(left, right);
     if (sr.flipY) std::swap(bottom, top);
-    backend.DrawQuad(texture, LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top),
-                     WithAlpha(sr.color, alpha));
+    return LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top);
 }
 
-void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha,
-               Color tint) {
-    Rect r = rt.LocalRect();
-    Texture texture = image.sprite ? backend.SpriteTexture(*image.sprite) : backend.WhiteTexture();
+void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+    const Sprite& sprite = *sr.sprite;
+    Quad quad = SpriteQuad(view, sr);
+    Texture texture = backend.SpriteTextureAt(sprite, ShownSize(quad));
     if (!texture) return;
+    backend.DrawQuad(texture, quad, WithAlpha(sr.color, alpha));
+}
+
+Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt) {
+    Rect r = rt.LocalRect();
     if (image.sprite && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
         float aspect = image.sprite->width / image.sprite->height;
         if (r.width / r.height > aspect) {
@@ -64,8 +73,15 @@ void DrawImage(DrawBackend& backend, const View& view, const Image& image, const
             r.height = h;
         }
     }
-    backend.DrawQuad(texture, LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height),
-                     WithAlpha(Tinted(image.color, tint), alpha));
+    return LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha,
+               Color tint) {
+    Quad quad = ImageQuad(view, image, rt);
+    Texture texture = image.sprite ? backend.SpriteTextureAt(*image.sprite, ShownSize(quad)) : backend.WhiteTexture();
+    if (!texture) return;
+    backend.DrawQuad(texture, quad, WithAlpha(Tinted(image.color, tint), alpha));
 }
 
 void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha,
@@ -114,8 +130,21 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
         background = camera->background;
     }
     backend.BeginFrame(background);
+    const std::vector<DrawItem> items = CollectDrawList(runtime);
+    // The pictures first, so that new ones are made together.
+    for (const DrawItem& item : items) {
+        if (!item.visible) continue;
+        if (item.kind == DrawItem::Kind::Sprite) {
+            auto& sr = static_cast<const SpriteRenderer&>(*item.component);
+            backend.Want(*sr.sprite, ShownSize(SpriteQuad(view, sr)));
+        } else if (item.kind == DrawItem::Kind::Image) {
+            auto& image = static_cast<const Image&>(*item.component);
+            if (image.sprite && image.Rect()) backend.Want(*image.sprite, ShownSize(ImageQuad(view, image, *image.Rect())));
+        }
+    }
+    backend.MakeWanted();
     std::optional<Rect> clip;
-    for (const DrawItem& item : CollectDrawList(runtime)) {
+    for (const DrawItem& item : items) {
         if (!item.visible) continue;
         std::optional<Rect> want;
         if (item.clipped) {

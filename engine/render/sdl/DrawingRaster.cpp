@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -13,6 +14,11 @@
 #include "engine/core/Math.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/render/sdl/Fonts.h"
+
+// SDL2_gfx's polygon fill with a buffer of the caller's: exported by the library (its plain
+// filledPolygonRGBA calls it with one buffer for the whole program) but left out of its header.
+extern "C" int filledPolygonRGBAMT(SDL_Renderer* renderer, const Sint16* vx, const Sint16* vy, int n, Uint8 r, Uint8 g,
+                                   Uint8 b, Uint8 a, int** polyInts, int* polyAllocated);
 
 namespace engine {
 namespace {
@@ -27,63 +33,80 @@ constexpr float MaxCoordinate = 100'000;
 constexpr int MaxLabelBytes = 1000;
 constexpr float MaxLabelSize = 400;
 
-// The picture being built, premultiplied, so that shapes compose exactly.
+// The picture being built, premultiplied, so that shapes compose exactly; 16 bits a channel keep
+// a full-screen picture's working memory small.
+// It may hold a band of the picture's rows only, from `top`, so that bands are made on threads of their own.
 struct Accumulator {
     int width, height;
-    std::vector<float> rgba;
-    Accumulator(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.0f) {}
+    int top, pictureHeight;
+    std::vector<uint16_t> rgba;
+    Accumulator(int w, int h, int firstRow, int fullHeight)
+        : width(w), height(h), top(firstRow), pictureHeight(fullHeight),
+          rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
 
     void Over(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
-        float* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        uint16_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         float keep = 1 - a;
-        p[0] = c.r * a + p[0] * keep;
-        p[1] = c.g * a + p[1] * keep;
-        p[2] = c.b * a + p[2] * keep;
-        p[3] = a + p[3] * keep;
+        auto mix = [&](uint16_t& v, float value) {
+            v = static_cast<uint16_t>(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f) + 0.5f);
+        };
+        mix(p[0], c.r);
+        mix(p[1], c.g);
+        mix(p[2], c.b);
+        mix(p[3], 1.0f);
     }
 
     Pixels ToPixels() const {
         Pixels out(width, height);
-        auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         for (size_t i = 0; i < out.data.size(); ++i) {
-            const float* p = &rgba[i * 4];
-            if (p[3] <= 0) continue;
-            out.data[i] = {to8(p[0] / p[3]), to8(p[1] / p[3]), to8(p[2] / p[3]), to8(p[3])};
+            const uint16_t* p = &rgba[i * 4];
+            if (p[3] == 0) continue;
+            float alpha = static_cast<float>(p[3]);
+            auto to8 = [&](uint16_t v) {
+                return static_cast<uint8_t>(std::clamp(static_cast<float>(v) / alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), static_cast<uint8_t>(alpha / 257.0f + 0.5f)};
         }
         // Transparent pixels next to a shape take its colour, so that filtering a scaled texture
-        // does not pull in black at the edges.
-        Pixels bled = out;
+        // does not pull in black at the edges. Only pixels that were shape before count.
+        std::vector<bool> shape(out.data.size());
+        for (size_t i = 0; i < out.data.size(); ++i) shape[i] = out.data[i].a != 0;
+        auto isShape = [&](int x, int y) { return shape[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                if (out.At(x, y).a != 0) continue;
+                if (isShape(x, y)) continue;
                 const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
                 for (int k = 0; k < 4; ++k) {
                     int nx = x + dx[k], ny = y + dy[k];
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height || !isShape(nx, ny)) continue;
                     Rgba8 n = out.At(nx, ny);
-                    if (n.a == 0) continue;
-                    bled.At(x, y) = {n.r, n.g, n.b, 0};
+                    out.At(x, y) = {n.r, n.g, n.b, 0};
                     break;
                 }
             }
-        return bled;
+        return out;
     }
 };
 
-// Pixel bounds [x0, x1) x [y0, y1) of a shape inside the picture.
+// Pixel bounds [x0, x1) x [y0, y1) of a shape inside the rows being made (picture rows), and its
+// area in the whole picture, which sets the mask's resolution the same in every band.
 struct Bounds {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long pictureArea = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int height) {
+Bounds BoundsOf(float minX, float minY, float maxX, float maxY, const Accumulator& acc) {
     Bounds b{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
              static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
     b.x0 = std::max(b.x0, 0);
-    b.y0 = std::max(b.y0, 0);
-    b.x1 = std::min(b.x1, width);
-    b.y1 = std::min(b.y1, height);
+    b.x1 = std::min(b.x1, acc.width);
+    b.pictureArea = static_cast<long>(std::max(0, b.x1 - b.x0)) *
+                    std::max(0, std::min(b.y1, acc.pictureHeight) - std::max(b.y0, 0));
+    b.y0 = std::max(b.y0, acc.top);
+    b.y1 = std::min(b.y1, acc.top + acc.height);
     return b;
 }
 
@@ -93,11 +116,18 @@ Bounds BoundsOf(float minX, float minY, float maxX, float maxY, int width, int h
 class Mask {
 public:
     Mask(Bounds b) : bounds_(b) {
-        long area = static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+        long area = b.pictureArea;
+        if (b.Empty()) return;
         while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        // One byte a sample: a grey ramp palette, so that white is 255 and black 0.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 8,
+                                                  SDL_PIXELFORMAT_INDEX8);
+        if (surface_) {
+            SDL_Color grey[256];
+            for (int i = 0; i < 256; ++i) grey[i] = {Uint8(i), Uint8(i), Uint8(i), 255};
+            SDL_SetPaletteColors(surface_->format->palette, grey, 0, 256);
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        }
     }
     ~Mask() {
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -153,7 +183,15 @@ public:
             ys.push_back(CentreY(p.y));
         }
         Uint8 v = on ? 255 : 0;
-        filledPolygonRGBA(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255);
+        // SDL2_gfx's own polygon buffer is one for the program; drawings are made on several threads.
+        struct Buffer {
+            int* ints = nullptr;
+            int allocated = 0;
+            ~Buffer() { std::free(ints); }
+        };
+        thread_local Buffer buffer;
+        filledPolygonRGBAMT(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255, &buffer.ints,
+                            &buffer.allocated);
     }
 
     // A segment of the given width with round ends.
@@ -183,9 +221,9 @@ public:
                 int sum = 0;
                 for (int sy = 0; sy < factor_; ++sy) {
                     const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch);
-                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>(((x - bounds_.x0) * factor_ + sx) * 4)];
+                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
                 }
-                if (sum) acc.Over(x, y, color, static_cast<float>(sum) * norm);
+                if (sum) acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
             }
         SDL_UnlockSurface(surface_);
     }
@@ -214,7 +252,8 @@ bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
 
 class Painter {
 public:
-    Painter(Accumulator& acc, FontCache& fonts) : acc_(acc), fonts_(fonts) {}
+    // The drawing's pixels are scaled by (sx, sy) into the picture's.
+    Painter(Accumulator& acc, FontCache& fonts, float sx, float sy) : acc_(acc), fonts_(fonts), sx_(sx), sy_(sy) {}
 
     // Draws one shape; the error when it cannot.
     std::optional<std::string> Draw(const nlohmann::json& shape) {
@@ -237,6 +276,7 @@ public:
             if (!IsCoordinate(shape["width"]) || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
             width = shape["width"].get<float>();
         }
+        width *= (sx_ + sy_) / 2;
 
         if (shape.contains("rect")) {
             float r[4];
@@ -244,11 +284,12 @@ public:
             float radius = 0;
             if (shape.contains("radius")) {
                 if (!IsCoordinate(shape["radius"])) return "radius: expected a number of pixels";
-                radius = std::max(0.0f, shape["radius"].get<float>());
+                radius = std::max(0.0f, shape["radius"].get<float>()) * std::min(sx_, sy_);
             }
+            r[0] *= sx_, r[1] *= sy_, r[2] *= sx_, r[3] *= sy_;
             if (!fill && !stroke) return "a rect needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
-            Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(r[0] - h, r[1] - h, r[0] + r[2] + h, r[1] + r[3] + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -266,9 +307,10 @@ public:
         if (shape.contains("ellipse")) {
             float e[4];
             if (!ReadNumbers(shape["ellipse"], 4, e)) return "ellipse: expected [centre x, centre y, radius x, radius y]";
+            e[0] *= sx_, e[1] *= sy_, e[2] *= sx_, e[3] *= sy_;
             if (!fill && !stroke) return "an ellipse needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
-            Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(e[0] - e[2] - h, e[1] - e[3] - h, e[0] + e[2] + h, e[1] + e[3] + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -286,10 +328,11 @@ public:
         if (shape.contains("line")) {
             float l[4];
             if (!ReadNumbers(shape["line"], 4, l)) return "line: expected [x1, y1, x2, y2]";
+            l[0] *= sx_, l[1] *= sy_, l[2] *= sx_, l[3] *= sy_;
             Color color = stroke ? *stroke : fill ? *fill : Color{0, 0, 0, 1};
             float h = width / 2;
             Mask mask(BoundsOf(std::min(l[0], l[2]) - h, std::min(l[1], l[3]) - h, std::max(l[0], l[2]) + h,
-                               std::max(l[1], l[3]) + h, acc_.width, acc_.height));
+                               std::max(l[1], l[3]) + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             mask.Clear();
             mask.Segment({l[0], l[1]}, {l[2], l[3]}, width);
@@ -303,7 +346,7 @@ public:
                 for (const auto& p : list) {
                     float xy[2];
                     if (!ReadNumbers(p, 2, xy)) return "poly: expected a list of [x, y] points";
-                    points.push_back({xy[0], xy[1]});
+                    points.push_back({xy[0] * sx_, xy[1] * sy_});
                 }
             if (points.size() < 3) return "poly: expected at least three [x, y] points";
             if (!fill && !stroke) return "a poly needs a fill or a stroke";
@@ -313,7 +356,7 @@ public:
                 mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
                 mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
             }
-            Mask mask(BoundsOf(mn.x - h, mn.y - h, mx.x + h, mx.y + h, acc_.width, acc_.height));
+            Mask mask(BoundsOf(mn.x - h, mn.y - h, mx.x + h, mx.y + h, acc_));
             if (!mask.Ok()) return std::nullopt;
             if (fill) {
                 mask.Clear();
@@ -336,14 +379,20 @@ private:
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
         if (text.size() > MaxLabelBytes) return "text: longer than " + std::to_string(MaxLabelBytes) + " bytes";
-        float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.height) / 2};
-        if (shape.contains("at") && !ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
-        int size = 20;
+        float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.pictureHeight) / 2};
+        if (shape.contains("at")) {
+            if (!ReadNumbers(shape["at"], 2, at)) return "at: expected [x, y], the label's centre";
+            at[0] *= sx_, at[1] *= sy_;
+        }
+        float wanted = 20;
         if (shape.contains("size")) {
             if (!shape["size"].is_number() || shape["size"].get<double>() < 1 || shape["size"].get<double>() > MaxLabelSize)
                 return "size: expected a pixel size of 1 to " + std::to_string(static_cast<int>(MaxLabelSize));
-            size = static_cast<int>(std::lround(shape["size"].get<float>()));
+            wanted = shape["size"].get<float>();
         }
+        // Drawn at the picture's height scale; a picture squashed one way squashes its labels with it.
+        int size = std::max(1, static_cast<int>(std::lround(wanted * sy_)));
+        double stretch = std::abs(sx_ - sy_) > 0.01f ? static_cast<double>(sx_ / sy_) : 1.0;
         bool bold = shape.contains("bold") && shape["bold"].is_boolean() && shape["bold"].get<bool>();
         float angle = 0;
         if (shape.contains("angle")) {
@@ -351,17 +400,22 @@ private:
             angle = shape["angle"].get<float>();
         }
         if (text.empty()) return std::nullopt;
-        TTF_Font* font = fonts_.Get(size, bold);
-        if (!font) return std::nullopt; // reported once by the font cache
-        int textWidth = 0, textHeight = 0;
-        if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
-            return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
-        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        SDL_Surface* rendered = nullptr;
+        {
+            // Drawings may be made on several threads sharing one font cache.
+            std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+            TTF_Font* font = fonts_.Get(size, bold);
+            if (!font) return std::nullopt; // reported once by the font cache
+            int textWidth = 0, textHeight = 0;
+            if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
+                return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
+            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+            rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        }
         if (!rendered) return std::string("text: cannot be drawn: ") + TTF_GetError();
-        if (std::fmod(angle, 360.0f) != 0) {
+        if (std::fmod(angle, 360.0f) != 0 || stretch != 1.0) {
             // Labels of pictures stored turned are turned back with them.
-            SDL_Surface* turned = rotozoomSurface(rendered, angle, 1.0, SMOOTHING_ON);
+            SDL_Surface* turned = rotozoomSurfaceXY(rendered, angle, stretch, 1.0, SMOOTHING_ON);
             SDL_FreeSurface(rendered);
             if (!turned) return std::string("text: cannot be turned: ") + SDL_GetError();
             rendered = turned;
@@ -373,7 +427,7 @@ private:
         int top = static_cast<int>(std::lround(at[1] - static_cast<float>(rgba->h) / 2));
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
-            int py = top + y;
+            int py = top + y - acc_.top;
             if (py < 0 || py >= acc_.height) continue;
             const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
             for (int x = 0; x < rgba->w; ++x) {
@@ -390,11 +444,18 @@ private:
 
     Accumulator& acc_;
     FontCache& fonts_;
+    float sx_, sy_;
 };
 
 } // namespace
 
-Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts) {
+Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                           int width, int height) {
+    return RasterizeDrawingRows(drawing, where, fonts, width, height, 0, -1);
+}
+
+Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
+                                               int width, int height, int firstRow, int rows) {
     std::string place(where);
     float size[2];
     if (!drawing.is_object() || !drawing.contains("size") || !ReadNumbers(drawing["size"], 2, size))
@@ -402,20 +463,28 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
     int w = static_cast<int>(std::lround(size[0])), h = static_cast<int>(std::lround(size[1]));
     if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return Error{place + ": size: each side must be 1 to " + std::to_string(MaxSide) + " pixels"};
+    float sx = 1, sy = 1;
+    if (width > 0 && height > 0) {
+        width = std::min(width, MaxSide), height = std::min(height, MaxSide);
+        sx = static_cast<float>(width) / size[0], sy = static_cast<float>(height) / size[1];
+        w = width, h = height;
+    }
 
     std::unique_ptr<FontCache> own;
     if (!fonts) {
         own = std::make_unique<FontCache>();
         fonts = own.get();
     }
-    Accumulator acc(w, h);
+    firstRow = std::clamp(firstRow, 0, h);
+    rows = rows < 0 ? h - firstRow : std::clamp(rows, 0, h - firstRow);
+    Accumulator acc(w, rows, firstRow, h);
     RasterizedDrawing out;
     if (drawing.contains("shapes")) {
         const auto& shapes = drawing["shapes"];
         if (!shapes.is_array()) {
             out.errors.push_back(place + ": shapes: expected a list of shapes");
         } else {
-            Painter painter(acc, *fonts);
+            Painter painter(acc, *fonts, sx, sy);
             for (size_t i = 0; i < shapes.size(); ++i)
                 if (auto error = painter.Draw(shapes[i]))
                     out.errors.push_back(place + ": shapes/" + std::to_string(i) + ": " + *error);

@@ -1,8 +1,10 @@
 // The fonts texts and drawing labels use: DejaVu Sans, regular and bold, from Debian's
-// fonts-dejavu-core, opened once per pixel size. Back-end internal (SDL_ttf).
+// fonts-dejavu-core, opened once per pixel size. Back-end internal (SDL_ttf). Threads that share a
+// cache hold DrawLock while they use it.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include <SDL_ttf.h>
@@ -18,6 +20,8 @@ public:
 
     // Null when the font file is missing (logged once).
     TTF_Font* Get(int pixelSize, bool bold);
+    // Held while a cache is used off the main thread: SDL_ttf is not safe on two threads at once.
+    static std::mutex& DrawLock();
 
 private:
     bool ready_ = false;

@@ -1,0 +1,52 @@
+// The SDL back end's sprite textures under a byte budget: pictures not drawn lately are given back
+// once the budget is passed, never those of the frame being drawn.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Display.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/sdl/SdlDrawBackend.h"
+
+namespace tidytest {
+namespace {
+
+SDL_Renderer* DisplayRenderer() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return SDL_GetRenderer(w);
+    return nullptr;
+}
+
+TEST(TextureBudgetTest, PicturesNotDrawnLatelyAreGivenBackAboveTheBudget) {
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({"test", false, true}, error);
+    ASSERT_TRUE(display) << error.message;
+    constexpr size_t Picture = 256 * 256 * 4, Budget = 3 * Picture;
+    engine::SdlDrawBackend backend(DisplayRenderer(), Budget);
+    const nlohmann::json drawing = {{"size", {256, 256}}, {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
+    std::vector<engine::Sprite> sprites(8);
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
+    const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
+
+    // Four pictures in one frame are all kept, over the budget.
+    backend.BeginFrame({0, 0, 0, 1});
+    engine::Texture first[4];
+    for (int i = 0; i < 4; ++i) backend.DrawQuad(first[i] = backend.SpriteTextureAt(sprites[size_t(i)], {256, 256}), quad, {1, 1, 1, 1});
+    backend.EndFrame(false);
+    EXPECT_EQ(backend.TextureBytes(), 4 * Picture);
+
+    // The next pictures, one a frame, push the old ones out; what is drawn stays.
+    for (int frame = 0; frame < 40; ++frame) {
+        backend.BeginFrame({0, 0, 0, 1});
+        backend.DrawQuad(backend.SpriteTextureAt(sprites[4 + size_t(frame) % 4], {256, 256}), quad, {1, 1, 1, 1});
+        backend.DrawQuad(backend.SpriteTextureAt(sprites[0], {256, 256}), quad, {1, 1, 1, 1});
+        backend.EndFrame(false);
+        EXPECT_LE(backend.TextureBytes(), Budget) << frame;
+    }
+    // The one drawn every frame was never made again.
+    EXPECT_EQ(backend.SpriteTextureAt(sprites[0], {256, 256}).id, first[0].id);
+}
+
+} // namespace
+} // namespace tidytest
