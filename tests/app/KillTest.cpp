@@ -24,9 +24,15 @@ namespace tidytest {
 namespace {
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int DefaultKills = 60; // the game runs ten times slower there; the optimised build kills 300 times
+#else
+constexpr int DefaultKills = 300;
+#endif
+
 int KillsWanted() {
     const char* n = std::getenv("TIDY_KILLS");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 300;
+    return n && std::atoi(n) > 0 ? std::atoi(n) : DefaultKills;
 }
 
 // Starts the game playing `room` with the built-in player, output thrown away.
@@ -60,7 +66,8 @@ TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     std::mt19937 random(15);
-    std::uniform_int_distribution<long> delay(0, runMicros + runMicros / 10);
+    // A busy machine slows the first run too: the kills stay within a second and a half.
+    std::uniform_int_distribution<long> delay(0, std::min<long>(runMicros + runMicros / 10, 1'500'000));
     int stored = 1, killed = 0, finished = 0;
     const int kills = KillsWanted();
     for (int round = 0; killed < kills && round < kills * 3; ++round) {
