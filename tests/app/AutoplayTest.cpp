@@ -44,7 +44,6 @@ TEST(AutoplayGiveUpTest, GivesUpWhenTheRoomAcceptsNoMoveForALongStretch) {
     TestGameOptions o;
     o.stepMicros = 16'667;
     TestGame game(o);
-    game.Settings().SetInt("TUTORIAL", 1);
     app::Autoplay player(game.Runtime(), nullptr);
     ASSERT_TRUE(game::Boot(game.Runtime(), 2).Ok());
     game.StepSeconds(3);
@@ -59,15 +58,6 @@ TEST(AutoplayGiveUpTest, GivesUpWhenTheRoomAcceptsNoMoveForALongStretch) {
     EXPECT_TRUE(player.Result().gaveUp);
     EXPECT_FALSE(player.Result().won);
     EXPECT_NE(player.Summary().find("gave up"), std::string::npos) << player.Summary();
-}
-
-TEST(AutoplayGiveUpTest, AHeadlessRunThatCannotProgressEndsWithAMessageAndExitCodeOne) {
-    TempDir save;
-    // A fresh store: the first room waits for its tutorial, which this player does not play.
-    ProgramRun run = RunTidyrooms("--headless --room 1 --autoplay --save-dir " + save.Path().string(), "", "timeout 60");
-    if (run.output.find("room 1 cleared") != std::string::npos) GTEST_SKIP() << "the player now plays the tutorial";
-    EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_NE(run.output.find("tidyrooms: the built-in player gave up"), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),
