@@ -1,7 +1,9 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
 #include <SDL_image.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +215,15 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
     missing_.push_back({&sprite, w, h});
 }
 
+// The browser build has no threads: its pictures are made on the one there is.
+static size_t RasterThreads() {
+#if defined(__EMSCRIPTEN__)
+    return 1;
+#else
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+#endif
+}
+
 // A room's pictures come together in its first frames: they are rasterised on a few threads at
 // once (their labels one at a time, with the one font cache) and made into textures here.
 void SdlDrawBackend::MakeWanted() {
@@ -223,7 +234,7 @@ void SdlDrawBackend::MakeWanted() {
     std::sort(missing_.begin(), missing_.end(), [](const Missing& a, const Missing& b) {
         return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
     });
-    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    const size_t threads = RasterThreads();
     // Big pictures (a room's background) in bands of rows, one job each.
     struct Job {
         size_t picture;
@@ -288,8 +299,10 @@ void SdlDrawBackend::MakeWanted() {
         entry.sizes.push_back({missing_[i].width, missing_[i].height, made});
     }
     missing_.clear();
+#if defined(__GLIBC__)
     // The threads' working memory goes back to the system, not kept in their heaps.
     malloc_trim(0);
+#endif
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {
