@@ -150,6 +150,7 @@ void RegisterRoom(engine::ComponentRegistry& r) {
         .Field("F3Start", &Tutorial::F3Start)
         .Field("F3End", &Tutorial::F3End)
         .Field("F4Start", &Tutorial::F4Start)
+        .Field("itBear", &Tutorial::itBear)
         .Routine("TutorialProgress", &Tutorial::TutorialProgress);
 }
 

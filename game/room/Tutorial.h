@@ -13,6 +13,7 @@
 namespace game {
 
 class CleaningTool;
+class Item;
 
 // The tutorial's steps, numbered as the gameplay has always numbered them.
 enum class TutorialStep : int {
@@ -50,6 +51,8 @@ public:
     engine::Ref<engine::Object> F1Start, F1End, F2Start, F3Start, F3End, F4Start;
     // The first tool, looked up at each tool demonstration.
     engine::Ref<CleaningTool> ct1;
+    // An item the scene may name; nothing in the tutorial reads it.
+    engine::Ref<Item> itBear;
 
     // The name of a marker's first child ("" when it has none), and its number of children.
     static std::string FirstChildName(const engine::Ref<engine::Object>& marker);

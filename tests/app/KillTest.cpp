@@ -35,10 +35,11 @@ int KillsWanted() {
     return n && std::atoi(n) > 0 ? std::atoi(n) : DefaultKills;
 }
 
-// Starts the game playing `room` with the built-in player, output thrown away.
+// Starts the game playing `room` with the built-in player, output thrown away. The first run is a
+// first start (room 1 teaches); the later ones find its completion stored.
 pid_t StartGame(const fs::path& saveDir, int room) {
     std::vector<std::string> args = {TidyroomsBinary().string(), "--headless", "--autoplay", "--room", std::to_string(room),
-                                     "--set", "TUTORIAL=1", "--save-dir", saveDir.string()};
+                                     "--save-dir", saveDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -35,7 +35,7 @@ protected:
 // Room 1's two cobwebs hang far apart: the second one's anchor is moved next to the first, so that
 // one stroke of the duster covers both.
 TEST_F(CleaningToolTest, OneStrokeOverTwoCobwebsCleansBothAndUsesTheDusterUp) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     CleaningTool& duster = Tool("Duster");
     engine::Object& first = Either(Anchor("A1/Cobweb"), Anchor("A3/Cobweb"));
     engine::Object& second = Obj(Anchor("A2/Cobweb"));
@@ -80,7 +80,7 @@ TEST_F(CleaningToolTest, EachToolScrubsAtItsOwnPlaceBesideTheDirtAndComesHome) {
     } cases[] = {{"Brush", 2, "A8/Dirt", {0, 0.3f, 0}}, {"Sponge", 3, "A6/Stain", {0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        StartRoom(1);
+        StartRoom(1, 1, Store::TutorialDone);
         CleaningTool& tool = Tool(c.tool);
         const Vec3 dirt = Pos(Anchor(c.dirt));
         ASSERT_EQ(RoomScene::ToolActionsLeft[c.slot - 1], 2);
@@ -102,7 +102,7 @@ TEST_F(CleaningToolTest, EachToolScrubsAtItsOwnPlaceBesideTheDirtAndComesHome) {
 // answers a tap or a drag. One finger cannot touch anything else while it holds the sponge, so
 // that phase calls the handlers directly.
 TEST_F(CleaningToolTest, WhileOneToolIsOutNoOtherToolOrItemAnswers) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     CleaningTool& duster = Tool("Duster");
     game::Item& picture = ItemOf("Picture1");
     game::Item& candle = ItemOf("Candle");
@@ -146,7 +146,7 @@ TEST_F(CleaningToolTest, WhileOneToolIsOutNoOtherToolOrItemAnswers) {
 TEST_F(CleaningToolTest, ADropBesideTheDirtFindsItWhenTheCircleOverlapsItsCollider) {
     for (auto [gap, found] : {std::pair{0.45f, true}, std::pair{0.55f, false}}) {
         SCOPED_TRACE(gap);
-        StartRoom(1);
+        StartRoom(1, 1, Store::TutorialDone);
         engine::Object& dirt = Obj(Anchor("A8/Dirt"));
         engine::Vec2 min, max;
         dirt.GetComponent<engine::Collider2D>()->WorldBounds(min, max);
@@ -160,7 +160,7 @@ TEST_F(CleaningToolTest, ADropBesideTheDirtFindsItWhenTheCircleOverlapsItsCollid
 // The release after the time-out does nothing: the tool is home by then and its slot stays as it
 // is; a tool whose drag was refused brings no tool home.
 TEST_F(CleaningToolTest, WhenTimeRunsOutWhileAToolIsHeldItFliesHomeAndTheReleaseDoesNothing) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     CleaningTool& sponge = Tool("Sponge");
     engine::Object& stain = Obj(Anchor("A6/Stain"));
     auto slotShown = [&] {

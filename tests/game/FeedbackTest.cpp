@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(FeedbackTest, FourTasksInHalfASecondFlyThreeBurstsAndTheFourthNone) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     const Vec3 starts[] = {{-6, -3, 0}, {-3, -3, 0}, {0, -3, 0}, {7, -4.5f, 0}};
     for (const Vec3& at : starts) {
         Scene().TaskCompleted(at);
@@ -54,7 +54,7 @@ TEST_F(FeedbackTest, FourTasksInHalfASecondFlyThreeBurstsAndTheFourthNone) {
 
 // The flag is set aside as the burst lands, to see when the burst settles it again.
 TEST_F(FeedbackTest, ABurstLandingWhileAToolCleansWaitsLongerAndKeepsTheTaskAnimationUp) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     auto& b = Bursts();
     CleaningTool::bCleaning = true;
     b.ShootPS({0, 0, 0}, {5, 4, 0});
@@ -76,7 +76,7 @@ TEST_F(FeedbackTest, ABurstLandingWhileAToolCleansWaitsLongerAndKeepsTheTaskAnim
 }
 
 TEST_F(FeedbackTest, TheGlowFollowsTheItemInHandAndGoesWhenItIsHomePlacedOrDestroyed) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     game::Glow& glow = *Obj("GLOW").GetComponent<game::Glow>();
     auto shown = [&] { return glow.imgGlow && glow.imgGlow->Enabled(); };
     auto onItem = [&](const game::Item& item) {

@@ -83,13 +83,13 @@ inline CallRecorder& MakeMainCamera(engine::Runtime& rt) {
 // that live for the whole run), then the room, past the 2 s in which it holds input. Error sounds
 // are counted; gestures are the harness's, plus a hold that keeps the finger down.
 //
-// Most room tests make moves of every kind at will, which the tutorial refuses, so by default the
-// store says the tutorial is done; the tutorial's own tests start from a fresh store.
+// A room starts from a fresh store, as a new player meets it. Room 1 then teaches first and
+// refuses every other move, so tests of room 1's moves ask for a tutorial completed earlier.
 enum class Store { TutorialDone, Fresh };
 
 class RoomTest : public ::testing::Test {
 protected:
-    void StartRoom(int room, uint64_t seed = 1, Store store = Store::TutorialDone) {
+    void StartRoom(int room, uint64_t seed = 1, Store store = Store::Fresh) {
         play_.reset();
         TestGameOptions options;
         options.seed = seed;

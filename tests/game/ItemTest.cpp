@@ -47,7 +47,7 @@ class ItemTest : public RoomTest {};
 TEST_F(ItemTest, ADropAtExactlyTheSnapDistanceIsRefusedAndJustInsideItSnaps) {
     for (bool inside : {false, true}) {
         SCOPED_TRACE(inside ? "just inside" : "exactly at");
-        StartRoom(1);
+        StartRoom(1, 1, Store::TutorialDone);
         Item& candle = ItemOf("Candle");
         const Vec3 home = candle.StartPosition;
         const Vec3 anchor = Pos(Anchor("E8"));
@@ -74,7 +74,7 @@ TEST_F(ItemTest, ADropAtExactlyTheSnapDistanceIsRefusedAndJustInsideItSnaps) {
 }
 
 TEST_F(ItemTest, ADraggedItemStopsAtTheLeftAndTopBordersButNotRightOrDown) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     Item& candle = ItemOf("Candle");
     const Vec3 home = candle.StartPosition;
     struct Case {
@@ -167,7 +167,7 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachIsItselfPla
 // No room pairs items that change their look, so one is given an alternative here: placed there,
 // it shows the look named for that anchor.
 TEST_F(ItemTest, AChangingItemOnItsAlternativeAnchorShowsTheLookNamedForIt) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     Item& pillow = ItemOf("Pillow_A");
     pillow.alternativeEndPositions = {&Obj(Anchor("E5"))};
     pillow.alternativeTemplatesName = "Knob_B";
@@ -193,7 +193,7 @@ TEST_F(ItemTest, AnItemWhoseHolderHasFinishedAndGoneIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.holder) + " / " + c.content);
-        StartRoom(c.room);
+        StartRoom(c.room, 1, Store::TutorialDone); // room 1 would teach first
         c.ready(ItemOf(c.holder));
         Tap(c.holder);
         Seconds(2);
@@ -212,7 +212,7 @@ TEST_F(ItemTest, AnItemWhoseHolderHasFinishedAndGoneIsRefused) {
 }
 
 TEST_F(ItemTest, ADragStartedOnAnItemGlidingHomeIsRefused) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     Item& candle = ItemOf("Candle");
     const Vec3 home = candle.StartPosition;
     Drag("Candle", Vec3{3, 3, 0});
@@ -229,7 +229,7 @@ TEST_F(ItemTest, ADragStartedOnAnItemGlidingHomeIsRefused) {
 }
 
 TEST_F(ItemTest, WhenTimeRunsOutWhileAnItemIsHeldItGlidesHomeAndTheReleaseDoesNothing) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     Item& candle = ItemOf("Candle");
     const Vec3 home = candle.StartPosition;
     Hold("Candle", Anchor("E8"));
@@ -262,7 +262,7 @@ TEST_F(ItemTest, TheLastTaskClosesTheRoomAsItsAnimationBegins) {
                  {"changing", "Blanket_A", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StartRoom(1);
+        StartRoom(1, 1, Store::TutorialDone);
         GameData::CompletedTasks = GameData::TotalTasks - 1;
         if (c.drop)
             Drag(c.item, Anchor("E8"));
@@ -342,7 +342,7 @@ TEST_F(ItemTest, AHoldersListEntryIsMetByAnyRegisteredNameEndingWithIt) {
 }
 
 TEST_F(ItemTest, ATurnRunsOnceForADoubleTapAndAlsoWhenThereIsNothingToTurn) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     Item& crooked = ItemOf("Picture1");
     Tap("Picture1");
     Tap("Picture1");
@@ -366,7 +366,7 @@ TEST_F(ItemTest, ATurnRunsOnceForADoubleTapAndAlsoWhenThereIsNothingToTurn) {
 // The drawer fades with the clothes put in it: tints give way to plain white at the first step,
 // and the clothes take the drawer's alpha.
 TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
-    StartRoom(1);
+    StartRoom(1, 1, Store::TutorialDone);
     for (auto [name, end] : {std::pair{"Sweater", "E1"},
                              {"Benkica", "E4"},
                              {"Sock2", "E10"},

@@ -141,6 +141,10 @@ TEST_F(TutorialTest, OnlyTheMoveBeingTaughtIsTakenAndOnlyInItsStep) {
     ASSERT_LT(Phase(), TutorialStep::ToolDrag) << "the demonstration runs";
     Tap(tapItem);
     EXPECT_EQ(Phase(), TutorialStep::ToolDemo) << "no tap during the tool demonstration";
+    ASSERT_TRUE(Tut().ct1);
+    Drag(Tut().ct1->GetObject().Path(), FirstChild(Tut().F1End)); // where the hand carries it
+    EXPECT_EQ(game::CleaningTool::activeToolNo, 0) << "nor the first tool while the hand shows it";
+    EXPECT_EQ(GameData::CompletedTasks, 0);
 
     WaitFor(TutorialStep::ToolDrag);
     Seconds(0.3);
