@@ -248,7 +248,8 @@ def reward_panel():
     days = []
     for n in range(1, 7):
         amount = [0, 100, 200, 300, 400, 500, 1000][n]
-        label = "Bonus" if n == 6 else "%d" % amount
+        # Day 6 pays nothing of its own: its card praises the run of days rather than promise a bonus.
+        label = "Streak!" if n == 6 else "%d" % amount
         days.append({"name": "Day%d" % n, "components": [rt([210, 285], [-575 + 230 * (n - 1), 40]),
                                                          {"type": "Animator", "controller": "Anim/DailyRewardDay"}],
                      "children": [{"name": "Image", "components": [rt(**STRETCH), {"type": "Image", "color": DIM,
