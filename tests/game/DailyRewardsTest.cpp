@@ -183,6 +183,9 @@ TEST_F(DailyRewardsTest, PauseAndQuitRememberTheVisit) {
     EXPECT_FALSE(G().Settings().HasKey("VremeQuit")) << "resuming writes nothing";
     G().Runtime().SendApplicationPause(true);
     EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 11:30:00");
+    clock->Set(At("2026-12-23 12:45"));
+    G().Runtime().SendApplicationQuit();
+    EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 12:45:00");
 }
 
 } // namespace
