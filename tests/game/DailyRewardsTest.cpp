@@ -188,5 +188,13 @@ TEST_F(DailyRewardsTest, PauseAndQuitRememberTheVisit) {
     EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 12:45:00");
 }
 
+TEST_F(DailyRewardsTest, ALastVisitStoredAsANumberIsAFirstStartAndTheWarningShowsIt) {
+    G().Settings().SetInt("VremeQuit", 5);
+    ComeBack(std::nullopt, 3, "2026-12-23 10:00");
+    EXPECT_FALSE(Panel());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_TRUE(G().LogHas("daily reward: the last visit '5' is not a date; starting afresh"));
+}
+
 } // namespace
 } // namespace tidytest
