@@ -1,6 +1,7 @@
 #include "engine/platform/Clock.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -16,20 +17,45 @@ std::string FormatGeneral(const DateTime& t) {
 namespace {
 std::optional<DateTime> Checked(const DateTime& t) {
     using namespace std::chrono;
-    year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
-    if (!ymd.ok() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+    // The plain numbers first: chrono's month and day keep only the low byte of what they are given.
+    if (t.year < 0 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 ||
+        t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
         return std::nullopt;
+    // Then the day must exist in its month (30 April, 29 February of a leap year).
+    year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
+    if (!ymd.ok()) return std::nullopt;
     return t;
+}
+
+// Reads `minDigits` to `maxDigits` decimal digits at `pos` (no sign, no spaces) and moves past them;
+// false when there are fewer, or more digits follow.
+bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
+                int& out) {
+    std::size_t start = pos;
+    out = 0;
+    while (pos < s.size() && pos - start < maxDigits && s[pos] >= '0' && s[pos] <= '9')
+        out = out * 10 + (s[pos++] - '0');
+    bool moreDigits = pos < s.size() && s[pos] >= '0' && s[pos] <= '9';
+    return pos - start >= minDigits && !moreDigits;
+}
+
+bool ReadChar(std::string_view s, std::size_t& pos, char c) {
+    if (pos >= s.size() || s[pos] != c) return false;
+    ++pos;
+    return true;
 }
 } // namespace
 
 std::optional<DateTime> ParseGeneral(std::string_view text) {
     DateTime t;
-    char tail = 0;
-    std::string s(text);
-    int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &t.month, &t.day, &t.year, &t.hour, &t.minute,
-                        &t.second, &tail);
-    if (n != 6) return std::nullopt;
+    std::size_t pos = 0;
+    bool read = ReadNumber(text, pos, 1, 2, t.month) && ReadChar(text, pos, '/') &&
+                ReadNumber(text, pos, 1, 2, t.day) && ReadChar(text, pos, '/') &&
+                ReadNumber(text, pos, 4, 4, t.year) && ReadChar(text, pos, ' ') &&
+                ReadNumber(text, pos, 1, 2, t.hour) && ReadChar(text, pos, ':') &&
+                ReadNumber(text, pos, 1, 2, t.minute) && ReadChar(text, pos, ':') &&
+                ReadNumber(text, pos, 1, 2, t.second) && pos == text.size();
+    if (!read) return std::nullopt;
     return Checked(t);
 }
 

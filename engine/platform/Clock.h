@@ -14,6 +14,8 @@ struct DateTime {
 };
 
 std::string FormatGeneral(const DateTime& t);
+// Reads the general form back (fields of one or two digits, a year of four); nothing when the text is
+// not in that form or not a real date and time.
 std::optional<DateTime> ParseGeneral(std::string_view text);
 // "YYYY-MM-DD HH:MM", as testers write a moment on the command line; nothing when it is not a
 // real date and time.

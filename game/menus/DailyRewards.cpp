@@ -64,9 +64,13 @@ void DailyRewards::Start() {
     // A missing or unreadable last visit is a first run.
     auto lastVisit = engine::ParseGeneral(store.GetString("VremeQuit"));
     if (!store.HasKey("VremeQuit") || !lastVisit) {
-        if (store.HasKey("VremeQuit"))
-            engine::Log::Warning("daily reward: the last visit '" + store.GetString("VremeQuit") +
+        if (store.HasKey("VremeQuit")) {
+            // Shown as stored, whatever its kind (a number is no text to read).
+            nlohmann::json stored = store.ToJson()["VremeQuit"];
+            engine::Log::Warning("daily reward: the last visit '" +
+                                 (stored.is_string() ? stored.get<std::string>() : stored.dump()) +
                                  "' is not a date; starting afresh");
+        }
         LevelReward = 0;
         store.SetInt("LevelReward", 0);
         store.Save();

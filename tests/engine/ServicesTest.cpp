@@ -40,9 +40,29 @@ TEST(ClockTest, GeneralTextFormRoundTripsAndDaysCrossMonthsAndYears) {
     engine::DateTime t{2026, 12, 31, 23, 59, 58};
     EXPECT_EQ(engine::FormatGeneral(t), "12/31/2026 23:59:58");
     EXPECT_EQ(engine::ParseGeneral("12/31/2026 23:59:58"), t);
-    EXPECT_FALSE(engine::ParseGeneral("31/12/2026 23:59:58")) << "month 31 is no date";
-    EXPECT_FALSE(engine::ParseGeneral("garbage"));
-    EXPECT_FALSE(engine::ParseGeneral("02/30/2026 10:00:00"));
+    EXPECT_EQ(engine::ParseGeneral("2/29/2028 7:05:00"), (engine::DateTime{2028, 2, 29, 7, 5, 0}));
+    for (const char* unreadable : {
+             "31/12/2026 23:59:58", // month 31
+             "garbage",
+             "",
+             "02/30/2026 10:00:00",
+             "04/31/2026 10:00:00",
+             "02/29/2027 10:00:00", // not a leap year
+             "00/10/2026 10:00:00",
+             "01/00/2026 10:00:00",
+             "257/01/2026 10:00:00", // 257 would pass as 1 where only its low byte counts
+             "01/257/2026 10:00:00",
+             "01/01/99999999999 10:00:00", // too long for an int
+             "01/01/26 10:00:00",
+             "-1/01/2026 10:00:00",
+             " 01/01/2026 10:00:00",
+             "01/01/2026 24:00:00",
+             "01/01/2026 10:60:00",
+             "01/01/2026 10:00:61",
+             "01/01/2026 10:00:00 ",
+             "01/01/2026 10:00",
+         })
+        EXPECT_FALSE(engine::ParseGeneral(unreadable)) << "'" << unreadable << "'";
     engine::DateTime next = engine::AddDays(t, 1);
     EXPECT_EQ(next.year, 2027);
     EXPECT_EQ(next.month, 1);

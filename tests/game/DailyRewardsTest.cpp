@@ -63,10 +63,11 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         const char* last;
         int stored;
         const char* today;
-        int day; // the day shown, 0: no panel
+        int day; // the day shown, 0: no panel, FirstStart: no panel and the days start again
     };
+    constexpr int FirstStart = -1;
     const Case cases[] = {
-        {nullptr, -1, "2026-12-23 10:00", 0},              // first start
+        {nullptr, -1, "2026-12-23 10:00", FirstStart},     // first start
         {"12/23/2026 08:00:00", 3, "2026-12-23 21:00", 0}, // same day
         {"12/22/2026 23:59:00", 3, "2026-12-23 00:01", 4}, // next day
         {"12/21/2026 10:00:00", 3, "2026-12-23 10:00", 1}, // a day missed
@@ -83,7 +84,9 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         {"02/28/2028 10:00:00", 2, "2028-03-01 10:00", 1}, // leap year: 29 February was missed
         {"02/29/2028 10:00:00", 2, "2028-03-01 10:00", 3},
         {"12/31/2024 10:00:00", 2, "2027-01-01 10:00", 1}, // years away
-        {"not a date", 4, "2026-12-23 10:00", 0},          // an unreadable last visit: a first start
+        {"not a date", 4, "2026-12-23 10:00", FirstStart}, // an unreadable last visit
+        {"257/01/2026 10:00:00", 2, "2026-01-02 10:00", FirstStart},
+        {"01/01/99999999999 10:00:00", 2, "2026-01-02 10:00", FirstStart},
         {"12/22/2026 10:00:00", 9, "2026-12-23 10:00", 1}, // a stored day out of range counts as none
         {"12/22/2026 10:00:00", -3, "2026-12-23 10:00", 1},
     };
@@ -93,12 +96,9 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         Fresh();
         ComeBack(c.last ? std::optional<std::string>(c.last) : std::nullopt, c.stored, c.today);
         G().StepSeconds(0.3);
-        if (c.day == 0) {
+        if (c.day <= 0) {
             EXPECT_FALSE(Panel()) << "no panel";
-            if (!c.last || std::string(c.last) == "not a date")
-                EXPECT_EQ(Stored(), 0);
-            else
-                EXPECT_EQ(Stored(), c.stored) << "nothing stored";
+            EXPECT_EQ(Stored(), c.day == FirstStart ? 0 : c.stored);
             continue;
         }
         ASSERT_TRUE(Panel());
@@ -183,6 +183,17 @@ TEST_F(DailyRewardsTest, PauseAndQuitRememberTheVisit) {
     EXPECT_FALSE(G().Settings().HasKey("VremeQuit")) << "resuming writes nothing";
     G().Runtime().SendApplicationPause(true);
     EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 11:30:00");
+    clock->Set(At("2026-12-23 12:45"));
+    G().Runtime().SendApplicationQuit();
+    EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 12:45:00");
+}
+
+TEST_F(DailyRewardsTest, ALastVisitStoredAsANumberIsAFirstStartAndTheWarningShowsIt) {
+    G().Settings().SetInt("VremeQuit", 5);
+    ComeBack(std::nullopt, 3, "2026-12-23 10:00");
+    EXPECT_FALSE(Panel());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_TRUE(G().LogHas("daily reward: the last visit '5' is not a date; starting afresh"));
 }
 
 } // namespace
