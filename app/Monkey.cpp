@@ -188,6 +188,9 @@ void Monkey::Check() {
         } else {
             const nlohmann::json& j = parsed.Value();
             int stored = j.contains("LastLevel") && engine::IsIntNumber(j["LastLevel"]) ? engine::ToInt(j["LastLevel"]) : 1;
+            // The map's "start over", once confirmed, locks the rooms again on purpose.
+            const bool startedOver = stored == 1 && GameData::LastLevel == 1 && runtime_.ActiveSceneName() == "Map";
+            if (startedOver) maxStoredLevel_ = 1;
             if (stored < maxStoredLevel_) Fail("the stored LastLevel went down to " + std::to_string(stored));
             maxStoredLevel_ = std::max(maxStoredLevel_, stored);
         }
@@ -196,6 +199,10 @@ void Monkey::Check() {
 
 void Monkey::Next() {
     engine::Input& input = runtime_.Service<engine::Input>();
+    if (away_) {
+        runtime_.SendApplicationPause(false);
+        away_ = false;
+    }
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<game::Item*> items;
     std::vector<game::CleaningTool*> tools;
@@ -264,7 +271,10 @@ void Monkey::Next() {
     } else if (r < 0.72 && !items.empty()) tap(Pick(items)->GetTransform().Position());
     else if (r < 0.82 && !buttons.empty()) tap(Pick(buttons)->GetTransform().Position());
     else if (r < 0.87) input.KeyDown(engine::Key::Back);
-    else if (r < 0.95) tap(RandomWorldPoint());
+    else if (r < 0.89) {
+        runtime_.SendApplicationPause(true); // another app in front, until the next gesture
+        away_ = true;
+    } else if (r < 0.95) tap(RandomWorldPoint());
     else pause = 2 + unit(rng_) * 6; // a long look out of the window
     ++sent_;
     nextAt_ = runtime_.GetTime().Seconds() + pause;

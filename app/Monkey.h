@@ -56,6 +56,7 @@ private:
     int sent_ = 0;
     double nextAt_ = 0;
     bool dragging_ = false;
+    bool away_ = false; // the window lost its focus with the last gesture
     engine::Vec2 dragFrom_, dragTo_;
     int dragFrame_ = 0, dragFrames_ = 0;
 

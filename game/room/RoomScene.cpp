@@ -121,6 +121,7 @@ void RoomScene::KeepRoomDecoration(Transform& parent) {
 
 engine::Routine RoomScene::WaitStart() {
     const int serial = pauseSerial_;
+    ReleaseComing();
     co_await engine::WaitForSeconds(2);
     if (serial == pauseSerial_) bPause = false;
 }

@@ -126,7 +126,13 @@ private:
     // A new pause: a release that was waiting for an older one (DelayPause, the start's 2 s) lets
     // it be.
     void HoldPause();
+    // Nothing holds the room: it plays, or only a release is on its way to it. A request that
+    // pauses the room (a video, the other games) then takes the pause as its own.
+    bool PauseFree() const;
+    // A release of the current pause is waiting (DelayPause, the start's 2 s).
+    void ReleaseComing() { releasingSerial_ = pauseSerial_; }
     int pauseSerial_ = 0;
+    int releasingSerial_ = -1;
     void ReleaseVideoPause();
     void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);

@@ -42,7 +42,7 @@ void RoomScene::ShowHint() {
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
         // The room waits while the video is shown; only this request releases the pause it set.
-        if (!bPause) {
+        if (PauseFree()) {
             HoldPause();
             bVideoPause = true;
         }

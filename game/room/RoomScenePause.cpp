@@ -16,10 +16,15 @@ namespace game {
 
 bool RoomScene::AllTasksDone() const { return GameData::CompletedTasks == GameData::TotalTasks; }
 
-// A hint on screen cannot be paused: it would run out unseen behind the pause pop-up.
+// A hint on screen cannot be paused: it would run out unseen behind the pause pop-up. Nor can a
+// pop-up or an advertisement: the pause pop-up would open under it.
 bool RoomScene::CanPause() const {
-    return !bPause && !Tutorial::bTutorial && !bTaskAnim && !AllTasksDone() && !bHintActivated;
+    if (bPause || Tutorial::bTutorial || bTaskAnim || AllTasksDone() || bHintActivated) return false;
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return false;
+    return Menu::OpenMenus().empty();
 }
+
+bool RoomScene::PauseFree() const { return !bPause || releasingSerial_ == pauseSerial_; }
 
 bool RoomScene::ClockHeld() {
     if (engine::Engine().ApplicationPaused()) return true;
@@ -76,6 +81,7 @@ void RoomScene::HoldPause() {
 
 engine::Routine RoomScene::DelayPause() {
     const int serial = pauseSerial_;
+    ReleaseComing();
     co_await engine::WaitForSeconds(0.7f);
     if (serial == pauseSerial_) bPause = false;
 }
@@ -137,7 +143,7 @@ void RoomScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
 void RoomScene::btnMoreAppsClick() {
     if (Tutorial::bTutorial || bTaskAnim || AllTasksDone() || GameData::bOutOfTime) return;
     if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
-    bMoreAppsPause = !bPause;
+    bMoreAppsPause = PauseFree();
     if (bMoreAppsPause) HoldPause();
     Play(&SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);

@@ -275,6 +275,49 @@ TEST_F(TimeVideoTest, WatchingForMoreTime) {
     }
 }
 
+// A request made while an older pause is only on its way out takes the room as its own: the older
+// release does not free the room under the video or the other games, and a focus loss waits for
+// them instead of opening the pause pop-up underneath.
+TEST_F(TimeVideoTest, ARequestMadeWhileAReleaseIsComingKeepsTheRoomAndTheFocusLossWaits) {
+    struct Case {
+        const char* name;
+        bool otherGames;
+    };
+    for (const Case c : {Case{"hint video", false}, Case{"other games", true}}) {
+        SCOPED_TRACE(c.name);
+        RunOut(1, Outcome::Finish);
+        Tap(Button("PopUpWatchVideoForTime", "BtnWatch"));
+        Seconds(5.2); // rewarded: the room is released 0.7 s later
+        ASSERT_EQ(GameData::TimeLeft, 60);
+        Seconds(0.3);
+        GameData::HintsLeft = 0;
+        if (c.otherGames) {
+            Tap("Canvas/HUD/BtnMenu");
+            Tap("Canvas/HUD/MoreOptionsMenu/Panel/BtnMoreApps");
+            ASSERT_TRUE(Open("PopUpCrossPromotion"));
+        } else {
+            Tap("Canvas/HUD/BtnHint");
+            ASSERT_TRUE(AdShown());
+        }
+        Seconds(1);
+        EXPECT_TRUE(RoomScene::bPause) << "the older release let the request's pause be";
+        game->Runtime().SendApplicationPause(true);
+        Seconds(0.5);
+        EXPECT_FALSE(Open("PopUpPause")) << "not under the request";
+        if (c.otherGames) {
+            Tap(Button("PopUpCrossPromotion", "BtnClose"));
+        } else {
+            Seconds(4); // the video ends, its hint shows for 5 s
+            EXPECT_TRUE(HintShown());
+            EXPECT_FALSE(Open("PopUpPause")) << "the earned hint is seen";
+            Seconds(5.5);
+        }
+        Seconds(1.5);
+        EXPECT_TRUE(Open("PopUpPause")) << "the room pauses as soon as it may";
+        game->Runtime().SendApplicationPause(false);
+    }
+}
+
 TEST_F(TimeVideoTest, NoVideoEndsTheLevelAndTheBackKeyCannotPauseItThen) {
     RunOut(0, Outcome::Finish);
     Tap(Button("PopUpWatchVideoForTime", "BtnWatch"));
