@@ -127,16 +127,21 @@ void FPS_Counter::Update() {
     timeleft = updateInterval;
 }
 
-void ShowFrameRateCounter() {
-    engine::Runtime& runtime = Engine();
-    engine::Object* root = runtime.CreateObject("FrameRate");
+engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name) {
+    engine::Object* root = runtime.CreateObject(name);
     runtime.DontDestroyOnLoad(*root);
     root->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
     auto* rect = root->AddComponent<engine::RectTransform>();
     rect->sizeDelta = {1920, 1080};
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingLayer = engine::SortingLayerNamed("UI");
-    canvas->sortingOrder = 2000;
+    canvas->sortingOrder = 2000; // above pop-ups and ads
+    return root;
+}
+
+void ShowFrameRateCounter() {
+    engine::Runtime& runtime = Engine();
+    engine::Object* root = CreateTopOverlay(runtime, "FrameRate");
 
     engine::Object* plate = runtime.CreateObject("Plate", &root->GetTransform());
     auto* plateRect = plate->AddComponent<engine::RectTransform>();

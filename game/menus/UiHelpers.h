@@ -57,6 +57,8 @@ public:
 };
 
 // The frame-rate counter in the screen's upper left corner, over every scene (testers' --fps).
+// A screen-wide canvas above pop-ups and ads that outlives scene loads.
+engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name);
 void ShowFrameRateCounter();
 
 } // namespace game

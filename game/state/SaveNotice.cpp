@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/menus/UiHelpers.h"
 
 namespace game {
 
@@ -19,14 +20,7 @@ void SaveNotice::AfterLateUpdate(engine::Runtime& runtime) {
         label_.Reset();
         return;
     }
-    engine::Object* root = runtime.CreateObject("SaveNotice");
-    runtime.DontDestroyOnLoad(*root);
-    root->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
-    auto* rect = root->AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {1920, 1080};
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortingLayer = engine::SortingLayerNamed("UI");
-    canvas->sortingOrder = 2000; // above pop-ups and ads
+    engine::Object* root = CreateTopOverlay(runtime, "SaveNotice");
 
     engine::Object* line = runtime.CreateObject("Text", &root->GetTransform());
     auto* lineRect = line->AddComponent<engine::RectTransform>();

@@ -14,17 +14,12 @@
 #include "engine/render/FrameDraw.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
+#include "tests/support/SdlDisplay.h"
 #include "game/Game.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
 namespace {
-
-SDL_Renderer* DisplayRenderer() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return SDL_GetRenderer(w);
-    return nullptr;
-}
 
 void Resize(int width, int height) {
     for (Uint32 id = 1; id < 64; ++id)

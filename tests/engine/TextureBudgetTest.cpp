@@ -8,15 +8,10 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
+#include "tests/support/SdlDisplay.h"
 
 namespace tidytest {
 namespace {
-
-SDL_Renderer* DisplayRenderer() {
-    for (Uint32 id = 1; id < 64; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) return SDL_GetRenderer(w);
-    return nullptr;
-}
 
 TEST(TextureBudgetTest, PicturesNotDrawnLatelyAreGivenBackAboveTheBudget) {
     engine::Display::OpenError error;
