@@ -35,7 +35,8 @@ Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
         sprite->height = static_cast<float>(size->second);
     } else {
         auto entry = assets.FindResource(path, "art");
-        if (!entry) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
+        if (Assets::IsMissing(entry)) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
+        if (!entry) return Error{"sprite '" + std::string(path) + "': " + entry.Message()};
         const nlohmann::json& art = *entry.Value().json;
         const std::string& file = entry.Value().file;
         auto isSize = [](const nlohmann::json& v) { return IsFloatNumber(v) && v.get<float>() > 0; };
