@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/Run.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
@@ -84,6 +85,13 @@ std::string Autoplay::Summary() const {
                std::to_string(o.gestures) + " gestures)";
     return room + (o.won ? " cleared: " : " lost: ") + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) +
            " tasks, " + game::GameTimer::Format(o.timeLeft) + " left, " + std::to_string(o.gestures) + " gestures";
+}
+
+int Autoplay::ExitCode(std::ostream& err) const {
+    if (!outcome_.gaveUp) return 0;
+    std::string summary = Summary();
+    err << "tidyrooms: the built-in player " << summary.substr(summary.find(": ") + 2) << "\n";
+    return ExitFailure;
 }
 
 bool Autoplay::Busy() const {

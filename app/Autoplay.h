@@ -35,6 +35,8 @@ public:
     };
     const Outcome& Result() const { return outcome_; }
     std::string Summary() const;
+    // How the player ends a run: when it gave up, a line on `err` and ExitFailure, else 0.
+    int ExitCode(std::ostream& err) const;
 
     static constexpr float GesturePause = 0.7f;  // seconds between gestures
     static constexpr float DragSeconds = 0.45f;  // how long a drag takes

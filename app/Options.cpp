@@ -53,6 +53,16 @@ std::string CheckDumpPath(const std::string& file) {
     return "";
 }
 
+// The settings folder: made when missing, but never an empty name (that would mean the player's
+// real folder) nor something that is already there as a file.
+std::string CheckSaveDir(const std::string& folder) {
+    if (folder.empty()) return "expected a folder, got an empty name";
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "expected a folder, " + folder + " is a file";
+    return "";
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -72,7 +82,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(PositiveUpTo(MaxCount));
     cli.add_option("--seed", o.seed, "Fixed seed for everything random");
     cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)")
-        ->check([](const std::string& v) { return v.empty() ? std::string("expected a folder, got an empty name") : ""; });
+        ->check(CheckSaveDir);
     cli.add_option("--assets", o.assetsDir, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
 

@@ -102,10 +102,8 @@ bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drive
 // The testers' dump and the stress test's report; an exit code.
 int Finish(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (int code = drivers.testers.Finish(runtime, options); code != 0) return code;
-    if (drivers.autoplay && drivers.autoplay->Result().gaveUp) {
-        std::cerr << "tidyrooms: the built-in player " << drivers.autoplay->Summary().substr(drivers.autoplay->Summary().find(": ") + 2) << "\n";
-        return 1;
-    }
+    if (drivers.autoplay)
+        if (int code = drivers.autoplay->ExitCode(std::cerr); code != 0) return code;
     if (Monkey* monkey = drivers.monkey.get()) {
         for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
         std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "

@@ -52,7 +52,8 @@ void WebFrameDone(engine::Runtime& runtime) {
     static bool first = true;
     if (first) EM_ASM(Module.tidyFirstFrameMs = performance.now(););
     first = false;
-    runtime.Settings().FlushIfDirty();
+    // With the frame's time, so that a failed save waits its pause as on the desktop.
+    runtime.Settings().FlushIfDirty(runtime.GetTime().UnscaledMicros());
     if (SettingsFileChanged(runtime)) EM_ASM(Module.tidySyncSaves(););
 }
 

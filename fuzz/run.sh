@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-180}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# libFuzzer ends a timed run without the process's clean-up, so the targets' scratch folders go
+# into one of ours, removed at the end.
+export TMPDIR=$PWD/build/fuzz/tmp
+mkdir -p "$TMPDIR"
 status=0
 for target in SettingsFile Scene Art Script Ads; do
     corpus=build/fuzz/corpus/$target
@@ -29,4 +33,5 @@ for target in SettingsFile Scene Art Script Ads; do
         grep -m3 -E 'ERROR|SUMMARY|runtime error|deadly signal' "$log"
     fi
 done
+rm -rf "$TMPDIR"
 exit $status

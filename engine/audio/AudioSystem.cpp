@@ -87,7 +87,9 @@ Result<AudioClipRef> AudioSystem::TryLoadClip(std::string_view path) {
         clip->seconds = static_cast<float>(seconds.Value());
     } else {
         auto entry = assets.FindResource(path, "synth");
-        if (!entry) return Error{"no audio clip '" + std::string(path) + "' (neither a .wav, an .ogg nor a .synth.json)"};
+        if (Assets::IsMissing(entry))
+            return Error{"no audio clip '" + std::string(path) + "' (neither a .wav, an .ogg nor a .synth.json)"};
+        if (!entry) return Error{"audio clip '" + std::string(path) + "': " + entry.Message()};
         auto score = ParseSynth(*entry.Value().json, entry.Value().file);
         if (!score) return Error{score.Message()};
         clip->synth = entry.Value().json;

@@ -66,8 +66,9 @@ static std::string KindSuffix(std::string_view kind) {
     return kind.empty() ? ".json" : "." + std::string(kind) + ".json";
 }
 
-const nlohmann::json* Assets::CatalogueEntry(std::string_view path, std::string_view kind, std::string& file) {
+Result<const nlohmann::json*> Assets::CatalogueEntry(std::string_view path, std::string_view kind, std::string& file) {
     std::string p(path);
+    std::optional<Error> unreadable; // the first catalogue that could not be read
     size_t cut = p.rfind('/');
     while (cut != std::string::npos) {
         std::string catalogue = "resources/" + p.substr(0, cut) + ".catalog.json";
@@ -82,11 +83,14 @@ const nlohmann::json* Assets::CatalogueEntry(std::string_view path, std::string_
                     file = (root_ / catalogue).string() + " [" + sectionName + "/" + entry + "]";
                     return &cat[sectionName][entry];
                 }
+            } else if (!unreadable) {
+                unreadable = Error{json.Message()};
             }
         }
         cut = cut == 0 ? std::string::npos : p.rfind('/', cut - 1);
     }
-    return nullptr;
+    if (unreadable) return *unreadable;
+    return static_cast<const nlohmann::json*>(nullptr);
 }
 
 Result<Assets::Entry> Assets::FindResource(std::string_view path, std::string_view kind) {
@@ -99,8 +103,14 @@ Result<Assets::Entry> Assets::FindResource(std::string_view path, std::string_vi
         return Entry{json.Value(), (root_ / relative).string()};
     }
     std::string file;
-    if (const nlohmann::json* entry = CatalogueEntry(path, kind, file)) return Entry{entry, file};
-    return Error{"no resource '" + std::string(path) + "'" + (kind.empty() ? "" : " of kind " + std::string(kind))};
+    auto entry = CatalogueEntry(path, kind, file);
+    if (!entry) return Error{entry.Message()};
+    if (entry.Value()) return Entry{entry.Value(), file};
+    return Error{std::string(MissingPrefix) + std::string(path) + "'" + (kind.empty() ? "" : " of kind " + std::string(kind))};
+}
+
+bool Assets::IsMissing(const Result<Entry>& found) {
+    return !found && found.Message().starts_with(MissingPrefix);
 }
 
 bool Assets::HasResource(std::string_view path, std::string_view kind) {

@@ -37,7 +37,10 @@ public:
     };
     // A JSON resource of the given kind: kind "" is a template ("Items/Room1/Pillow_A.json"),
     // "art" a drawing description ("BGCompressed/Room1.art.json" or an "art" catalogue entry).
+    // The error names the file when one that would hold the resource cannot be read.
     Result<Entry> FindResource(std::string_view path, std::string_view kind = "");
+    // True when FindResource found no file or entry at all, rather than a file it cannot read.
+    static bool IsMissing(const Result<Entry>& found);
     bool HasResource(std::string_view path, std::string_view kind = "");
     // A plain file resource such as a picture or a sound ("Sounds/Click" + ".wav").
     std::optional<std::filesystem::path> FindResourceFile(std::string_view path, std::string_view extension) const;
@@ -53,7 +56,10 @@ public:
 
 private:
     void LoadProject();
-    const nlohmann::json* CatalogueEntry(std::string_view path, std::string_view kind, std::string& file);
+    // The entry, or null when no catalogue holds it; an error when none holds it and one of them
+    // cannot be read.
+    Result<const nlohmann::json*> CatalogueEntry(std::string_view path, std::string_view kind, std::string& file);
+    static constexpr std::string_view MissingPrefix = "no resource '";
 
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;

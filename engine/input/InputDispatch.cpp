@@ -44,7 +44,7 @@ float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 } // namespace
 
 Object* PointerDispatcher::Raycast(Vec2 screen) const {
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(runtime_);
     if (!camera) return nullptr;
     Vec2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 100}).XY();
     std::vector<Collider2D*> hits = runtime_.Service<PhysicsWorld>().OverlapPoint(world, AllLayers);

@@ -4,11 +4,13 @@
 
 namespace engine {
 
-Camera* Camera::Main() {
-    for (Object* o : Runtime::Current().FindWithTag("MainCamera"))
+Camera* Camera::Main(const Runtime& runtime) {
+    for (Object* o : runtime.FindWithTag("MainCamera"))
         if (auto* cam = o->GetComponent<Camera>(); cam && cam->Enabled()) return cam;
     return nullptr;
 }
+
+Camera* Camera::Main() { return Main(Runtime::Current()); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     Vec3 at = GetTransform().Position();

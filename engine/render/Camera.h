@@ -15,7 +15,9 @@ public:
     float orthographicSize = 5.4f; // half the view's height in world units
     Color background{0.1f, 0.1f, 0.12f, 1};
 
-    // The camera of the object tagged "MainCamera" (first found), or null.
+    // The camera of the object tagged "MainCamera" (first found) in a runtime, or null. Main()
+    // is the game's shorthand for the newest runtime; engine code passes its own.
+    static Camera* Main(const Runtime& runtime);
     static Camera* Main();
 
     // Screen pixels (x, y) and a depth in front of the camera to a world point, and back.

@@ -124,7 +124,7 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
 void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const FrameOverlay& overlay) {
     View view;
     Color background{0, 0, 0, 1};
-    if (Camera* camera = Camera::Main()) {
+    if (Camera* camera = Camera::Main(runtime)) {
         view.at = camera->GetTransform().Position().XY();
         view.pixelsPerUnit = camera->PixelsPerUnit();
         background = camera->background;

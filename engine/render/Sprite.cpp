@@ -22,6 +22,27 @@ std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file
     return std::make_pair(be32(16), be32(20));
 }
 
+Result<void> ReadDrawingSprite(const nlohmann::json& art, const std::string& file, Sprite& sprite) {
+    auto isSize = [](const nlohmann::json& v) { return IsFloatNumber(v) && v.get<float>() > 0; };
+    if (!art.is_object() || !art.contains("size") || !art["size"].is_array() || art["size"].size() != 2 ||
+        !isSize(art["size"][0]) || !isSize(art["size"][1]))
+        return Error{file + ": a drawing needs \"size\": [width, height]"};
+    sprite.drawing = &art;
+    sprite.width = art["size"][0].get<float>();
+    sprite.height = art["size"][1].get<float>();
+    if (art.contains("ppu")) {
+        if (!isSize(art["ppu"])) return Error{file + ": /ppu: expected a number of pixels per unit above 0"};
+        sprite.pixelsPerUnit = art["ppu"].get<float>();
+    }
+    if (art.contains("pivot")) {
+        const auto& pivot = art["pivot"];
+        if (!pivot.is_array() || pivot.size() != 2 || !IsFloatNumber(pivot[0]) || !IsFloatNumber(pivot[1]))
+            return Error{file + ": /pivot: expected [x, y], numbers from 0 to 1"};
+        sprite.pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
+    }
+    return {};
+}
+
 Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     auto sprite = std::make_shared<Sprite>();
@@ -35,26 +56,10 @@ Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
         sprite->height = static_cast<float>(size->second);
     } else {
         auto entry = assets.FindResource(path, "art");
-        if (!entry) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
-        const nlohmann::json& art = *entry.Value().json;
-        const std::string& file = entry.Value().file;
-        auto isSize = [](const nlohmann::json& v) { return IsFloatNumber(v) && v.get<float>() > 0; };
-        if (!art.is_object() || !art.contains("size") || !art["size"].is_array() || art["size"].size() != 2 ||
-            !isSize(art["size"][0]) || !isSize(art["size"][1]))
-            return Error{file + ": a drawing needs \"size\": [width, height]"};
-        sprite->drawing = &art;
-        sprite->width = art["size"][0].get<float>();
-        sprite->height = art["size"][1].get<float>();
-        if (art.contains("ppu")) {
-            if (!isSize(art["ppu"])) return Error{file + ": /ppu: expected a number of pixels per unit above 0"};
-            sprite->pixelsPerUnit = art["ppu"].get<float>();
-        }
-        if (art.contains("pivot")) {
-            const auto& pivot = art["pivot"];
-            if (!pivot.is_array() || pivot.size() != 2 || !IsFloatNumber(pivot[0]) || !IsFloatNumber(pivot[1]))
-                return Error{file + ": /pivot: expected [x, y], numbers from 0 to 1"};
-            sprite->pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
-        }
+        if (Assets::IsMissing(entry)) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
+        if (!entry) return Error{"sprite '" + std::string(path) + "': " + entry.Message()};
+        if (auto read = ReadDrawingSprite(*entry.Value().json, entry.Value().file, *sprite); !read)
+            return Error{read.Message()};
     }
     SpriteRef ref = sprite;
     cache_.emplace(std::string(path), ref);

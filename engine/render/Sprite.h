@@ -55,6 +55,10 @@ private:
     std::map<std::string, SpriteRef, std::less<>> cache_;
 };
 
+// A drawing description's size, pixels per unit and pivot into `sprite`, which then points at it;
+// the error names the file and the place.
+Result<void> ReadDrawingSprite(const nlohmann::json& art, const std::string& file, Sprite& sprite);
+
 // The current runtime's sprite by path (null and logged when missing).
 SpriteRef LoadSprite(std::string_view path);
 

@@ -10,7 +10,7 @@ namespace engine {
 
 Vec2 ScrollRect::ContentDelta(Vec2 screenDelta) const {
     const Transform* parent = content ? content->GetTransform().Parent() : nullptr;
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(GetRuntime());
     if (!parent || !cam) return screenDelta;
     Vec3 a = parent->InverseTransformPoint(cam->ScreenToWorldPoint({0, 0, 0}));
     Vec3 b = parent->InverseTransformPoint(cam->ScreenToWorldPoint({screenDelta.x, screenDelta.y, 0}));
@@ -38,7 +38,7 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
 }
 
 void ScrollRect::LateUpdate() {
-    float dt = Engine().GetTime().UnscaledDeltaTime();
+    float dt = GetRuntime().GetTime().UnscaledDeltaTime();
     if (dt <= 0) return;
     if (dragging_) {
         // The velocity follows the drag, smoothed over a few frames.

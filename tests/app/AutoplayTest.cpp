@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/Autoplay.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
@@ -53,11 +55,18 @@ TEST(AutoplayGiveUpTest, GivesUpWhenTheRoomAcceptsNoMoveForALongStretch) {
     for (game::Item* item : items) item->SetEnabled(false);
     game.StepSeconds(app::Autoplay::GiveUpSeconds - 5);
     EXPECT_FALSE(player.Result().over) << "not before the stretch is over";
+    std::ostringstream err;
+    EXPECT_EQ(player.ExitCode(err), 0);
+    EXPECT_EQ(err.str(), "");
     game.StepSeconds(10);
     ASSERT_TRUE(player.Result().over);
     EXPECT_TRUE(player.Result().gaveUp);
     EXPECT_FALSE(player.Result().won);
     EXPECT_NE(player.Summary().find("gave up"), std::string::npos) << player.Summary();
+    EXPECT_EQ(player.ExitCode(err), 1) << "the run fails";
+    EXPECT_TRUE(err.str().starts_with("tidyrooms: the built-in player gave up, the room accepted no move for 60 s ("))
+        << err.str();
+    EXPECT_TRUE(err.str().ends_with(" gestures)\n")) << err.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),

@@ -66,6 +66,8 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
         {[](const fs::path& a) { std::ofstream(a / "ads.json") << R"({"firstNetwork": {"loadDelay": 1e39}})"; },
          "ads.json: firstNetwork: loadDelay is a number of seconds"},
         {[](const fs::path& a) { std::ofstream(a / "ads.json") << R"({"big": 1e400})"; }, "not valid JSON"},
+        {[&](const fs::path& a) { replaceIn(a / "resources/Tools.catalog.json", "{", R"({"big": 1e400, )"); },
+         "Tools.catalog.json: not valid JSON"},
         {[&](const fs::path& a) {
              replaceIn(a / "resources/Layouts/Room6.json", "\"anchoredPosition\": [50, 96]", "\"anchoredPosition\": [10, 96]");
          },

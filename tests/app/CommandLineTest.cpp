@@ -24,6 +24,10 @@ TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     }
     ProgramRun emptySaveDir = RunTidyrooms("--headless --frames 1 --save-dir ''");
     EXPECT_EQ(emptySaveDir.code, 2) << "an empty folder name must not mean the player's real folder\n" << emptySaveDir.output;
+    std::ofstream(dir.Path() / "a-file") << "x";
+    ProgramRun fileSaveDir = RunTidyrooms("--headless --frames 1 --save-dir " + (dir.Path() / "a-file").string());
+    EXPECT_EQ(fileSaveDir.code, 2) << fileSaveDir.output;
+    EXPECT_NE(fileSaveDir.output.find("tidyrooms: --save-dir: expected a folder, "), std::string::npos) << fileSaveDir.output;
 }
 
 TEST(CommandLineTest, ScriptsWithUnreadableNumbersOrEndlessWaitsAreRefused) {

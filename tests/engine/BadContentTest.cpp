@@ -137,5 +137,22 @@ TEST_F(BadContentTest, UnreadableNumbersAndDeepNestingFailTheFileWithAMessage) {
     EXPECT_TRUE(Has(LoadErrors("DeepObjects"), "objects nested more than 40 deep"));
 }
 
+TEST_F(BadContentTest, AnUnreadableCatalogueOrDrawingIsNamedByTheThingsLookedUpInIt) {
+    Write("resources/Big.catalog.json", R"({"art": {"Square": {"size": [1e400, 10]}}})");
+    Write("resources/Bytes.catalog.json", "{\"art\": {\"Square\": {\"size\": [10, 10], \"x\": \"\xff\"}}}");
+    Write("resources/Deep.catalog.json", "{\"templates\": {\"A\": " + Nested("[", "1", "]", 200) + "}}");
+    Write("resources/Lone.art.json", R"({"size": [10, 1e400]})");
+    Write("scenes/Catalogues.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Big/Square"}]},
+        {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Bytes/Square"}]},
+        {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "Lone"}]},
+        {"name": "D", "template": "Deep/A"}]})");
+    auto errors = LoadErrors("Catalogues");
+    EXPECT_TRUE(Has(errors, "sprite 'Big/Square': ") && Has(errors, "Big.catalog.json: not valid JSON"));
+    EXPECT_TRUE(Has(errors, "Bytes.catalog.json: not valid JSON"));
+    EXPECT_TRUE(Has(errors, "sprite 'Lone': ") && Has(errors, "Lone.art.json: not valid JSON"));
+    EXPECT_TRUE(Has(errors, "/objects/3/template: ") && Has(errors, "Deep.catalog.json: not valid JSON"));
+}
+
 } // namespace
 } // namespace tidytest

@@ -242,6 +242,17 @@ TEST_F(FrameDrawTest, SpritesFollowTheirWholeTransformAsTheCameraSeesIt) {
     ExpectCorners(backend.drawn[1].quad, {{{960, 590}, {760, 590}, {760, 490}, {960, 490}}});
 }
 
+TEST_F(FrameDrawTest, ARuntimeIsDrawnThroughItsOwnCameraWhileANewerOneRuns) {
+    auto& box = Make("Box");
+    box.GetTransform().SetPosition({1, 0, 0});
+    box.AddComponent<engine::SpriteRenderer>()->sprite = BoxSprite();
+    TestGame newer(Options()); // the newest runtime, with no camera
+    engine::DrawFrame(rt(), backend);
+    EXPECT_EQ(backend.background, (engine::Color{0.2f, 0.3f, 0.4f, 1}));
+    ASSERT_EQ(backend.drawn.size(), 1u);
+    ExpectCorners(backend.drawn[0].quad, {{{860, 590}, {1060, 590}, {1060, 490}, {860, 490}}});
+}
+
 TEST_F(FrameDrawTest, UiGraphicsFillTheirRectanglesWithTheirGroupsAlphaAndMasksClipWhatIsBelow) {
     auto& canvas = Make("Canvas");
     canvas.GetTransform().SetPosition({1, 0, 0});

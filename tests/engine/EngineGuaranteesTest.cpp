@@ -5,6 +5,9 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace tidytest {
 namespace {
@@ -43,14 +46,38 @@ TEST(RuntimeTest, ComponentsUseTheirOwnObjectsRuntimeWhileAnotherRuns) {
     TestGameOptions o;
     o.game = false;
     TestGame older(o);
-    TestGame newer(o); // the newest runtime is what the shorthand Engine() reaches
+    o.stepMicros = 50'000; // another frame length, so that the wrong runtime's time shows
+    TestGame newer(o);     // the newest runtime is what the shorthand Engine() reaches; no camera
+    engine::Object* camera = older.Runtime().CreateObject("Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetPosition({0, 0, -100});
+    camera->AddComponent<engine::Camera>();
     engine::Object* box = older.Runtime().CreateObject("Box");
     box->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
+    box->AddComponent<PointerProbe>()->label = "Box";
+    engine::Object* view = older.Runtime().CreateObject("View");
+    view->GetTransform().SetPosition({5, 0, 0});
+    view->AddComponent<engine::BoxCollider2D>()->size = {4, 4};
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->inertia = false;
+    engine::Object* content = older.Runtime().CreateObject("Content", &view->GetTransform());
+    scroll->content = content->AddComponent<engine::RectTransform>();
     older.StepFrames(1);
     newer.StepFrames(1);
-    EXPECT_EQ(older.Runtime().Service<engine::PhysicsWorld>().BodyCount(), 1u);
+    EXPECT_EQ(older.Runtime().Service<engine::PhysicsWorld>().BodyCount(), 2u);
     EXPECT_EQ(newer.Runtime().Service<engine::PhysicsWorld>().BodyCount(), 0u);
     EXPECT_EQ(older.Runtime().Service<engine::PhysicsWorld>().OverlapPoint({0, 0}, engine::AllLayers).size(), 1u);
+
+    Events().clear();
+    older.Tap(engine::Vec3{0, 0, 0});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Box:Down", "Box:Up", "Box:Tap"})) << "hit through its own camera";
+    older.Drag(engine::Vec3{5, 0, 0}, engine::Vec3{6, 0, 0}, 0.3, 1);
+    EXPECT_NEAR(content->GetTransform().LocalPosition().x, 1, 1e-3) << "screen pixels to units by its own camera";
+    content->GetTransform().SetLocalPosition({0, 0, 0});
+    scroll->inertia = true;
+    scroll->velocity = {100, 0};
+    older.StepFrames(1);
+    EXPECT_NEAR(content->GetTransform().LocalPosition().x, 2, 1e-3) << "glides by its own frame's length";
 }
 
 TEST_F(EngineTest, RemovingABodyKeepsTheOneMovedIntoItsSlotReachable) {

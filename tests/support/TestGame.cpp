@@ -91,7 +91,7 @@ void TestGame::StepFrames(int frames) { runtime_->RunFrames(frames); }
 void TestGame::StepSeconds(double seconds) { runtime_->RunSeconds(seconds); }
 
 std::optional<engine::Vec2> TestGame::ScreenPoint(const PointerTarget& at) const {
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = engine::Camera::Main(*runtime_);
     if (!camera) {
         ADD_FAILURE() << "no main camera to aim the pointer with";
         return std::nullopt;
