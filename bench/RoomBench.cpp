@@ -28,6 +28,8 @@ std::unique_ptr<engine::Runtime> GameRuntime(uint64_t seed) {
     o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
     o.seed = seed;
     auto rt = std::make_unique<engine::Runtime>(o, app::MakeRegistry());
+    // Timed as a returning player plays: room 1's tutorial would add its half minute of
+    // demonstrations to the autoplay figure.
     rt->Settings().SetInt("TUTORIAL", 1);
     return rt;
 }

@@ -106,7 +106,6 @@ std::unique_ptr<engine::Runtime> RoomMidPlay() {
     o.saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()));
     o.seed = 8;
     auto rt = std::make_unique<engine::Runtime>(o, app::MakeRegistry());
-    rt->Settings().SetInt("TUTORIAL", 1);
     app::Autoplay player(*rt, nullptr);
     if (!game::Boot(*rt, 8)) return nullptr;
     while (!player.Result().over && rt->GetTime().Seconds() < 200 &&

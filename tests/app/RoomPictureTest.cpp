@@ -68,8 +68,6 @@ protected:
         engine::Display::OpenError error;
         display = engine::Display::Open({"test", false, true}, error);
         ASSERT_TRUE(display) << error.message;
-        // Room 8 as a player who has done the tutorial finds it, without a tutorial overlay.
-        game.Settings().SetInt("TUTORIAL", 1);
         ASSERT_TRUE(game::Boot(game.Runtime(), 8));
         game.StepFrames(40);
     }
