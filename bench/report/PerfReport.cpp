@@ -86,7 +86,9 @@ std::string Fixed(double v, int decimals) {
 // A benchmark's result by name; of one repeated, the median of its repetitions.
 const nlohmann::json* Bench(const nlohmann::json& results, const std::string& name) {
     const nlohmann::json* first = nullptr;
-    for (auto& b : results["benchmarks"]) {
+    auto all = results.find("benchmarks");
+    if (all == results.end()) return nullptr;
+    for (auto& b : *all) {
         std::string run = b.value("run_name", b["name"].get<std::string>());
         if (run != name && run.rfind(name + "/", 0) != 0) continue;
         if (b.value("aggregate_name", "") == "median") return &b;
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
     fs::path floor = here / "draw_floor";
     fs::path out = fs::temp_directory_path() / ("tidyrooms-bench-" + std::to_string(::getpid()) + ".json");
     std::string filter = argc > 1 ? argv[1] : "";
+    if (filter.find('\'') != std::string::npos) {
+        std::cerr << "perf report: a filter cannot hold a single quote\n";
+        return 2;
+    }
 
     std::string cmd = bench.string() + " --benchmark_format=console --benchmark_out_format=json --benchmark_out=" +
                       out.string() + (filter.empty() ? "" : " '--benchmark_filter=" + filter + "'");
@@ -112,7 +118,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ifstream in(out);
-    nlohmann::json results = nlohmann::json::parse(in);
+    // A filter that matches no benchmark leaves no results: every row then says it was not measured.
+    nlohmann::json results = nlohmann::json::parse(in, nullptr, false);
+    if (!results.is_object()) results = nlohmann::json::object();
     fs::remove(out);
 
     std::vector<Row> rows;
@@ -166,9 +174,9 @@ int main(int argc, char** argv) {
     else missing("first frame of room 8 on a new display", notRun);
 
     std::string save = (fs::temp_directory_path() / ("tidyrooms-mem-" + std::to_string(::getpid()))).string();
-    double headless = PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--set", "TUTORIAL=1",
-                                     "--seed", "8", "--save-dir", save}, {"SDL_AUDIODRIVER=dummy"});
-    double windowed = PeakMemoryMiB({game.string(), "--room", "8", "--autoplay", "--set", "TUTORIAL=1", "--seed", "8",
+    double headless = PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--seed", "8", "--save-dir", save},
+                                    {"SDL_AUDIODRIVER=dummy"});
+    double windowed = PeakMemoryMiB({game.string(), "--room", "8", "--autoplay", "--seed", "8",
                                      "--seconds", "15", "--save-dir", save},
                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     double floorMem = fs::exists(floor) ? PeakMemoryMiB({floor.string(), "300"}, {"SDL_VIDEODRIVER=offscreen"}) : -1;
