@@ -45,7 +45,8 @@ bool Free(const Object* anchor) { return anchor && anchor->GetTransform().ChildC
 // Whether what a holder waits for is in (the same tests the holder makes).
 bool Ready(const Item& item) {
     for (const std::string& entry : game::SplitDropEmpty(item.DepnedentItemsList)) {
-        if (item.itemActionType == ItemActionType::changeSprite && !game::ContainsEntry(item.ContainingItemsList, entry))
+        if (item.itemActionType == ItemActionType::changeSprite &&
+            !game::ContainsEntry(item.ContainingItemsList, entry))
             return false;
         if (item.itemActionType == ItemActionType::eraseSprite) {
             bool inside = false;
@@ -78,13 +79,15 @@ engine::Vec2 Autoplay::Screen(Vec3 world) const {
 std::string Autoplay::Summary() const {
     const Outcome& o = outcome_;
     std::string room = "room " + std::to_string(game::RoomScene::selectedRoom);
-    if (!o.over) return room + ": still playing, " + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks";
+    if (!o.over)
+        return room + ": still playing, " + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks";
     if (o.gaveUp)
         return room + ": gave up, the room accepted no move for " + std::to_string(static_cast<int>(GiveUpSeconds)) +
                " s (" + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) + " tasks, " +
                std::to_string(o.gestures) + " gestures)";
-    return room + (o.won ? " cleared: " : " lost: ") + std::to_string(o.tasksDone) + "/" + std::to_string(o.totalTasks) +
-           " tasks, " + game::GameTimer::Format(o.timeLeft) + " left, " + std::to_string(o.gestures) + " gestures";
+    return room + (o.won ? " cleared: " : " lost: ") + std::to_string(o.tasksDone) + "/" +
+           std::to_string(o.totalTasks) + " tasks, " + game::GameTimer::Format(o.timeLeft) + " left, " +
+           std::to_string(o.gestures) + " gestures";
 }
 
 int Autoplay::ExitCode(std::ostream& err) const {
@@ -148,7 +151,8 @@ std::optional<Autoplay::Gesture> Autoplay::Choose() {
             for (game::CleaningTool* tool : tools) {
                 std::string layer = "Tool" + std::to_string(tool->ToolNo) + "Interact";
                 if (assets.LayerIndex(layer) != o.Layer() || tool->bIskoriscen) continue;
-                Gesture g{true, Middle(tool->GetObject()), at, "clean " + Where(o) + " with the " + tool->GetObject().Name()};
+                Gesture g{true, Middle(tool->GetObject()), at,
+                          "clean " + Where(o) + " with the " + tool->GetObject().Name()};
                 if (usable(g.what) && !drag) drag = g;
             }
             break;

@@ -38,10 +38,10 @@ public:
     // How the player ends a run: when it gave up, a line on `err` and ExitFailure, else 0.
     int ExitCode(std::ostream& err) const;
 
-    static constexpr float GesturePause = 0.7f;  // seconds between gestures
-    static constexpr float DragSeconds = 0.45f;  // how long a drag takes
-    static constexpr float WatchSeconds = 1.0f;  // how long it watches the hand before a tutorial move
-    static constexpr double GiveUpSeconds = 60;  // of room time without an accepted move
+    static constexpr float GesturePause = 0.7f; // seconds between gestures
+    static constexpr float DragSeconds = 0.45f; // how long a drag takes
+    static constexpr float WatchSeconds = 1.0f; // how long it watches the hand before a tutorial move
+    static constexpr double GiveUpSeconds = 60; // of room time without an accepted move
 
 private:
     struct Gesture {

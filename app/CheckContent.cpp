@@ -61,14 +61,16 @@ public:
 
     void Scenes() {
         for (const auto& [scene, names] : FlowScenes())
-            if (!rt_.GetAssets().HasScene(scene)) Problem("there is no scene " + scene + " (scenes/" + scene + ".json)");
+            if (!rt_.GetAssets().HasScene(scene))
+                Problem("there is no scene " + scene + " (scenes/" + scene + ".json)");
         for (const std::string& scene : rt_.GetAssets().SceneNames()) {
             size_t mark = engine::Log::Lines().size();
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
             if (auto flow = FlowScenes().find(scene); flow != FlowScenes().end())
                 for (const std::string& name : flow->second)
-                    if (!SceneHolds(name)) Problem("scene " + scene + ": no object " + name + " (the game looks it up)");
+                    if (!SceneHolds(name))
+                        Problem("scene " + scene + ": no object " + name + " (the game looks it up)");
             ++scenes_;
         }
     }
@@ -125,10 +127,10 @@ private:
                 {"Splash", {}},
                 {"Home", {"Canvas", "Canvas/BlockAll", "PopUps/PopUpRate"}},
                 {"Map", {"Canvas", "Canvas/BlockAll"}},
-                {"Room", {"Canvas", "ActiveTool", "GLOW", "TopLeftBorder", "Tool01Mask",
-                          "Tool02Mask", "Tool03Mask"}},
+                {"Room", {"Canvas", "ActiveTool", "GLOW", "TopLeftBorder", "Tool01Mask", "Tool02Mask", "Tool03Mask"}},
             };
-            for (int room = 1; room <= game::RoomCount; ++room) s["Map"].push_back("ButtonPlayRoom" + std::to_string(room));
+            for (int room = 1; room <= game::RoomCount; ++room)
+                s["Map"].push_back("ButtonPlayRoom" + std::to_string(room));
             return s;
         }();
         return scenes;
@@ -142,7 +144,8 @@ private:
             const engine::Object* o = open.back();
             open.pop_back();
             std::string path = "/" + o->Path();
-            if (path.size() >= name.size() + 1 && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+            if (path.size() >= name.size() + 1 &&
+                path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
                 return true;
             for (auto& child : o->Children()) open.push_back(child.get());
         }
@@ -156,7 +159,8 @@ private:
         const float radius = game::Item().SnapItemOffset;
         std::set<std::pair<std::string, std::string>> reported;
         for (const auto& [key, d] : table) {
-            if (d.ACTION != game::ItemActionType::move && d.ACTION != game::ItemActionType::moveAndChangeSprite) continue;
+            if (d.ACTION != game::ItemActionType::move && d.ACTION != game::ItemActionType::moveAndChangeSprite)
+                continue;
             std::vector<std::string> names = game::SplitDropEmpty(d.END_POS_ANCHOR2);
             if (!d.END_POS_ANCHOR.empty()) names.insert(names.begin(), d.END_POS_ANCHOR);
             for (size_t i = 0; i < names.size(); ++i)
@@ -181,7 +185,8 @@ private:
         const std::string roomName = "Room" + std::to_string(room);
         const game::RoomNeeds needs = game::NeedsOf(room, table);
         for (const std::string& path : needs.templates) Template(roomName, path);
-        for (auto [group, names] : {std::pair{"ImageBG", &needs.anchors}, std::pair{"HelpImageBG", &needs.helpAnchors}}) {
+        for (auto [group, names] :
+             {std::pair{"ImageBG", &needs.anchors}, std::pair{"HelpImageBG", &needs.helpAnchors}}) {
             engine::Object* parent = rt_.Find(std::string(group) + "/" + roomName);
             if (!parent) {
                 Problem(roomName + ": no object " + group + "/" + roomName + " in the room scene");
@@ -204,10 +209,14 @@ private:
             Problem("the room scene's main camera has no Tutorial");
             return;
         }
-        const std::pair<const char*, bool> refs[] = {
-            {"animPointer", bool(tut->animPointer)}, {"btnHints", bool(tut->btnHints)}, {"F1Start", bool(tut->F1Start)},
-            {"F1End", bool(tut->F1End)},             {"F2Start", bool(tut->F2Start)},   {"F3Start", bool(tut->F3Start)},
-            {"F3End", bool(tut->F3End)},             {"F4Start", bool(tut->F4Start)}};
+        const std::pair<const char*, bool> refs[] = {{"animPointer", bool(tut->animPointer)},
+                                                     {"btnHints", bool(tut->btnHints)},
+                                                     {"F1Start", bool(tut->F1Start)},
+                                                     {"F1End", bool(tut->F1End)},
+                                                     {"F2Start", bool(tut->F2Start)},
+                                                     {"F3Start", bool(tut->F3Start)},
+                                                     {"F3End", bool(tut->F3End)},
+                                                     {"F4Start", bool(tut->F4Start)}};
         for (auto [name, set] : refs)
             if (!set) Problem(std::string("tutorial: ") + name + " is not set in the room scene");
         if (tut->F1Start && !tut->F1Start->GetTransform().Find("Tool01Mask"))

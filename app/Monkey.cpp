@@ -113,8 +113,8 @@ void Monkey::CheckPopUps() {
     auto isOpen = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     for (const std::string& entry : game::EscapeButtonManager::EscapeButonFunctionStack) {
         const std::string popUp = entry.starts_with("ClosePopUpMenuEsc*") ? entry.substr(entry.find('*') + 1)
-                                  : entry == "btnCloseMoreAppsClick"     ? "PopUpCrossPromotion"
-                                                                         : "";
+                                  : entry == "btnCloseMoreAppsClick"      ? "PopUpCrossPromotion"
+                                                                          : "";
         if (!popUp.empty() && !isOpen(popUp)) Fail("the back key holds \"" + entry + "\" for a closed pop-up");
     }
 }
@@ -134,7 +134,8 @@ void Monkey::CheckClock() {
 void Monkey::Check() {
     using game::GameData;
     // A new scene (a replay loads the same one again) is a new level.
-    engine::Object* camera = runtime_.FindWithTag("MainCamera").empty() ? nullptr : runtime_.FindWithTag("MainCamera").front();
+    engine::Object* camera =
+        runtime_.FindWithTag("MainCamera").empty() ? nullptr : runtime_.FindWithTag("MainCamera").front();
     if (camera != sceneCamera_.Get() || runtime_.ActiveSceneName() != lastScene_) {
         sceneCamera_ = camera;
         freshLevel_ = true;
@@ -187,7 +188,8 @@ void Monkey::Check() {
             Fail("the settings file cannot be read");
         } else {
             const nlohmann::json& j = parsed.Value();
-            int stored = j.contains("LastLevel") && engine::IsIntNumber(j["LastLevel"]) ? engine::ToInt(j["LastLevel"]) : 1;
+            int stored =
+                j.contains("LastLevel") && engine::IsIntNumber(j["LastLevel"]) ? engine::ToInt(j["LastLevel"]) : 1;
             // The map's "start over", once confirmed, locks the rooms again on purpose.
             const bool startedOver = stored == 1 && GameData::LastLevel == 1 && runtime_.ActiveSceneName() == "Map";
             if (startedOver) maxStoredLevel_ = 1;

@@ -69,12 +69,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
     Options& o = out.options;
     CLI::App cli{"Tidy Rooms: tidy and clean eight rooms against the clock.", "tidyrooms"};
-    auto* headless = cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
+    auto* headless =
+        cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
     cli.add_option("--room", o.room, "Start in this room (1 to 8), after the usual start-up")->check(CLI::Range(1, 8));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
-    cli.add_option("--monkey", o.monkeyEvents, "Stress test: this many random gestures, checking the game's rules after each")
+    cli.add_option("--monkey", o.monkeyEvents,
+                   "Stress test: this many random gestures, checking the game's rules after each")
         ->check(PositiveUpTo(MaxCount));
-    cli.add_flag("--check-content", o.checkContent, "Load every scene and template, check the room tables; report and exit");
+    cli.add_flag("--check-content", o.checkContent,
+                 "Load every scene and template, check the room tables; report and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame to this file (headless runs draw it offscreen)");

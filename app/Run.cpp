@@ -201,7 +201,8 @@ public:
         if (display_->Minimised()) {
             display_->WaitForEvents(250);
             last_ = Clock::now();
-        } else if (!display_->Vsync()) std::this_thread::sleep_until(last_ + std::chrono::microseconds(PacedFrameMicros));
+        } else if (!display_->Vsync())
+            std::this_thread::sleep_until(last_ + std::chrono::microseconds(PacedFrameMicros));
     }
 
     int End() {

@@ -50,7 +50,8 @@ engine::Result<ScriptStep> ReadStep(const json& j) {
     if (j.contains("wait")) {
         step.kind = ScriptStep::Kind::Wait;
         if (!seconds(j["wait"], step.seconds))
-            return Error{"wait takes a number of seconds (0 to " + std::to_string(static_cast<long long>(MaxRunSeconds)) + ")"};
+            return Error{"wait takes a number of seconds (0 to " +
+                         std::to_string(static_cast<long long>(MaxRunSeconds)) + ")"};
         extra = allowOnly({"wait"});
     } else if (j.contains("tap")) {
         step.kind = ScriptStep::Kind::Tap;
@@ -75,7 +76,8 @@ engine::Result<ScriptStep> ReadStep(const json& j) {
         if (j["key"] != "back") return Error{"the only key is \"back\""};
         extra = allowOnly({"key"});
     } else {
-        return Error{"a step is {\"wait\": s}, {\"tap\": target}, {\"drag\": target, \"to\": target} or {\"key\": \"back\"}"};
+        return Error{
+            "a step is {\"wait\": s}, {\"tap\": target}, {\"drag\": target, \"to\": target} or {\"key\": \"back\"}"};
     }
     if (!extra.empty()) return Error{extra};
     return step;
@@ -89,8 +91,8 @@ engine::Result<std::vector<ScriptStep>> ParseScript(const json& script) {
     for (size_t i = 0; i < script.size(); ++i) {
         auto step = ReadStep(script[i]);
         if (!step)
-            return Error{"step " + std::to_string(i + 1) + " " + script[i].dump(-1, ' ', false, json::error_handler_t::replace) +
-                         ": " + step.Message()};
+            return Error{"step " + std::to_string(i + 1) + " " +
+                         script[i].dump(-1, ' ', false, json::error_handler_t::replace) + ": " + step.Message()};
         steps.push_back(step.Value());
     }
     return steps;
@@ -217,8 +219,7 @@ engine::Result<void> ApplySetting(engine::Runtime& runtime, const std::string& a
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (ec == std::errc{} && end == value.data() + value.size() && !value.empty())
         runtime.Settings().SetInt(key, number);
-    else
-        runtime.Settings().SetString(key, value);
+    else runtime.Settings().SetString(key, value);
     return {};
 }
 
@@ -252,7 +253,8 @@ json DumpState(engine::Runtime& runtime) {
     json objects = json::array();
     for (engine::Object* root : runtime.Roots()) objects.push_back(ObjectTree(runtime, *root));
     json log = json::array();
-    for (auto& line : engine::Log::Lines()) log.push_back({{"level", engine::ToString(line.level)}, {"text", line.text}});
+    for (auto& line : engine::Log::Lines())
+        log.push_back({{"level", engine::ToString(line.level)}, {"text", line.text}});
     return {{"scene", runtime.ActiveSceneName()},
             {"frames", runtime.GetTime().FrameCount()},
             {"seconds", runtime.GetTime().Seconds()},
@@ -288,7 +290,8 @@ int TesterHooks::Prepare(engine::Runtime& runtime, const Options& options) {
     if (!options.clock.empty())
         if (auto now = engine::ParseDateMinute(options.clock))
             runtime.SetClock(std::make_unique<engine::ManualClock>(*now));
-    if (!options.adsFill.empty()) game::SimulatedAdSettings::fillOverride = game::SimulatedAdSettings::ParseFill(options.adsFill);
+    if (!options.adsFill.empty())
+        game::SimulatedAdSettings::fillOverride = game::SimulatedAdSettings::ParseFill(options.adsFill);
     if (!options.scriptFile.empty()) {
         auto steps = LoadScript(options.scriptFile);
         if (!steps) {

@@ -38,7 +38,7 @@ void BM_RenderMusicLoop(benchmark::State& state) {
         {"wave": "triangle", "volume": 0.45, "beat": 0.5, "notes": "E5 G5 A5 G5 E5 D5 C5 D5 C5 E5 G5 E5 D5 - B4 - E5 G5 A5 G5 E5 D5 C5 A4 C5 D5 E5 D5 C5:4", "legato": 0.75},
         {"wave": "sine", "volume": 0.4, "beat": 2, "notes": "C3 A2 F2 G2 C3 A2 F2 C3", "legato": 0.95},
         {"wave": "noise", "freq": 8000, "volume": 0.04, "notes": "C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 - C4 -", "legato": 0.15}]})"),
-                                     "bench");
+                                    "bench");
     for (auto _ : state) benchmark::DoNotOptimize(engine::RenderSynth(score.Value()));
 }
 BENCHMARK(BM_RenderMusicLoop)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,8 @@ public:
         SDL_Window* window = OpenWindow();
         renderer_ = window ? SDL_GetRenderer(window) : nullptr;
         if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
-        texture_ = SDL_CreateTexture(renderer_, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_STATIC, width_, height_);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!texture_) return;
         std::vector<Uint32> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0xff6a4c93);
         SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4);

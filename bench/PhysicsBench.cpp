@@ -33,7 +33,8 @@ std::vector<engine::Object*> Room(engine::Runtime& rt, bool sprites) {
     std::vector<engine::Object*> items;
     for (int i = 0; i < 300; ++i) {
         auto* o = rt.CreateObject("Item" + std::to_string(i));
-        o->GetTransform().SetLocalPosition({-9 + 0.9f * static_cast<float>(i % 20), -5 + 0.7f * static_cast<float>(i / 20), 0});
+        o->GetTransform().SetLocalPosition(
+            {-9 + 0.9f * static_cast<float>(i % 20), -5 + 0.7f * static_cast<float>(i / 20), 0});
         o->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
         o->SetLayer(i % 3 == 0 ? 2 : 0);
         if (sprites) o->AddComponent<engine::SpriteRenderer>()->sprite = sprite;

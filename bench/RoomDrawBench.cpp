@@ -74,7 +74,9 @@ public:
         inner_.DrawQuad(texture, quad, tint);
     }
     void EndFrame(bool present) override { inner_.EndFrame(present); }
-    engine::Result<void> SaveScreenshot(const std::filesystem::path& file) override { return inner_.SaveScreenshot(file); }
+    engine::Result<void> SaveScreenshot(const std::filesystem::path& file) override {
+        return inner_.SaveScreenshot(file);
+    }
 
 private:
     static bool Turned(const engine::Quad& q) {
@@ -156,7 +158,11 @@ void BM_DrawRoomFrame(benchmark::State& state) {
     state.counters["scaled"] = counted.scaled;
     state.counters["turned"] = counted.turned;
 }
-BENCHMARK(BM_DrawRoomFrame)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRoomFrame)
+    ->Apply(WindowSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Room 8 while the built-in player plays it on: each frame a game step (about 7 us) and a drawing,
 // so that things move, the clock ticks and particles fly, as a player sees it.
@@ -171,7 +177,11 @@ void BM_DrawRoomPlaying(benchmark::State& state) {
         engine::DrawFrame(*rt, display->Drawing());
     }
 }
-BENCHMARK(BM_DrawRoomPlaying)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRoomPlaying)
+    ->Apply(WindowSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same display drawing only the room frame's biggest quad, the background: how much of the
 // frame is that one picture.
@@ -204,7 +214,11 @@ void BM_DrawFloorFrame(benchmark::State& state) {
     }
     for (auto _ : state) floor.Draw();
 }
-BENCHMARK(BM_DrawFloorFrame)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFloorFrame)
+    ->Apply(WindowSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The first frame of a room on a display that has drawn nothing yet: every picture of the room
 // is rasterised in it.
@@ -217,6 +231,11 @@ void BM_FirstRoomFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 }
-BENCHMARK(BM_FirstRoomFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstRoomFrame)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

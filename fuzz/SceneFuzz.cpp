@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (json.Value().is_object() && json.Value().contains("objects")) {
         (void)builder.BuildScene(json.Value(), "fuzz.json", *root);
     } else { // an object description, as a template holds
-        (void)builder.BuildScene(nlohmann::json{{"objects", nlohmann::json::array({json.Value()})}}, "fuzz.json", *root);
+        (void)builder.BuildScene(nlohmann::json{{"objects", nlohmann::json::array({json.Value()})}}, "fuzz.json",
+                                 *root);
     }
     rt.Destroy(root);
     rt.RunFrames(1);

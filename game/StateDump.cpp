@@ -38,12 +38,15 @@ nlohmann::json DumpClassState() {
           {"ToolActionsLeft", RoomScene::ToolActionsLeft}}},
         {"Item", {{"bCleaning", Item::bCleaning}, {"TopBorder", Item::TopBorder}, {"LeftBorder", Item::LeftBorder}}},
         {"CleaningTool", {{"activeToolNo", CleaningTool::activeToolNo}, {"bCleaning", CleaningTool::bCleaning}}},
-        {"Tutorial", {{"bTutorial", Tutorial::bTutorial}, {"TutorialPhase", static_cast<int>(Tutorial::TutorialPhase)}}},
+        {"Tutorial",
+         {{"bTutorial", Tutorial::bTutorial}, {"TutorialPhase", static_cast<int>(Tutorial::TutorialPhase)}}},
         {"MenuManager",
          {{"activeMenu", MenuManager::activeMenu}, {"bStartInterstitalShown", MenuManager::bStartInterstitalShown}}},
         {"EscapeButtonManager", {{"EscapeButonFunctionStack", EscapeButtonManager::EscapeButonFunctionStack}}},
         {"SoundManager",
-         {{"soundOn", SoundManager::soundOn}, {"musicOn", SoundManager::musicOn}, {"forceTurnOff", SoundManager::forceTurnOff}}},
+         {{"soundOn", SoundManager::soundOn},
+          {"musicOn", SoundManager::musicOn},
+          {"forceTurnOff", SoundManager::forceTurnOff}}},
         {"Rate", {{"appStartedNumber", Rate::appStartedNumber}, {"alreadyRated", Rate::alreadyRated}}},
     };
 }

@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string cmd = bench.string() + " --benchmark_format=console --benchmark_out_format=json --benchmark_out=" +
-                      out.string() + (filter.empty() ? "" : " '--benchmark_filter=" + filter + "'");
+    std::string cmd = bench.string() +
+                      " --benchmark_format=console --benchmark_out_format=json --benchmark_out=" + out.string() +
+                      (filter.empty() ? "" : " '--benchmark_filter=" + filter + "'");
     if (std::system(cmd.c_str()) != 0) {
         std::cerr << "perf report: the benchmarks failed\n";
         return 1;
@@ -125,7 +126,9 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     // A figure that could not be measured still gets its row, so that a broken one shows.
-    auto missing = [&](const std::string& figure, const std::string& why) { rows.push_back({figure, "-", "not measured: " + why}); };
+    auto missing = [&](const std::string& figure, const std::string& why) {
+        rows.push_back({figure, "-", "not measured: " + why});
+    };
     auto counter = [&](const char* name, const char* key) -> double {
         const nlohmann::json* b = Bench(results, name);
         if (!b || b->value("error_occurred", false)) return -1;
@@ -141,19 +144,24 @@ int main(int argc, char** argv) {
     const std::string notRun = "the benchmark did not run or failed";
 
     if (double m = counter("BM_RoomFrameUnderAutoplay", "median_us"); m >= 0) {
-        rows.push_back({"room 8 frame, game logic (median)", Fixed(m, 1) + " us", "while the built-in player plays it"});
-        rows.push_back({"room 8 frame, game logic (99th percentile)", Fixed(counter("BM_RoomFrameUnderAutoplay", "p99_us"), 1) + " us", ""});
+        rows.push_back(
+            {"room 8 frame, game logic (median)", Fixed(m, 1) + " us", "while the built-in player plays it"});
+        rows.push_back({"room 8 frame, game logic (99th percentile)",
+                        Fixed(counter("BM_RoomFrameUnderAutoplay", "p99_us"), 1) + " us", ""});
     } else {
         missing("room 8 frame, game logic", notRun);
     }
-    if (double t = timeMs("BM_BuildRoomScene"); t >= 0) rows.push_back({"building the room scene (room 8)", Fixed(t, 2) + " ms", "load + set-up"});
+    if (double t = timeMs("BM_BuildRoomScene"); t >= 0)
+        rows.push_back({"building the room scene (room 8)", Fixed(t, 2) + " ms", "load + set-up"});
     else missing("building the room scene (room 8)", notRun);
     if (double g = counter("BM_AutoplayAllRooms", "game_s"); g >= 0)
-        rows.push_back({"autoplay of all eight rooms", Fixed(g, 0) + " s game in " + Fixed(counter("BM_AutoplayAllRooms", "wall_s"), 2) + " s wall",
+        rows.push_back({"autoplay of all eight rooms",
+                        Fixed(g, 0) + " s game in " + Fixed(counter("BM_AutoplayAllRooms", "wall_s"), 2) + " s wall",
                         Fixed(counter("BM_AutoplayAllRooms", "speedup"), 0) + "x real time"});
     else missing("autoplay of all eight rooms", notRun);
     for (const char* size : {"1280/h:720", "1728/h:972", "1920/h:1080", "2560/h:1440", "3840/h:2160"}) {
-        std::string roomBench = std::string("BM_DrawRoomFrame/w:") + size, floorBench = std::string("BM_DrawFloorFrame/w:") + size;
+        std::string roomBench = std::string("BM_DrawRoomFrame/w:") + size,
+                    floorBench = std::string("BM_DrawFloorFrame/w:") + size;
         std::string shown = std::string(size).replace(std::string(size).find("/h:"), 3, " x ");
         std::string playBench = std::string("BM_DrawRoomPlaying/w:") + size;
         double r = timeMs(roomBench.c_str()), f = timeMs(floorBench.c_str()), p = timeMs(playBench.c_str());
@@ -167,37 +175,51 @@ int main(int argc, char** argv) {
         else missing("a room frame at " + shown + " while played", notRun);
     }
     if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0)
-        rows.push_back({"of which the room's background alone (1920 x 1080, median)", Fixed(bg, 2) + " ms", "one full-screen picture"});
+        rows.push_back({"of which the room's background alone (1920 x 1080, median)", Fixed(bg, 2) + " ms",
+                        "one full-screen picture"});
     else missing("of which the room's background alone", notRun);
     if (double first = timeMs("BM_FirstRoomFrame"); first >= 0)
-        rows.push_back({"first frame of room 8 on a new display (median)", Fixed(first, 1) + " ms", "every picture of the room made in it"});
+        rows.push_back({"first frame of room 8 on a new display (median)", Fixed(first, 1) + " ms",
+                        "every picture of the room made in it"});
     else missing("first frame of room 8 on a new display", notRun);
 
     std::string save = (fs::temp_directory_path() / ("tidyrooms-mem-" + std::to_string(::getpid()))).string();
-    double headless = PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--seed", "8", "--save-dir", save},
-                                    {"SDL_AUDIODRIVER=dummy"});
-    double windowed = PeakMemoryMiB({game.string(), "--room", "8", "--autoplay", "--seed", "8",
-                                     "--seconds", "15", "--save-dir", save},
-                                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    double headless =
+        PeakMemoryMiB({game.string(), "--headless", "--room", "8", "--autoplay", "--seed", "8", "--save-dir", save},
+                      {"SDL_AUDIODRIVER=dummy"});
+    double windowed = PeakMemoryMiB(
+        {game.string(), "--room", "8", "--autoplay", "--seed", "8", "--seconds", "15", "--save-dir", save},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     double floorMem = fs::exists(floor) ? PeakMemoryMiB({floor.string(), "300"}, {"SDL_VIDEODRIVER=offscreen"}) : -1;
-    auto againstFloor = [&](double mib) { return floorMem > 0 ? Fixed(mib / floorMem, 1) + "x the floor" : std::string(); };
+    auto againstFloor = [&](double mib) {
+        return floorMem > 0 ? Fixed(mib / floorMem, 1) + "x the floor" : std::string();
+    };
     const std::string runFailed = "the run failed (run it by hand to see why)";
-    if (floorMem > 0) rows.push_back({"peak memory, floor (draw_floor 300)", Fixed(floorMem, 0) + " MiB", "offscreen display + one full-screen texture"});
+    if (floorMem > 0)
+        rows.push_back({"peak memory, floor (draw_floor 300)", Fixed(floorMem, 0) + " MiB",
+                        "offscreen display + one full-screen texture"});
     else missing("peak memory, floor (draw_floor 300)", fs::exists(floor) ? runFailed : "no " + floor.string());
-    if (headless > 0) rows.push_back({"peak memory, headless room 8 autoplay", Fixed(headless, 0) + " MiB", againstFloor(headless) + " (opens no display)"});
+    if (headless > 0)
+        rows.push_back({"peak memory, headless room 8 autoplay", Fixed(headless, 0) + " MiB",
+                        againstFloor(headless) + " (opens no display)"});
     else missing("peak memory, headless room 8 autoplay", runFailed);
-    if (windowed > 0) rows.push_back({"peak memory, windowed room 8, 15 s (offscreen)", Fixed(windowed, 0) + " MiB", againstFloor(windowed)});
+    if (windowed > 0)
+        rows.push_back(
+            {"peak memory, windowed room 8, 15 s (offscreen)", Fixed(windowed, 0) + " MiB", againstFloor(windowed)});
     else missing("peak memory, windowed room 8, 15 s (offscreen)", runFailed);
     // A whole session on the offscreen display: its peak memory, and how soon rooms show.
     fs::path session = here / "window_session";
-    std::string sessionOut = (fs::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()) + ".txt")).string();
+    std::string sessionOut =
+        (fs::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()) + ".txt")).string();
     double sessionMem = PeakMemoryMiB({session.string(), "all", "300"}, {"SDL_AUDIODRIVER=dummy"}, sessionOut);
     std::vector<double> starts = Numbers(sessionOut);
     if (sessionMem > 0 && starts.size() == 8) {
-        rows.push_back({"peak memory, windowed session through all eight rooms (offscreen)", Fixed(sessionMem, 0) + " MiB",
+        rows.push_back({"peak memory, windowed session through all eight rooms (offscreen)",
+                        Fixed(sessionMem, 0) + " MiB",
                         floorMem > 0 ? "the floor + " + Fixed(sessionMem - floorMem, 0) + " MiB" : ""});
         rows.push_back({"start of a room to its first frame, rooms 1 to 8 in one session (slowest)",
-                        Fixed(*std::max_element(starts.begin(), starts.end()), 0) + " ms", "median " + Fixed(Median(starts), 0) + " ms"});
+                        Fixed(*std::max_element(starts.begin(), starts.end()), 0) + " ms",
+                        "median " + Fixed(Median(starts), 0) + " ms"});
     } else {
         missing("windowed session through all eight rooms", runFailed);
     }
@@ -207,7 +229,8 @@ int main(int argc, char** argv) {
             for (double v : Numbers(sessionOut)) firsts.push_back(v);
     }
     if (!firsts.empty())
-        rows.push_back({"exec to the first frame of room 8, as --room 8 starts (median of 5)", Fixed(Median(firsts), 0) + " ms",
+        rows.push_back({"exec to the first frame of room 8, as --room 8 starts (median of 5)",
+                        Fixed(Median(firsts), 0) + " ms",
                         "offscreen display, the game's start-up and the room's pictures"});
     else missing("exec to the first frame of room 8", runFailed);
     fs::remove(sessionOut);

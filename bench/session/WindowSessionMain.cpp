@@ -64,7 +64,9 @@ public:
         inner_.DrawQuad(texture, quad, tint);
     }
     void EndFrame(bool present) override { inner_.EndFrame(present); }
-    engine::Result<void> SaveScreenshot(const std::filesystem::path& file) override { return inner_.SaveScreenshot(file); }
+    engine::Result<void> SaveScreenshot(const std::filesystem::path& file) override {
+        return inner_.SaveScreenshot(file);
+    }
 
 private:
     engine::DrawBackend& inner_;

@@ -39,8 +39,10 @@ bool ReadSeconds(const json& j, int64_t& out, LoadContext& ctx) {
 
 bool ReadProperty(const json& j, AnimController::Property& out, LoadContext& ctx) {
     static const std::pair<const char*, AnimController::Property> names[] = {
-        {"position", AnimController::Property::Position}, {"scale", AnimController::Property::Scale},
-        {"rotation", AnimController::Property::Rotation}, {"color", AnimController::Property::Color},
+        {"position", AnimController::Property::Position},
+        {"scale", AnimController::Property::Scale},
+        {"rotation", AnimController::Property::Rotation},
+        {"color", AnimController::Property::Color},
         {"alpha", AnimController::Property::Alpha}};
     if (j.is_string())
         for (auto& [name, p] : names)
@@ -52,8 +54,7 @@ bool ReadProperty(const json& j, AnimController::Property& out, LoadContext& ctx
     return false;
 }
 
-bool ReadKeyValue(const json& j, AnimController::Track& track, AnimController::Key& key, bool first,
-                  LoadContext& ctx) {
+bool ReadKeyValue(const json& j, AnimController::Track& track, AnimController::Key& key, bool first, LoadContext& ctx) {
     using P = AnimController::Property;
     int count = 0;
     switch (track.property) {
@@ -131,7 +132,8 @@ bool ReadEvent(const json& j, AnimController::Event& event, LoadContext& ctx) {
     }
     if (j.contains("arg")) {
         Scope at(ctx, "arg");
-        if (j["arg"].is_object()) return ctx.Error("an event's argument is a boolean, number, text or [x, y, z]"), false;
+        if (j["arg"].is_object())
+            return ctx.Error("an event's argument is a boolean, number, text or [x, y, z]"), false;
         if (!ReadValue(j["arg"], event.arg, ctx)) return false;
     }
     return ok;
@@ -176,8 +178,7 @@ bool ReadState(const json& j, AnimController::State& state, LoadContext& ctx) {
                 event.time = std::min(event.time, state.length);
                 state.events.push_back(std::move(event));
             }
-        std::stable_sort(state.events.begin(), state.events.end(),
-                         [](auto& a, auto& b) { return a.time < b.time; });
+        std::stable_sort(state.events.begin(), state.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
     }
     return true;
 }
@@ -319,7 +320,8 @@ Result<std::shared_ptr<const AnimController>> AnimLibrary::Load(std::string_view
     auto controller = ReadAnimController(runtime_, *entry.Value().json, entry.Value().file, errors);
     for (auto& e : errors) Log::Error(e);
     if (!controller) {
-        std::string message = entry.Value().file + ": animation controller '" + std::string(path) + "' has no usable state";
+        std::string message =
+            entry.Value().file + ": animation controller '" + std::string(path) + "' has no usable state";
         failures_.emplace(std::string(path), message);
         return Error{message};
     }

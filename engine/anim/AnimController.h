@@ -52,8 +52,8 @@ struct AnimController {
     struct Transition {
         int from = -1; // -1: any state
         int to = 0;
-        int trigger = -1;   // parameter index
-        int boolean = -1;   // parameter index
+        int trigger = -1; // parameter index
+        int boolean = -1; // parameter index
         bool boolValue = true;
         bool atEnd = false;
     };

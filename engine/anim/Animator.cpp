@@ -36,8 +36,8 @@ struct Animator::Impl {
     std::vector<bool> values; // by parameter: a trigger's set flag or a bool's value
     int state = -1;
     int64_t time = 0;
-    bool fresh = true;    // events at the state's start have not fired yet
-    uint64_t entered = 0; // counts state changes, to notice one made by an event
+    bool fresh = true;                          // events at the state's start have not fired yet
+    uint64_t entered = 0;                       // counts state changes, to notice one made by an event
     std::vector<std::vector<Binding>> bindings; // by state, then track
 
     explicit Impl(Animator& a) : owner(a) {}
@@ -157,7 +157,8 @@ struct Animator::Impl {
         const auto& t = controller->states[static_cast<size_t>(state)].tracks[track];
         Transform* at = t.target.empty() ? &owner.GetTransform() : owner.GetTransform().Find(t.target);
         if (!at) {
-            if (!b.missingLogged) Log::Error(t.place + ": no object '" + t.target + "' below " + owner.GetObject().Path());
+            if (!b.missingLogged)
+                Log::Error(t.place + ": no object '" + t.target + "' below " + owner.GetObject().Path());
             b.missingLogged = true;
             return b;
         }
@@ -180,7 +181,8 @@ struct Animator::Impl {
 
     static void SampleKeys(const Controller::Track& t, int64_t time, float out[4]) {
         const auto& keys = t.keys;
-        auto next = std::upper_bound(keys.begin(), keys.end(), time, [](int64_t v, const auto& k) { return v < k.time; });
+        auto next =
+            std::upper_bound(keys.begin(), keys.end(), time, [](int64_t v, const auto& k) { return v < k.time; });
         if (next == keys.begin() || next == keys.end()) {
             const auto& k = next == keys.begin() ? keys.front() : keys.back();
             std::copy(std::begin(k.value), std::end(k.value), out);
@@ -267,12 +269,14 @@ void Animator::SetBool(std::string_view name, bool value) {
 
 bool Animator::GetBool(std::string_view name) const {
     int i = impl_->controller ? impl_->controller->FindParameter(name) : -1;
-    return i >= 0 && !impl_->controller->parameters[static_cast<size_t>(i)].trigger && impl_->values[static_cast<size_t>(i)];
+    return i >= 0 && !impl_->controller->parameters[static_cast<size_t>(i)].trigger &&
+           impl_->values[static_cast<size_t>(i)];
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     int i = impl_->controller ? impl_->controller->FindParameter(name) : -1;
-    return i >= 0 && impl_->controller->parameters[static_cast<size_t>(i)].trigger && impl_->values[static_cast<size_t>(i)];
+    return i >= 0 && impl_->controller->parameters[static_cast<size_t>(i)].trigger &&
+           impl_->values[static_cast<size_t>(i)];
 }
 
 void Animator::Play(std::string_view state) {

@@ -42,10 +42,10 @@ struct AudioClip {
     std::string path;
     float seconds = 0;
     int sampleRate = 44100;
-    std::vector<int16_t> samples;             // mono; generated clips rendered ahead of time
-    std::string file;                         // for clips read from a file
-    const nlohmann::json* synth = nullptr;    // a description, rendered when a device needs samples
-    std::string origin;                       // where the clip came from, for messages
+    std::vector<int16_t> samples;          // mono; generated clips rendered ahead of time
+    std::string file;                      // for clips read from a file
+    const nlohmann::json* synth = nullptr; // a description, rendered when a device needs samples
+    std::string origin;                    // where the clip came from, for messages
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

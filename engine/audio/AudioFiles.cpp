@@ -26,7 +26,8 @@ Result<double> WavSeconds(std::ifstream& in, const std::string& name) {
         uint32_t size = Le32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return Error{name + ": a damaged WAV format chunk"};
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16))
+                return Error{name + ": a damaged WAV format chunk"};
             byteRate = Le32(fmt + 8);
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -27,7 +27,8 @@ struct Reader {
         return false;
     }
 
-    bool Number(const nlohmann::json& obj, const char* key, double& out, const std::string& place, double min, double max) {
+    bool Number(const nlohmann::json& obj, const char* key, double& out, const std::string& place, double min,
+                double max) {
         if (!obj.contains(key)) return true;
         const auto& v = obj[key];
         if (!v.is_number()) return Fail(place, std::string(key) + ": expected a number");
@@ -37,7 +38,8 @@ struct Reader {
         out = f;
         return true;
     }
-    bool Number(const nlohmann::json& obj, const char* key, float& out, const std::string& place, double min, double max) {
+    bool Number(const nlohmann::json& obj, const char* key, float& out, const std::string& place, double min,
+                double max) {
         double d = out;
         if (!Number(obj, key, d, place, min, max)) return false;
         out = static_cast<float>(d);
@@ -70,7 +72,9 @@ struct Reader {
         else if (v.is_string()) out = NoteFrequency(v.get<std::string>());
         else return Fail(place, std::string(key) + ": expected Hz or a note name");
         if (!(out > 0 && out <= 20000)) {
-            if (v.is_string()) return Fail(place, std::string(key) + ": '" + v.get<std::string>() + "' is no note (such as A4, C#5, Bb2)");
+            if (v.is_string())
+                return Fail(place,
+                            std::string(key) + ": '" + v.get<std::string>() + "' is no note (such as A4, C#5, Bb2)");
             return Fail(place, std::string(key) + ": expected a frequency from 0 to 20000 Hz");
         }
         return true;
@@ -83,7 +87,8 @@ struct Reader {
             auto it = w.is_string() ? std::find(std::begin(WaveNames), std::end(WaveNames), w.get<std::string>())
                                     : std::end(WaveNames);
             if (it == std::end(WaveNames))
-                return Fail(place, "wave: unknown wave " + (w.is_string() ? "'" + w.get<std::string>() + "'" : w.dump()) +
+                return Fail(place, "wave: unknown wave " +
+                                       (w.is_string() ? "'" + w.get<std::string>() + "'" : w.dump()) +
                                        " (sine, square, triangle, saw or noise)");
             n.wave = static_cast<Wave>(it - std::begin(WaveNames));
         }
@@ -94,8 +99,10 @@ struct Reader {
 
     bool Note(const nlohmann::json& obj, double& cursor, SynthScore& score, const std::string& place) {
         if (!obj.is_object()) return Fail(place, "a note is an object such as {\"freq\": 440, \"dur\": 0.1}");
-        if (!Known(obj, {"wave", "freq", "note", "to", "dur", "at", "attack", "decay", "sustain", "release", "volume", "duty"},
-                   place))
+        if (!Known(
+                obj,
+                {"wave", "freq", "note", "to", "dur", "at", "attack", "decay", "sustain", "release", "volume", "duty"},
+                place))
             return false;
         SynthNote n;
         if (!Sound(obj, n, place)) return false;
@@ -116,8 +123,9 @@ struct Reader {
 
     bool Track(const nlohmann::json& obj, double secondsPerBeat, SynthScore& score, const std::string& place) {
         if (!obj.is_object()) return Fail(place, "a track is an object with \"notes\": \"C4 E4 G4\"");
-        if (!Known(obj, {"wave", "freq", "notes", "beat", "legato", "repeat", "at", "attack", "decay", "sustain", "release",
-                         "volume", "duty"},
+        if (!Known(obj,
+                   {"wave", "freq", "notes", "beat", "legato", "repeat", "at", "attack", "decay", "sustain", "release",
+                    "volume", "duty"},
                    place))
             return false;
         SynthNote sound;
@@ -145,7 +153,8 @@ struct Reader {
                 std::string factor = token.substr(colon + 1);
                 times = std::strtod(factor.c_str(), &end);
                 if (factor.empty() || *end || !(times > 0 && times <= 64))
-                    return Fail(place, "notes: '" + token + "': the length after ':' is a number of beats from 0 to 64");
+                    return Fail(place,
+                                "notes: '" + token + "': the length after ':' is a number of beats from 0 to 64");
                 token.resize(colon);
             }
             float f = 0;
@@ -153,7 +162,8 @@ struct Reader {
                 char* end = nullptr;
                 double hz = std::strtod(token.c_str(), &end);
                 f = (end && !*end && !token.empty()) ? static_cast<float>(hz) : NoteFrequency(token);
-                if (!(f > 0 && f <= 20000)) return Fail(place, "notes: '" + token + "' is no note (such as A4, C#5, Bb2, 440 or -)");
+                if (!(f > 0 && f <= 20000))
+                    return Fail(place, "notes: '" + token + "' is no note (such as A4, C#5, Bb2, 440 or -)");
             }
             steps.push_back({f, times * beat});
         }
@@ -169,7 +179,9 @@ struct Reader {
                     if (!Add(score, n, place)) return false;
                 }
                 cursor += length;
-                if (cursor > MaxSeconds) return Fail(place, "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
+                if (cursor > MaxSeconds)
+                    return Fail(place,
+                                "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
             }
         score.seconds = std::max(score.seconds, cursor);
         return true;
@@ -177,7 +189,8 @@ struct Reader {
 
     bool Add(SynthScore& score, const SynthNote& n, const std::string& place) {
         if (score.notes.size() >= MaxNotes) return Fail(place, "more than " + std::to_string(MaxNotes) + " notes");
-        if (n.start + n.duration > MaxSeconds) return Fail(place, "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
+        if (n.start + n.duration > MaxSeconds)
+            return Fail(place, "the sound is longer than " + std::to_string(static_cast<int>(MaxSeconds)) + " s");
         score.notes.push_back(n);
         score.seconds = std::max(score.seconds, n.start + n.duration);
         return true;
@@ -244,7 +257,8 @@ Result<SynthScore> ParseSynth(const nlohmann::json& d, std::string_view where) {
     if (d.contains("tracks")) {
         if (!d["tracks"].is_array()) return Error{reader.where + ": tracks: expected a list of tracks"};
         for (size_t i = 0; i < d["tracks"].size(); ++i)
-            if (!reader.Track(d["tracks"][i], 60.0 / bpm, score, "tracks/" + std::to_string(i))) return Error{reader.error};
+            if (!reader.Track(d["tracks"][i], 60.0 / bpm, score, "tracks/" + std::to_string(i)))
+                return Error{reader.error};
     }
     if (d.contains("length")) score.seconds = length;
     if (score.seconds <= 0) return Error{reader.where + ": the sound is silent (no notes, or a length of 0)"};

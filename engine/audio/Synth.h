@@ -16,7 +16,7 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct SynthNote {
     Wave wave = Wave::Sine;
-    double start = 0, duration = 0;  // seconds
+    double start = 0, duration = 0;     // seconds
     float frequency = 440, glideTo = 0; // Hz; glideTo 0: no glide
     float attack = 0.005f, decay = 0, sustain = 1, release = 0.02f;
     float volume = 1;

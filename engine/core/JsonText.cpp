@@ -51,9 +51,7 @@ Result<nlohmann::json> ParseJsonText(std::string_view text) {
         return Error{"lists and objects nested more than " + std::to_string(MaxJsonDepth) + " deep"};
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return Error{ValidUtf8(e.what())};
-    }
+    } catch (const nlohmann::json::exception& e) { return Error{ValidUtf8(e.what())}; }
 }
 
 bool IsValidUtf8(std::string_view text) {

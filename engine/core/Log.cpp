@@ -24,7 +24,8 @@ struct LogState {
     bool terminal = ::isatty(STDERR_FILENO) == 1;
 
     LogState() {
-        console = std::make_shared<spdlog::logger>("tidyrooms", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console =
+            std::make_shared<spdlog::logger>("tidyrooms", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("[%l] %v");
         console->set_level(spdlog::level::info);
     }
@@ -76,7 +77,8 @@ bool Log::Contains(std::string_view text) { return Count(text) > 0; }
 
 int Log::Count(std::string_view text) {
     const auto& lines = State().lines;
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 void Log::Clear() { State().lines.clear(); }

@@ -8,9 +8,7 @@ int Random::Range(int min, int maxExclusive) {
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;
-    do {
-        r = engine_();
-    } while (r >= limit);
+    do { r = engine_(); } while (r >= limit);
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 

@@ -14,11 +14,10 @@ struct NamedColour {
     int rgb;
 };
 constexpr std::array<NamedColour, 21> Colours{
-    {{"aqua", 0x00ffff},   {"black", 0x000000},     {"blue", 0x0000ff},    {"brown", 0xa52a2a},
-     {"cyan", 0x00ffff},   {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-     {"grey", 0x808080},   {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},    {"magenta", 0xff00ff},
-     {"maroon", 0x800000}, {"navy", 0x000080},      {"olive", 0x808000},   {"purple", 0x800080},
-     {"red", 0xff0000},    {"silver", 0xc0c0c0},    {"teal", 0x008080},    {"white", 0xffffff},
+    {{"aqua", 0x00ffff},     {"black", 0x000000},   {"blue", 0x0000ff},   {"brown", 0xa52a2a}, {"cyan", 0x00ffff},
+     {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},  {"grey", 0x808080},  {"lightblue", 0xadd8e6},
+     {"lime", 0x00ff00},     {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},  {"olive", 0x808000},
+     {"purple", 0x800080},   {"red", 0xff0000},     {"silver", 0xc0c0c0}, {"teal", 0x008080},  {"white", 0xffffff},
      {"yellow", 0xffff00}}};
 
 std::optional<int> ColourValue(std::string_view v) {
@@ -64,16 +63,11 @@ std::optional<Tag> ReadTag(std::string_view s) {
     if (!inner.empty() && inner[0] == '/') {
         tag.closing = true;
         inner.remove_prefix(1);
-        if (inner == "color")
-            tag.kind = 'c';
-        else if (inner == "size")
-            tag.kind = 's';
-        else if (inner == "b")
-            tag.kind = 'b';
-        else if (inner == "i")
-            tag.kind = 'i';
-        else
-            return std::nullopt;
+        if (inner == "color") tag.kind = 'c';
+        else if (inner == "size") tag.kind = 's';
+        else if (inner == "b") tag.kind = 'b';
+        else if (inner == "i") tag.kind = 'i';
+        else return std::nullopt;
         return tag;
     }
     if (inner == "b") {
@@ -86,8 +80,7 @@ std::optional<Tag> ReadTag(std::string_view s) {
         auto rgb = ColourValue(inner.substr(6));
         if (!rgb) return std::nullopt;
         char buf[32];
-        std::snprintf(buf, sizeof buf, "\x1b[38;2;%d;%d;%dm", (*rgb >> 16) & 0xff, (*rgb >> 8) & 0xff,
-                      *rgb & 0xff);
+        std::snprintf(buf, sizeof buf, "\x1b[38;2;%d;%d;%dm", (*rgb >> 16) & 0xff, (*rgb >> 8) & 0xff, *rgb & 0xff);
         tag.kind = 'c';
         tag.code = buf;
     } else if (inner.starts_with("size=") && IsNumber(inner.substr(5))) {
@@ -120,8 +113,7 @@ std::string Convert(std::string_view text, bool terminal) {
                 open.erase(open.begin() + static_cast<long>(k));
                 if (terminal && styled) {
                     out += "\x1b[0m";
-                    for (const Tag& t : open)
-                        out += t.code;
+                    for (const Tag& t : open) out += t.code;
                 }
                 break;
             }
@@ -133,11 +125,7 @@ std::string Convert(std::string_view text, bool terminal) {
 
 } // namespace
 
-std::string RichTextToTerminal(std::string_view text) {
-    return Convert(text, true);
-}
-std::string StripRichText(std::string_view text) {
-    return Convert(text, false);
-}
+std::string RichTextToTerminal(std::string_view text) { return Convert(text, true); }
+std::string StripRichText(std::string_view text) { return Convert(text, false); }
 
 } // namespace engine

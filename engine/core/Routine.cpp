@@ -14,9 +14,7 @@ namespace engine {
 void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Log::Error(std::string("a timed routine failed: ") + e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { Log::Error(std::string("a timed routine failed: ") + e.what()); } catch (...) {
         Log::Error("a timed routine failed");
     }
 }
@@ -161,8 +159,8 @@ int Scheduler::CountFor(const Component& owner, const std::string& name) const {
 }
 
 size_t Scheduler::LiveCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](const auto& r) { return !r->dead; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->dead; }));
 }
 
 void Scheduler::ResumeDue() {

@@ -377,8 +377,7 @@ void Runtime::Step(int64_t dtMicros) {
     scheduler_.ResumeDue();
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->object_->ActiveInHierarchy())
-            c->LateUpdate();
+        if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->object_->ActiveInHierarchy()) c->LateUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate(*this);
     FlushDestroys();
@@ -394,7 +393,8 @@ void Runtime::RunFrames(int frames) {
 }
 
 void Runtime::RunSeconds(double seconds) {
-    auto frames = static_cast<int>(std::ceil(seconds * Time::MicrosPerSecond / static_cast<double>(options_.fixedStepMicros) - 1e-9));
+    auto frames = static_cast<int>(
+        std::ceil(seconds * Time::MicrosPerSecond / static_cast<double>(options_.fixedStepMicros) - 1e-9));
     RunFrames(frames);
 }
 

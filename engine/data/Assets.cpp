@@ -106,16 +106,13 @@ Result<Assets::Entry> Assets::FindResource(std::string_view path, std::string_vi
     auto entry = CatalogueEntry(path, kind, file);
     if (!entry) return Error{entry.Message()};
     if (entry.Value()) return Entry{entry.Value(), file};
-    return Error{std::string(MissingPrefix) + std::string(path) + "'" + (kind.empty() ? "" : " of kind " + std::string(kind))};
+    return Error{std::string(MissingPrefix) + std::string(path) + "'" +
+                 (kind.empty() ? "" : " of kind " + std::string(kind))};
 }
 
-bool Assets::IsMissing(const Result<Entry>& found) {
-    return !found && found.Message().starts_with(MissingPrefix);
-}
+bool Assets::IsMissing(const Result<Entry>& found) { return !found && found.Message().starts_with(MissingPrefix); }
 
-bool Assets::HasResource(std::string_view path, std::string_view kind) {
-    return FindResource(path, kind).Ok();
-}
+bool Assets::HasResource(std::string_view path, std::string_view kind) { return FindResource(path, kind).Ok(); }
 
 std::optional<fs::path> Assets::FindResourceFile(std::string_view path, std::string_view extension) const {
     if (!IsSafeResourcePath(path)) return std::nullopt;

@@ -46,9 +46,9 @@ public:
     std::optional<std::filesystem::path> FindResourceFile(std::string_view path, std::string_view extension) const;
 
     // Project settings (project.json): physics layers, sorting layers, tags.
-    int LayerIndex(std::string_view name) const;          // -1 when unknown
-    const std::string& LayerName(int index) const;        // "" when unknown
-    int SortingLayerOrder(std::string_view name) const;   // -1 when unknown
+    int LayerIndex(std::string_view name) const;        // -1 when unknown
+    const std::string& LayerName(int index) const;      // "" when unknown
+    int SortingLayerOrder(std::string_view name) const; // -1 when unknown
     const std::vector<std::string>& SortingLayers() const { return sortingLayers_; }
     bool IsKnownTag(std::string_view tag) const;
     // Problems found in project.json (missing file, bad lists).

@@ -75,7 +75,9 @@ bool ParseColor(const nlohmann::json& j, Color& out, std::string& error) {
             error = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'";
             return false;
         }
-        auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+        auto byte = [&](size_t at) {
+            return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+        };
         out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return true;
     }

@@ -46,7 +46,6 @@ public:
     private:
         LoadContext& ctx_;
         size_t saved_; // the place is cut back to this length
-
     };
 
     // Object references resolve once the whole tree is built, against the file's root:

@@ -77,34 +77,32 @@ public:
         return *this;
     }
     ClassBuilder& Routine(std::string name, engine::Routine (T::*fn)()) {
-        info_.routines[std::move(name)] = {
-            "none", [fn](Component& c, const Value&) -> std::optional<engine::Routine> {
-                return (static_cast<T&>(c).*fn)();
-            }};
+        info_.routines[std::move(name)] = {"none", [fn](Component& c, const Value&) -> std::optional<engine::Routine> {
+                                               return (static_cast<T&>(c).*fn)();
+                                           }};
         return *this;
     }
     template <class A>
     ClassBuilder& Routine(std::string name, engine::Routine (T::*fn)(A)) {
         using Arg = std::decay_t<A>;
-        info_.routines[std::move(name)] = {
-            KindNameOf<Arg>(), [fn](Component& c, const Value& v) -> std::optional<engine::Routine> {
-                Arg scratch{};
-                const Arg* arg = ArgAs<Arg>(v, scratch);
-                if (!arg) return std::nullopt;
-                return (static_cast<T&>(c).*fn)(*arg);
-            }};
+        info_.routines[std::move(name)] = {KindNameOf<Arg>(),
+                                           [fn](Component& c, const Value& v) -> std::optional<engine::Routine> {
+                                               Arg scratch{};
+                                               const Arg* arg = ArgAs<Arg>(v, scratch);
+                                               if (!arg) return std::nullopt;
+                                               return (static_cast<T&>(c).*fn)(*arg);
+                                           }};
         return *this;
     }
     template <class F>
     ClassBuilder& Field(std::string name, F T::*member) {
         if (!info_.fields.contains(name)) info_.fieldOrder.push_back(name);
-        info_.fields[name] = {FieldCodec<F>::Kind(),
-                              [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                  return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
-                              },
-                              [member](const Component& c) {
-                                  return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
-                              }};
+        info_.fields[name] = {
+            FieldCodec<F>::Kind(),
+            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+            },
+            [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); }};
         return *this;
     }
     // Takes over the methods, routines and fields of a base class registered earlier.

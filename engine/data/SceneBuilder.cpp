@@ -14,8 +14,8 @@ constexpr int MaxTemplateDepth = 16;
 // Objects inside objects, templates included: far deeper than any scene, well inside the stack.
 constexpr int MaxObjectNesting = 40;
 
-const char* const ObjectKeys[] = {"name",     "tag",        "layer",    "active",   "position", "rotation",
-                                  "scale",    "components", "children", "template", "//"};
+const char* const ObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                  "scale", "components", "children", "template", "//"};
 
 bool IsObjectKey(const std::string& key) {
     return std::find(std::begin(ObjectKeys), std::end(ObjectKeys), key) != std::end(ObjectKeys);

@@ -55,7 +55,6 @@ struct Input::Impl : EngineSystem {
     Vec2 position{960, 540}; // the middle of the reference screen
     bool held = false, wentDown = false, wentUp = false, backDown = false;
     bool multiTouch = true;
-
 };
 
 Input::Input(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}

@@ -55,10 +55,10 @@ public:
         Collider2D* collider = nullptr;
         b2Body* body = nullptr;
         b2Fixture* fixture = nullptr;
-        uint64_t serial = 0;     // order of first switch-on, for stable results
-        uint32_t category = 0;   // bit of the object's layer (Box2D's filter has only 16)
+        uint64_t serial = 0;   // order of first switch-on, for stable results
+        uint32_t category = 0; // bit of the object's layer (Box2D's filter has only 16)
         Vec2 position;
-        float rotation = 0;      // degrees
+        float rotation = 0; // degrees
         Shape shape;
         bool enabled = false;
         bool isTrigger = false;

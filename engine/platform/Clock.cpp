@@ -9,8 +9,7 @@ namespace engine {
 
 std::string FormatGeneral(const DateTime& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
     return buf;
 }
 
@@ -29,8 +28,7 @@ std::optional<DateTime> Checked(const DateTime& t) {
 
 // Reads `minDigits` to `maxDigits` decimal digits at `pos` (no sign, no spaces) and moves past them;
 // false when there are fewer, or more digits follow.
-bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
-                int& out) {
+bool ReadNumber(std::string_view s, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits, int& out) {
     std::size_t start = pos;
     out = 0;
     while (pos < s.size() && pos - start < maxDigits && s[pos] >= '0' && s[pos] <= '9')
@@ -50,9 +48,8 @@ std::optional<DateTime> ParseGeneral(std::string_view text) {
     DateTime t;
     std::size_t pos = 0;
     bool read = ReadNumber(text, pos, 1, 2, t.month) && ReadChar(text, pos, '/') &&
-                ReadNumber(text, pos, 1, 2, t.day) && ReadChar(text, pos, '/') &&
-                ReadNumber(text, pos, 4, 4, t.year) && ReadChar(text, pos, ' ') &&
-                ReadNumber(text, pos, 1, 2, t.hour) && ReadChar(text, pos, ':') &&
+                ReadNumber(text, pos, 1, 2, t.day) && ReadChar(text, pos, '/') && ReadNumber(text, pos, 4, 4, t.year) &&
+                ReadChar(text, pos, ' ') && ReadNumber(text, pos, 1, 2, t.hour) && ReadChar(text, pos, ':') &&
                 ReadNumber(text, pos, 1, 2, t.minute) && ReadChar(text, pos, ':') &&
                 ReadNumber(text, pos, 1, 2, t.second) && pos == text.size();
     if (!read) return std::nullopt;

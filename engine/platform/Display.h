@@ -32,8 +32,9 @@ public:
     virtual ~Display() = default;
 
     // The window's events since the last call: mouse and first finger as pointer events in
-    // reference-screen pixels (whichever pressed first holds the pointer until it lets go) and the escape or back key into the runtime's input; focus loss or
-    // minimise as application pause (regained: resume); closing the window as a quit request.
+    // reference-screen pixels (whichever pressed first holds the pointer until it lets go) and the escape or back key
+    // into the runtime's input; focus loss or minimise as application pause (regained: resume); closing the window as a
+    // quit request.
     virtual void PumpEvents(Runtime& runtime) = 0;
     virtual bool Minimised() const = 0;
     // Sleeps until an event arrives or the time is up.

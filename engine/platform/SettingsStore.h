@@ -64,8 +64,8 @@ private:
     std::filesystem::path damagedCopy_;
     std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
-    int failures_ = 0;             // writes failed in a row
-    int64_t retryAtMicros_ = -1;   // frame time of the next try after a failure
+    int failures_ = 0;           // writes failed in a row
+    int64_t retryAtMicros_ = -1; // frame time of the next try after a failure
     std::set<std::string> reportedFailures_;
 };
 

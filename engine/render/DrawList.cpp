@@ -42,7 +42,8 @@ public:
         }
         if (auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) {
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
-            state.raycasts = group->ignoreParentGroups ? group->blocksRaycasts : state.raycasts && group->blocksRaycasts;
+            state.raycasts =
+                group->ignoreParentGroups ? group->blocksRaycasts : state.raycasts && group->blocksRaycasts;
         }
         // Like a colour-tint transition: what a button shows is dimmed while it cannot be pressed.
         if (auto* button = o.GetComponent<Button>(); button && button->Enabled() && !button->IsInteractable()) {
@@ -116,8 +117,8 @@ std::vector<DrawItem> CollectDrawList(const Runtime& runtime) {
 }
 
 bool GraphicContains(const DrawItem& item, Vec2 world) {
-    if (item.clipped && (world.x < item.clipMin.x || world.x > item.clipMax.x || world.y < item.clipMin.y ||
-                         world.y > item.clipMax.y))
+    if (item.clipped &&
+        (world.x < item.clipMin.x || world.x > item.clipMax.x || world.y < item.clipMin.y || world.y > item.clipMax.y))
         return false;
     auto* g = dynamic_cast<Graphic*>(item.component);
     RectTransform* rt = g ? g->Rect() : nullptr;

@@ -17,13 +17,13 @@ class Runtime;
 struct DrawItem {
     enum class Kind { Sprite, Image, Text, Particles };
     Kind kind;
-    Component* component;  // SpriteRenderer, Image, Text or ParticleSystem
-    int layer = 0;         // sorting layer (index in the project's list)
-    int order = 0;         // order in layer
-    uint32_t sequence = 0; // place in the hierarchy walk
-    float alpha = 1;       // product of the groups' alphas above it
-    Color tint{1, 1, 1, 1}; // a UI graphic below a button that cannot be pressed: its disabled tint
-    bool visible = true;   // false for a mask's hidden graphic
+    Component* component;     // SpriteRenderer, Image, Text or ParticleSystem
+    int layer = 0;            // sorting layer (index in the project's list)
+    int order = 0;            // order in layer
+    uint32_t sequence = 0;    // place in the hierarchy walk
+    float alpha = 1;          // product of the groups' alphas above it
+    Color tint{1, 1, 1, 1};   // a UI graphic below a button that cannot be pressed: its disabled tint
+    bool visible = true;      // false for a mask's hidden graphic
     bool raycastable = false; // a UI graphic that catches the pointer
     bool clipped = false;
     Vec2 clipMin, clipMax; // world-space clip rectangle when clipped

@@ -139,7 +139,8 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
             backend.Want(*sr.sprite, ShownSize(SpriteQuad(view, sr)));
         } else if (item.kind == DrawItem::Kind::Image) {
             auto& image = static_cast<const Image&>(*item.component);
-            if (image.sprite && image.Rect()) backend.Want(*image.sprite, ShownSize(ImageQuad(view, image, *image.Rect())));
+            if (image.sprite && image.Rect())
+                backend.Want(*image.sprite, ShownSize(ImageQuad(view, image, *image.Rect())));
         }
     }
     backend.MakeWanted();

@@ -17,7 +17,7 @@ public:
     SpriteRef sprite;
     Color startColor;
     Color endColor{1, 1, 1, 0};
-    float startSize = 0.2f;     // world units
+    float startSize = 0.2f; // world units
     float endSize = 0.05f;
     float startLifetime = 0.5f; // seconds
     float startSpeed = 1.0f;    // world units per second

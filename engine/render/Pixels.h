@@ -21,7 +21,9 @@ struct Pixels {
 
     Pixels() = default;
     Pixels(int w, int h) : width(w), height(h), data(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
-    Rgba8& At(int x, int y) { return data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    Rgba8& At(int x, int y) {
+        return data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     const Rgba8& At(int x, int y) const {
         return data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     }

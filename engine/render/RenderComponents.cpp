@@ -7,7 +7,9 @@
 namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-    registry.Register<Renderer>("Renderer").Field("sortingLayer", &Renderer::sortingLayer).Field("sortingOrder", &Renderer::sortingOrder);
+    registry.Register<Renderer>("Renderer")
+        .Field("sortingLayer", &Renderer::sortingLayer)
+        .Field("sortingOrder", &Renderer::sortingOrder);
     registry.Register<SpriteRenderer>("SpriteRenderer")
         .Inherits<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)

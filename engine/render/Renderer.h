@@ -17,7 +17,7 @@ struct SortingLayer {
     friend bool operator==(SortingLayer, SortingLayer) = default;
 };
 
-int SortingLayerIndex(SortingLayer layer);          // resolved against the current runtime
+int SortingLayerIndex(SortingLayer layer); // resolved against the current runtime
 std::string SortingLayerName(SortingLayer layer);
 SortingLayer SortingLayerNamed(std::string_view name); // "Default" when unknown (logged)
 

@@ -65,7 +65,8 @@ void DrawRing(DrawBackend& backend, Vec2 centre, float radius, float width, Colo
         float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / static_cast<float>(n);
         Vec2 u0{std::cos(a0), std::sin(a0)}, u1{std::cos(a1), std::sin(a1)};
         backend.DrawQuad(backend.WhiteTexture(),
-                         Quad{{centre + u0 * outer, centre + u1 * outer, centre + u1 * inner, centre + u0 * inner}}, color);
+                         Quad{{centre + u0 * outer, centre + u1 * outer, centre + u1 * inner, centre + u0 * inner}},
+                         color);
     }
 }
 
@@ -86,8 +87,9 @@ Vec2 DrawLabel(DrawBackend& backend, const std::string& text, Vec2 centre, const
         DrawBox(backend, centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y, style.box);
     float left = centre.x - t.width / 2, top = centre.y + t.height / 2;
     // The text's picture is drawn in its colour already; only the alpha is left to apply.
-    backend.DrawQuad(t, Quad{{{left, top}, {left + t.width, top}, {left + t.width, top - t.height}, {left, top - t.height}}},
-                     Color{1, 1, 1, style.text.color.a});
+    backend.DrawQuad(
+        t, Quad{{{left, top}, {left + t.width, top}, {left + t.width, top - t.height}, {left, top - t.height}}},
+        Color{1, 1, 1, style.text.color.a});
     return half * 2;
 }
 

@@ -56,7 +56,8 @@ Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
         sprite->height = static_cast<float>(size->second);
     } else {
         auto entry = assets.FindResource(path, "art");
-        if (Assets::IsMissing(entry)) return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
+        if (Assets::IsMissing(entry))
+            return Error{"no sprite '" + std::string(path) + "' (neither a .png nor a drawing)"};
         if (!entry) return Error{"sprite '" + std::string(path) + "': " + entry.Message()};
         if (auto read = ReadDrawingSprite(*entry.Value().json, entry.Value().file, *sprite); !read)
             return Error{read.Message()};

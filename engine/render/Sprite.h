@@ -34,7 +34,7 @@ struct Sprite {
     float width = 0, height = 0; // pixels
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
-    std::filesystem::path pngFile;          // set for pictures
+    std::filesystem::path pngFile;           // set for pictures
     const nlohmann::json* drawing = nullptr; // set for drawings (owned by the content cache)
 
     Vec2 SizeInUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }

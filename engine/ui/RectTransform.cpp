@@ -50,8 +50,8 @@ void RectTransform::StretchOverParent(Vec2 offsetMin, Vec2 offsetMax) {
     anchorMax = {1, 1};
     sizeDelta = {offsetMax.x - offsetMin.x, offsetMax.y - offsetMin.y};
     // The rectangle's pivot point moves with the offsets.
-    SetAnchoredPosition({offsetMin.x + (offsetMax.x - offsetMin.x) * pivot.x,
-                         offsetMin.y + (offsetMax.y - offsetMin.y) * pivot.y});
+    SetAnchoredPosition(
+        {offsetMin.x + (offsetMax.x - offsetMin.x) * pivot.x, offsetMin.y + (offsetMax.y - offsetMin.y) * pivot.y});
 }
 
 void RectTransform::SetSize(Vec2 size) {

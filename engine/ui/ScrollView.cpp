@@ -33,9 +33,7 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     dragMoved_ = {dragMoved_.x + d.x, dragMoved_.y + d.y};
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) {
-    dragging_ = false;
-}
+void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
 
 void ScrollRect::LateUpdate() {
     float dt = GetRuntime().GetTime().UnscaledDeltaTime();
@@ -55,8 +53,7 @@ void ScrollRect::LateUpdate() {
     }
     Transform& t = content->GetTransform();
     Vec3 p = t.LocalPosition();
-    t.SetLocalPosition(
-        {p.x + (horizontal ? velocity.x * dt : 0), p.y + (vertical ? velocity.y * dt : 0), p.z});
+    t.SetLocalPosition({p.x + (horizontal ? velocity.x * dt : 0), p.y + (vertical ? velocity.y * dt : 0), p.z});
     float keep = std::pow(decelerationRate, dt);
     velocity = {velocity.x * keep, velocity.y * keep};
     if (std::abs(velocity.x) < 1 && std::abs(velocity.y) < 1) velocity = {0, 0};

@@ -56,10 +56,12 @@ public:
     void LateUpdate() override { Layout(); }
 };
 
-template <> struct EnumNames<GridAxis> {
+template <>
+struct EnumNames<GridAxis> {
     static constexpr std::array<std::string_view, 2> names{"Horizontal", "Vertical"};
 };
-template <> struct EnumNames<GridConstraint> {
+template <>
+struct EnumNames<GridConstraint> {
     static constexpr std::array<std::string_view, 3> names{"Flexible", "FixedColumnCount", "FixedRowCount"};
 };
 

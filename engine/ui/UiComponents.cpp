@@ -12,8 +12,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("pivot", &RectTransform::pivot)
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Field("anchoredPosition", &RectTransform::anchoredPosition);
-    registry.Register<Canvas>("Canvas").Field("sortingLayer", &Canvas::sortingLayer).Field("sortingOrder", &Canvas::sortingOrder);
-    registry.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    registry.Register<Canvas>("Canvas")
+        .Field("sortingLayer", &Canvas::sortingLayer)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+    registry.Register<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     registry.Register<Image>("Image")
         .Inherits<Graphic>()
         .Field("sprite", &Image::sprite)

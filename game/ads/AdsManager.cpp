@@ -46,7 +46,8 @@ void AdsManager::ReadSettings() {
         text("firstNetworkVideoId", firstNetworkVideoId);
         text("secondNetworkGameId", secondNetworkGameId);
         text("secondNetworkVideoPlacementId", secondNetworkVideoPlacementId);
-        for (auto [key, out] : {std::pair{"firstNetwork", &firstSettings}, std::pair{"secondNetwork", &secondSettings}}) {
+        for (auto [key, out] :
+             {std::pair{"firstNetwork", &firstSettings}, std::pair{"secondNetwork", &secondSettings}}) {
             if (!j.contains(key)) continue;
             auto parsed = SimulatedAdSettings::FromJson(j[key]);
             if (parsed) *out = parsed.Value();
@@ -92,11 +93,21 @@ void AdsManager::RequestInterstitial() {
     firstNetworkInterstitial = first_->CreateInterstitial(firstNetworkInterstitialId);
     engine::Ref<AdsManager> self(this);
     Interstitial& ad = *firstNetworkInterstitial;
-    ad.OnAdLoaded.Subscribe([self] { if (self) self->HandleOnAdLoaded(); });
-    ad.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleOnAdFailedToLoad(m); });
-    ad.OnAdOpening.Subscribe([self] { if (self) self->HandleOnAdOpened(); });
-    ad.OnAdClosed.Subscribe([self] { if (self) self->HandleOnAdClosed(); });
-    ad.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleOnAdLeavingApplication(); });
+    ad.OnAdLoaded.Subscribe([self] {
+        if (self) self->HandleOnAdLoaded();
+    });
+    ad.OnAdFailedToLoad.Subscribe([self](const std::string& m) {
+        if (self) self->HandleOnAdFailedToLoad(m);
+    });
+    ad.OnAdOpening.Subscribe([self] {
+        if (self) self->HandleOnAdOpened();
+    });
+    ad.OnAdClosed.Subscribe([self] {
+        if (self) self->HandleOnAdClosed();
+    });
+    ad.OnAdLeavingApplication.Subscribe([self] {
+        if (self) self->HandleOnAdLeavingApplication();
+    });
     TrackOnScreen(ad);
     firstNetworkInterstitialRequest = AdRequest{};
     ad.Load(firstNetworkInterstitialRequest);
@@ -105,13 +116,27 @@ void AdsManager::RequestInterstitial() {
 void AdsManager::RequestRewardedVideo() {
     engine::Ref<AdsManager> self(this);
     RewardedVideo& v = *firstNetworkRewardedVideo;
-    v.OnAdLoaded.Subscribe([self] { if (self) self->HandleRewardedVideoLoaded(); });
-    v.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleRewardedVideoFailedToLoad(m); });
-    v.OnAdOpening.Subscribe([self] { if (self) self->HandleRewardedVideoOpened(); });
-    v.OnAdStarted.Subscribe([self] { if (self) self->HandleRewardedVideoStarted(); });
-    v.OnAdRewarded.Subscribe([self](const std::string& t, double a) { if (self) self->HandleRewardedVideoRewarded(t, a); });
-    v.OnAdClosed.Subscribe([self] { if (self) self->HandleRewardedVideoClosed(); });
-    v.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleRewardedVideoLeftApplication(); });
+    v.OnAdLoaded.Subscribe([self] {
+        if (self) self->HandleRewardedVideoLoaded();
+    });
+    v.OnAdFailedToLoad.Subscribe([self](const std::string& m) {
+        if (self) self->HandleRewardedVideoFailedToLoad(m);
+    });
+    v.OnAdOpening.Subscribe([self] {
+        if (self) self->HandleRewardedVideoOpened();
+    });
+    v.OnAdStarted.Subscribe([self] {
+        if (self) self->HandleRewardedVideoStarted();
+    });
+    v.OnAdRewarded.Subscribe([self](const std::string& t, double a) {
+        if (self) self->HandleRewardedVideoRewarded(t, a);
+    });
+    v.OnAdClosed.Subscribe([self] {
+        if (self) self->HandleRewardedVideoClosed();
+    });
+    v.OnAdLeavingApplication.Subscribe([self] {
+        if (self) self->HandleRewardedVideoLeftApplication();
+    });
     firstNetworkVideoRequest = AdRequest{};
     v.Load(firstNetworkVideoRequest, firstNetworkVideoId);
 }
@@ -119,8 +144,12 @@ void AdsManager::RequestRewardedVideo() {
 // Apart from the handlers, so that the replacement made on a close, which has none, is seen too.
 void AdsManager::TrackOnScreen(Interstitial& ad) {
     engine::Ref<AdsManager> self(this);
-    ad.OnAdOpening.Subscribe([self] { if (self) self->interstitialOnScreen_ = true; });
-    ad.OnAdClosed.Subscribe([self] { if (self) self->interstitialOnScreen_ = false; });
+    ad.OnAdOpening.Subscribe([self] {
+        if (self) self->interstitialOnScreen_ = true;
+    });
+    ad.OnAdClosed.Subscribe([self] {
+        if (self) self->interstitialOnScreen_ = false;
+    });
 }
 
 void AdsManager::ShowFirstNetworkInterstitial() {
@@ -202,7 +231,9 @@ void AdsManager::HandleRewardedVideoOpened() {
     videoOnScreen_ = true;
 }
 void AdsManager::HandleRewardedVideoStarted() { Log::Info("HandleRewardBasedVideoStarted event received"); }
-void AdsManager::HandleRewardedVideoRewarded(const std::string&, double) { SendToMainCamera("FinishWatchingVideo", true); }
+void AdsManager::HandleRewardedVideoRewarded(const std::string&, double) {
+    SendToMainCamera("FinishWatchingVideo", true);
+}
 
 void AdsManager::HandleRewardedVideoClosed() {
     Log::Info("HandleRewardBasedVideoClosed event received");
@@ -212,7 +243,9 @@ void AdsManager::HandleRewardedVideoClosed() {
     VideoEnded();
 }
 
-void AdsManager::HandleRewardedVideoLeftApplication() { Log::Info("HandleRewardBasedVideoLeftApplication event received"); }
+void AdsManager::HandleRewardedVideoLeftApplication() {
+    Log::Info("HandleRewardBasedVideoLeftApplication event received");
+}
 
 void AdsManager::HandleShowResult(ShowResult result) {
     switch (result) {

@@ -20,8 +20,7 @@ std::optional<double> SimulatedAdSettings::ParseFill(const std::string& text) {
         size_t used = 0;
         double p = std::stod(text, &used);
         if (used == text.size() && p >= 0 && p <= 1) return p;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
 }
 
@@ -30,7 +29,7 @@ engine::Result<SimulatedAdSettings> SimulatedAdSettings::FromJson(const nlohmann
     if (!j.is_object()) return engine::Error{"a network's settings are an object"};
     if (j.contains("fill")) {
         const auto& f = j["fill"];
-        std::optional<double> fill = f.is_string() ? ParseFill(f.get<std::string>())
+        std::optional<double> fill = f.is_string()   ? ParseFill(f.get<std::string>())
                                      : f.is_number() ? ParseFill(std::to_string(f.get<double>()))
                                                      : std::nullopt;
         if (!fill) return engine::Error{"fill is \"always\", \"never\" or a probability from 0 to 1"};
@@ -188,8 +187,14 @@ public:
     void Load(const AdRequest&) override {
         if (!host_ || state_->loaded) return;
         std::weak_ptr<SimInterstitial> self = weak_from_this();
-        SimulateLoad(*host_, settings_, state_, [self] { if (auto s = self.lock()) s->OnAdLoaded.Raise(); },
-                     [self](const std::string& m) { if (auto s = self.lock()) s->OnAdFailedToLoad.Raise(m); });
+        SimulateLoad(
+            *host_, settings_, state_,
+            [self] {
+                if (auto s = self.lock()) s->OnAdLoaded.Raise();
+            },
+            [self](const std::string& m) {
+                if (auto s = self.lock()) s->OnAdFailedToLoad.Raise(m);
+            });
     }
     bool IsLoaded() const override { return state_->loaded; }
     void Show() override {
@@ -213,8 +218,9 @@ public:
     SimRewardedVideo(SimulatedAdHost& host, SimulatedAdSettings s) : host_(&host), settings_(s) {}
     void Load(const AdRequest&, const std::string&) override {
         if (!host_ || state_->loaded) return;
-        SimulateLoad(*host_, settings_, state_, [this] { OnAdLoaded.Raise(); },
-                     [this](const std::string& m) { OnAdFailedToLoad.Raise(m); });
+        SimulateLoad(
+            *host_, settings_, state_, [this] { OnAdLoaded.Raise(); },
+            [this](const std::string& m) { OnAdFailedToLoad.Raise(m); });
     }
     bool IsLoaded() const override { return state_->loaded; }
     void Show() override {
@@ -227,7 +233,8 @@ public:
         }
         OnAdStarted.Raise();
         host_->ShowOverlay("Rewarded video", settings_.showSeconds, [this](bool ranToEnd) {
-            if (ranToEnd && settings_.video == SimulatedAdSettings::VideoOutcome::Finish) OnAdRewarded.Raise("coins", 1);
+            if (ranToEnd && settings_.video == SimulatedAdSettings::VideoOutcome::Finish)
+                OnAdRewarded.Raise("coins", 1);
             OnAdClosed.Raise();
         });
     }
@@ -278,7 +285,9 @@ public:
 
 private:
     void Reload() {
-        if (host_) SimulateLoad(*host_, settings_, state_, [] {}, [](const std::string&) {});
+        if (host_)
+            SimulateLoad(
+                *host_, settings_, state_, [] {}, [](const std::string&) {});
     }
     engine::Ref<SimulatedAdHost> host_;
     SimulatedAdSettings settings_;

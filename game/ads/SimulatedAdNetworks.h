@@ -20,9 +20,9 @@ namespace game {
 
 struct SimulatedAdSettings {
     enum class VideoOutcome { Finish, Skip, Fail };
-    double fill = 1;        // chance that a load fills: 1 always, 0 never
-    float loadDelay = 1;    // seconds
-    float showSeconds = 5;  // how long an ad runs
+    double fill = 1;       // chance that a load fills: 1 always, 0 never
+    float loadDelay = 1;   // seconds
+    float showSeconds = 5; // how long an ad runs
     VideoOutcome video = VideoOutcome::Finish;
 
     // Reads one network's section ({"fill": "always" | "never" | 0.7, "loadDelay": 1, ...}).

@@ -3,8 +3,8 @@
 namespace game {
 
 const char* ToString(ItemActionType action) {
-    static const char* names[] = {"rotate", "move",        "moveAndChangeSprite", "dispose", "clean",
-                                  "changeSprite", "eraseSprite", "hide", "none"};
+    static const char* names[] = {
+        "rotate", "move", "moveAndChangeSprite", "dispose", "clean", "changeSprite", "eraseSprite", "hide", "none"};
     auto i = static_cast<size_t>(action);
     return i < std::size(names) ? names[i] : "?";
 }

@@ -77,10 +77,11 @@ bool ContainsEntry(std::string_view contents, std::string_view entry);
 // Names in data files (tool templates give their toolType by name).
 template <>
 struct engine::EnumNames<game::ToolType> {
-    static constexpr std::array<std::string_view, 8> names{"mop", "cloth", "glass", "duster", "sponge", "broom", "brush", "none"};
+    static constexpr std::array<std::string_view, 8> names{"mop",    "cloth", "glass", "duster",
+                                                           "sponge", "broom", "brush", "none"};
 };
 template <>
 struct engine::EnumNames<game::ItemActionType> {
-    static constexpr std::array<std::string_view, 9> names{"rotate", "move", "moveAndChangeSprite", "dispose", "clean",
-                                                           "changeSprite", "eraseSprite", "hide", "none"};
+    static constexpr std::array<std::string_view, 9> names{
+        "rotate", "move", "moveAndChangeSprite", "dispose", "clean", "changeSprite", "eraseSprite", "hide", "none"};
 };

@@ -7,8 +7,8 @@ namespace {
 RoomTable noRoom; // what ActiveRoom refers to before any valid Init
 }
 
-RoomTable ItemsData::Room1, ItemsData::Room2, ItemsData::Room3, ItemsData::Room4, ItemsData::Room5,
-    ItemsData::Room6, ItemsData::Room7, ItemsData::Room8;
+RoomTable ItemsData::Room1, ItemsData::Room2, ItemsData::Room3, ItemsData::Room4, ItemsData::Room5, ItemsData::Room6,
+    ItemsData::Room7, ItemsData::Room8;
 const RoomTable* ItemsData::ActiveRoom = &noRoom;
 
 bool RoomTable::Add(std::string key, ItemData data) {

@@ -15,7 +15,8 @@ void FillRoom1(RoomTable& t) {
     Add(t, "Knob_A", MoveAndChange().Scale(35, 35).End("E5").Starts("A21;A30").EndRot(0.01f));
     Add(t, "Blanket_A", ChangeSprite().Scale(35, 35).End("E7").Starts("A23").EndRot(0.01f));
     Add(t, "LampShade_A", ChangeSprite().Scale(35, 35).End("E9").Starts("A25").EndRot(-90));
-    Add(t, "Drawer", Erase().Scale(37, 35).Starts("A11").StartRot(90).EndRot(90).Items("Benkica;Sweater;Sock2;Sock1;Shorts"));
+    Add(t, "Drawer",
+        Erase().Scale(37, 35).Starts("A11").StartRot(90).EndRot(90).Items("Benkica;Sweater;Sock2;Sock1;Shorts"));
     Add(t, "Candle", Move().Scale(35, 35).End("E8").Starts("A24").EndRot(0.01f));
     Add(t, "Sweater", Move().Scale(35, 35).EndScale(0.6f).End("E1").Starts("A17;A32").Holder("Drawer", true));
     Add(t, "Benkica", Move().Scale(39, 39).EndScale(0.7f).End("E4").Starts("A20").Holder("Drawer", true));

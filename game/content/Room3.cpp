@@ -25,9 +25,11 @@ void FillRoom3(RoomTable& t) {
     Add(t, "Vinegar", Move().Scale(42, 42).End("E4").Starts("A17"));
     Add(t, "Bread", Move().Scale(42, 42).End("E5").Starts("A18").Holder("BreadBoxLid_A", true));
     // The cupboard door closes over the cups and the plate, so it waits for all three.
-    Add(t, "Door_A", ChangeSprite().Scale(35, 35).End("E6").Starts("A19").StartRot(90).EndRot(0.01f).Items("Cup;Cup2_B;Plate_B"));
+    Add(t, "Door_A",
+        ChangeSprite().Scale(35, 35).End("E6").Starts("A19").StartRot(90).EndRot(0.01f).Items("Cup;Cup2_B;Plate_B"));
     Add(t, "BreadBoxLid_A", ChangeSprite().Scale(35, 35).End("E7").Starts("A20").Items("Bread"));
-    Add(t, "Cup2_A", MoveAndChange().Scale(35, 35).End("E8").Starts("A21").StartRot(90).EndRot(-1).Holder("Door_A", true));
+    Add(t, "Cup2_A",
+        MoveAndChange().Scale(35, 35).End("E8").Starts("A21").StartRot(90).EndRot(-1).Holder("Door_A", true));
     Add(t, "Plate_A", MoveAndChange().Scale(35, 35).End("E9").Starts("A22").Holder("Door_A", true));
     Add(t, "Salt_A", MoveAndChange().Scale(35, 35).End("E10").Starts("A23"));
     Add(t, "Heart_A", MoveAndChange().Scale(35, 35).End("E11").Starts("A24"));

@@ -20,7 +20,8 @@ void FillRoom5(RoomTable& t) {
     Add(t, "Pencil_A", MoveAndChange().End("E3").Starts("A8;A9").EndRot(85));
     Add(t, "PinkBook_A", MoveAndChange().End("E12").Starts("A24;A36"));
     // Books lying flat stand up on the shelf, each at the size of its shelf slot.
-    Add(t, "GreenBook_A", MoveAndChange().Scale(55, 55).EndScale(0.7f).End("E13").Starts("A39").StartRot(-90).EndRot(0.01f));
+    Add(t, "GreenBook_A",
+        MoveAndChange().Scale(55, 55).EndScale(0.7f).End("E13").Starts("A39").StartRot(-90).EndRot(0.01f));
     Add(t, "BlueBook_A", MoveAndChange().EndScale(0.8f).End("E14").Starts("A41").StartRot(-90).EndRot(0.01f));
     Add(t, "BrownBook_A", MoveAndChange().EndScale(1.2f).End("E15").Starts("A42").EndRot(0.01f));
     Add(t, "LampSpring_A", ChangeSprite().End("E4").Starts("A10").EndRot(42));

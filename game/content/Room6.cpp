@@ -26,8 +26,10 @@ void FillRoom6(RoomTable& t) {
     Add(t, "TeaPot", Move().Scale(35, 35).End("E1").Starts("A21;A22").StartRot(90).EndRot(90));
     Add(t, "LavaLamp", Move().End("E2").Starts("A23"));
     // Look-alike pairs: each one fits either spot and then shows the look of the one that belongs there.
-    Add(t, "FlowerPot1", Move().Scale(35, 35).End("E3").Starts("A24;A25").StartRot(-90).EndRot(-90).Alt("E4", "FlowerPot2"));
-    Add(t, "FlowerPot2", Move().Scale(35, 35).End("E4").Starts("A26;A27").StartRot(-90).EndRot(-90).Alt("E3", "FlowerPot1"));
+    Add(t, "FlowerPot1",
+        Move().Scale(35, 35).End("E3").Starts("A24;A25").StartRot(-90).EndRot(-90).Alt("E4", "FlowerPot2"));
+    Add(t, "FlowerPot2",
+        Move().Scale(35, 35).End("E4").Starts("A26;A27").StartRot(-90).EndRot(-90).Alt("E3", "FlowerPot1"));
     Add(t, "Lego1", Move().Scale(35, 35).End("E5").Starts("A28").Alt("E6", "Lego2"));
     Add(t, "Lego2", Move().Scale(35, 35).End("E6").Starts("A29;A30").Alt("E5", "Lego1"));
     Add(t, "Puppy", Move().Scale(35, 35).End("E7").Starts("A31").StartRot(90).EndRot(90));
@@ -43,7 +45,9 @@ void FillRoom6(RoomTable& t) {
     Add(t, "Car", Move().Scale(35, 35).EndScale(0.001f).End("E16").Starts("A43").Holder("ToyChestLid_A", true));
     Add(t, "Elephant", Move().Scale(25, 25).EndScale(0.001f).End("E17").Starts("A44").Holder("ToyChestLid_A", true));
     Add(t, "Octopuss", Move().Scale(25, 25).EndScale(0.001f).End("E18").Starts("A45").Holder("ToyChestLid_A", true));
-    Add(t, "ToyChestLid_A", ChangeSprite().Scale(35, 35).End("E19").Starts("A46").EndRot(0.01f).Items("Ball;RubberDucky;Airplane;LetterBricks;Car;Elephant;Octopuss"));
+    Add(t, "ToyChestLid_A",
+        ChangeSprite().Scale(35, 35).End("E19").Starts("A46").EndRot(0.01f).Items(
+            "Ball;RubberDucky;Airplane;LetterBricks;Car;Elephant;Octopuss"));
     // Book_A ends at exactly 0, not the near-zero of the other upright items.
     Add(t, "Book_A", MoveAndChange().Scale(35, 35).End("E20").Starts("A47").EndRot(0));
     Add(t, "Book2_A", MoveAndChange().Scale(35, 35).End("E21").Starts("A48").EndRot(90));

@@ -16,7 +16,9 @@ void FillRoom8(RoomTable& t) {
     Add(t, "Dirt*3", Clean(brush).Scale(30, 25).Starts("A9"));
     Add(t, "Drawer", Erase().Scale(36, 36).Starts("A10").Items("Bracelete;Necklace;Tiara"));
     // The cabinet door closes only over the whole set of hair things.
-    Add(t, "Door_A", ChangeSprite().Scale(34, 35).End("E1").Starts("A11").EndRot(0.01f).Items("Comb;Wig2;Wig1;HairStraightener;HairCurlers;HairDryer;HairBrushFlat;HairBrushRound;Powder"));
+    Add(t, "Door_A",
+        ChangeSprite().Scale(34, 35).End("E1").Starts("A11").EndRot(0.01f).Items(
+            "Comb;Wig2;Wig1;HairStraightener;HairCurlers;HairDryer;HairBrushFlat;HairBrushRound;Powder"));
     Add(t, "Perfume_A", ChangeSprite().Scale(55, 55).End("E2").Starts("A12").EndRot(0.01f));
     Add(t, "Poster_A", ChangeSprite().Scale(21, 22).End("E3").Starts("A13").EndRot(0.01f));
     Add(t, "GreenBook_A", MoveAndChange().Scale(51, 51).EndScale(0.7f).End("E4").Starts("A14"));
@@ -35,7 +37,8 @@ void FillRoom8(RoomTable& t) {
     Add(t, "Powder", Move().Scale(32, 32).EndScale(0.8f).End("E13").Starts("A27").Holder("Door_A", true));
     Add(t, "Perfume2", Move().End("E14").Starts("A28"));
     Add(t, "HairBrushRound", Move().Scale(36, 36).EndScale(0.7f).End("E15").Starts("A29").Holder("Door_A", true));
-    Add(t, "HairBrushFlat", Move().Scale(36, 36).EndScale(0.7f).End("E16").Starts("A30").StartRot(90).Holder("Door_A", true));
+    Add(t, "HairBrushFlat",
+        Move().Scale(36, 36).EndScale(0.7f).End("E16").Starts("A30").StartRot(90).Holder("Door_A", true));
     Add(t, "HairDryer", Move().Scale(28, 28).EndScale(0.6f).End("E17").Starts("A31").Holder("Door_A", true));
     Add(t, "HairCurlers", Move().Scale(36, 36).EndScale(0.7f).End("E18").Starts("A32").Holder("Door_A", true));
     Add(t, "HairStraightener", Move().Scale(30, 30).EndScale(0.7f).End("E19").Starts("A33").Holder("Door_A", true));

@@ -28,13 +28,15 @@ std::vector<std::string> CheckTableRules(int room, const RoomTable& table) {
         const bool clean = d.ACTION == ItemActionType::clean;
         if (!clean) cleanRunOver = true;
         else if (cleanRunOver) problem(key, "a clean entry after the other entries");
-        if (clean != (d.TOOL != ToolType::none)) problem(key, clean ? "dirt without a tool" : "a tool on an entry that is not dirt");
+        if (clean != (d.TOOL != ToolType::none))
+            problem(key, clean ? "dirt without a tool" : "a tool on an entry that is not dirt");
         if (PlacedAtEnd(d.ACTION) == d.END_POS_ANCHOR.empty())
             problem(key, d.END_POS_ANCHOR.empty() ? "no end anchor" : "an end anchor it never uses");
         std::vector<std::string> starts = SplitKeepEmpty(d.START_POS_ANCHORS);
         for (const std::string& a : starts) {
             if (a.empty()) problem(key, "an empty start anchor in '" + d.START_POS_ANCHORS + "'");
-            else if (auto [it, fresh] = startOwner.emplace(a, key); !fresh) problem(key, "start anchor " + a + " is also " + it->second + "'s");
+            else if (auto [it, fresh] = startOwner.emplace(a, key); !fresh)
+                problem(key, "start anchor " + a + " is also " + it->second + "'s");
         }
         if (!d.END_POS_ANCHOR.empty())
             if (auto [it, fresh] = endOwner.emplace(d.END_POS_ANCHOR, key); !fresh)
@@ -72,7 +74,7 @@ RoomNeeds NeedsOf(int room, const RoomTable& table) {
         if (GetsHelpImage(d)) {
             needs.templates.insert(prefix + FinishedName(name));
             needs.helpAnchors.insert(d.ACTION == ItemActionType::rotate ? SplitKeepEmpty(d.START_POS_ANCHORS).front()
-                                                                         : d.END_POS_ANCHOR);
+                                                                        : d.END_POS_ANCHOR);
             if (d.ACTION == ItemActionType::rotate)
                 for (const std::string& a : SplitKeepEmpty(d.START_POS_ANCHORS)) needs.helpAnchors.insert(a);
         }

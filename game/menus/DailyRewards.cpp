@@ -78,13 +78,11 @@ void DailyRewards::Start() {
     }
     RewardStep step = DecideRewardStep(*lastVisit, today);
     if (step == RewardStep::Nothing) return;
-    if (step == RewardStep::Next && LevelReward <= 5)
-        ShowDay(LevelReward + 1);
-    else
-        ShowDay(1);
-    engine::Log::Info("daily reward: " +
-                      StringLoggingExtensions::Colored("day " + std::to_string(LevelReward), Colors::yellow) +
-                      (step == RewardStep::Next ? " (the day after the last visit)" : " (started again)"));
+    if (step == RewardStep::Next && LevelReward <= 5) ShowDay(LevelReward + 1);
+    else ShowDay(1);
+    engine::Log::Info(
+        "daily reward: " + StringLoggingExtensions::Colored("day " + std::to_string(LevelReward), Colors::yellow) +
+        (step == RewardStep::Next ? " (the day after the last visit)" : " (started again)"));
     store.SetInt("LevelReward", LevelReward);
     // Taken today: coming back to this scene later today must not step again.
     StoreVisit();
@@ -102,23 +100,18 @@ void DailyRewards::ShowDay(int day) {
     // The days before it in this run of days were collected: they show a tick.
     for (int d = 1; d < day; ++d)
         if (engine::Object* o = Engine().Find("Day" + std::to_string(d) + "/Image"))
-            if (engine::Transform* taken = o->GetTransform().Find("Taken"))
-                taken->GetObject().SetActive(true);
+            if (engine::Transform* taken = o->GetTransform().Find("Taken")) taken->GetObject().SetActive(true);
 }
 
 void DailyRewards::OnApplicationPause(bool paused) {
     if (paused) StoreVisit();
 }
 
-void DailyRewards::OnApplicationQuit() {
-    StoreVisit();
-}
+void DailyRewards::OnApplicationQuit() { StoreVisit(); }
 
 void DailyRewards::Collect() {
-    if (LevelReward > 5)
-        TakeSixthReward();
-    else
-        TakeReward();
+    if (LevelReward > 5) TakeSixthReward();
+    else TakeReward();
 }
 
 // Collected: the button shows it cannot be pressed again.
@@ -158,9 +151,7 @@ engine::Routine DailyRewards::moneyCounter(int kolicina) {
     PlayOn(PanelName, "DailyRewardDeparting");
 }
 
-void DailyRewards::HideAfterSixtDay() {
-    PlayOn(PanelName, "DailyRewardDeparting");
-}
+void DailyRewards::HideAfterSixtDay() { PlayOn(PanelName, "DailyRewardDeparting"); }
 
 void DailyRewards::PanelDeparted() {
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;

@@ -127,7 +127,8 @@ void MenuManager::LoadScene(const std::string& levelName) {
         engine::Log::Info("Can't load scene: Level name to set");
         return;
     }
-    if (auto loaded = Engine().LoadScene(levelName); !loaded) engine::Log::Info("Can't load scene: " + loaded.Message());
+    if (auto loaded = Engine().LoadScene(levelName); !loaded)
+        engine::Log::Info("Can't load scene: " + loaded.Message());
 }
 
 // Scene loads already happen between frames, so the background load is the same load.

@@ -111,7 +111,8 @@ void MapScene::Start() {
     for (int k = 1; k <= 8; ++k)
         if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k))) ShowRoomCard(*o, k);
     if (engine::Object* list = Engine().Find("RoomList/Content"))
-        if (auto* carousel = list->GetComponent<ScrollRectSnapController>()) carousel->FocusElement(GameData::LastLevel - 1);
+        if (auto* carousel = list->GetComponent<ScrollRectSnapController>())
+            carousel->FocusElement(GameData::LastLevel - 1);
 }
 
 engine::Routine MapScene::LoadAfter(std::string scene, float seconds) { return Load(std::move(scene), seconds); }

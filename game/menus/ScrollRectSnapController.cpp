@@ -23,8 +23,7 @@ void ScrollRectSnapController::Awake() {
     engine::ScrollRect* view = View();
     if (!grid || !content || !viewport) return;
 
-    if (grid->cellSize.x == 0 && grid->cellSize.y == 0)
-        grid->cellSize = {cellSizeX, cellSizeY};
+    if (grid->cellSize.x == 0 && grid->cellSize.y == 0) grid->cellSize = {cellSizeX, cellSizeY};
     else {
         cellSizeX = grid->cellSize.x;
         cellSizeY = grid->cellSize.y;
@@ -35,10 +34,8 @@ void ScrollRectSnapController::Awake() {
             view->horizontal = true;
             view->vertical = false;
         }
-        if (grid->spacing.x == 0 && grid->spacing.y == 0)
-            grid->spacing = {spacing, 0};
-        else if (grid->spacing.x != 0)
-            spacing = grid->spacing.x;
+        if (grid->spacing.x == 0 && grid->spacing.y == 0) grid->spacing = {spacing, 0};
+        else if (grid->spacing.x != 0) spacing = grid->spacing.x;
         grid->startAxis = engine::GridAxis::Vertical;
         grid->constraint = engine::GridConstraint::FixedRowCount;
     } else {
@@ -46,10 +43,8 @@ void ScrollRectSnapController::Awake() {
             view->horizontal = false;
             view->vertical = true;
         }
-        if (grid->spacing.x == 0 && grid->spacing.y == 0)
-            grid->spacing = {0, spacing};
-        else if (grid->spacing.y != 0)
-            spacing = grid->spacing.y;
+        if (grid->spacing.x == 0 && grid->spacing.y == 0) grid->spacing = {0, spacing};
+        else if (grid->spacing.y != 0) spacing = grid->spacing.y;
         grid->startAxis = engine::GridAxis::Horizontal;
         grid->constraint = engine::GridConstraint::FixedColumnCount;
     }
@@ -60,8 +55,7 @@ void ScrollRectSnapController::Awake() {
     snapPositions.clear();
     listOfCharacters.clear();
     size_t n = GetTransform().ChildCount();
-    for (size_t i = 0; i < n; ++i)
-        listOfCharacters.emplace_back(&GetTransform().GetChild(i)->GetObject());
+    for (size_t i = 0; i < n; ++i) listOfCharacters.emplace_back(&GetTransform().GetChild(i)->GetObject());
     if (n == 0) return;
     float count = static_cast<float>(n);
     float length;
@@ -144,16 +138,13 @@ void ScrollRectSnapController::Update() {
 
     engine::ScrollRect* view = View();
     float v = view ? (horizontalList ? view->velocity.x : view->velocity.y) : 0;
-    if (!lerping && !holdingRect && std::isfinite(v) && std::abs(v) < 100)
-        SetLerpPositionToClosestSnapPoint();
-    else
-        SetCurrentCharacter();
+    if (!lerping && !holdingRect && std::isfinite(v) && std::abs(v) < 100) SetLerpPositionToClosestSnapPoint();
+    else SetCurrentCharacter();
 
     const float s = Step();
     for (int k = currentCharacter - 1; k <= currentCharacter + 1; ++k) {
         if (k < 0 || k >= n || s <= 0) continue;
-        float g =
-            std::abs(Distance(k) * (focusedElementScale - unfocusedElementsScale) / s - focusedElementScale);
+        float g = std::abs(Distance(k) * (focusedElementScale - unfocusedElementsScale) / s - focusedElementScale);
         Scale(k, g < unfocusedElementsScale ? unfocusedElementsScale : g);
     }
 
@@ -179,14 +170,10 @@ void ScrollRectSnapController::Update() {
     bool atFirst = p >= snapPositions.front() - spacing / 2;
     engine::Ref<engine::Object> forwardOff = horizontalList ? forwardButton : backwardButton;
     engine::Ref<engine::Object> backwardOff = horizontalList ? backwardButton : forwardButton;
-    if (atLast)
-        SetButtonInactive(forwardOff);
-    else
-        SetButtonActive(forwardOff);
-    if (atFirst)
-        SetButtonInactive(backwardOff);
-    else
-        SetButtonActive(backwardOff);
+    if (atLast) SetButtonInactive(forwardOff);
+    else SetButtonActive(forwardOff);
+    if (atFirst) SetButtonInactive(backwardOff);
+    else SetButtonActive(backwardOff);
 }
 
 void ScrollRectSnapController::SetButtonActive(engine::Ref<engine::Object> button) {
@@ -204,10 +191,8 @@ void ScrollRectSnapController::SetButtonInactive(engine::Ref<engine::Object> but
 void ScrollRectSnapController::GlideTo(int element) {
     const int n = Count();
     engine::Vec3 p = GetTransform().LocalPosition();
-    if (horizontalList)
-        newLerpPosition = {snapPositions[static_cast<size_t>(element)], p.y, 0};
-    else
-        newLerpPosition = {p.x, snapPositions[static_cast<size_t>(n - 1 - element)], 0};
+    if (horizontalList) newLerpPosition = {snapPositions[static_cast<size_t>(element)], p.y, 0};
+    else newLerpPosition = {p.x, snapPositions[static_cast<size_t>(n - 1 - element)], 0};
     lerping = true;
 }
 

@@ -48,9 +48,7 @@ private:
     // The snap point the position falls in; past either end, that end.
     int ClosestSnapIndex() const;
     float Distance(int element) const;
-    float Step() const {
-        return 2 * (currentCharCheckTemp < 0 ? -currentCharCheckTemp : currentCharCheckTemp);
-    }
+    float Step() const { return 2 * (currentCharCheckTemp < 0 ? -currentCharCheckTemp : currentCharCheckTemp); }
     void Scale(int element, float s);
     void GlideTo(int element);
     engine::ScrollRect* View() const;

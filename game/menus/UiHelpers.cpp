@@ -15,9 +15,7 @@ void ButtonControll::Take() {
     if (!btn) btn = GetComponent<engine::Button>();
 }
 
-void ButtonControll::Start() {
-    Take();
-}
+void ButtonControll::Start() { Take(); }
 
 void ButtonControll::OnPointerDown(const engine::PointerEvent&) {
     Take();
@@ -52,9 +50,7 @@ void ButtonControll::OnPointerExit(const engine::PointerEvent&) {
 
 // ---- DynamicContentSize -------------------------------------------------------------------
 
-void DynamicContentSize::SetSizeAndChildern() {
-    StartRoutine(LayOut());
-}
+void DynamicContentSize::SetSizeAndChildern() { StartRoutine(LayOut()); }
 
 engine::Routine DynamicContentSize::LayOut() {
     co_await engine::WaitForEndOfFrame();
@@ -62,24 +58,18 @@ engine::Routine DynamicContentSize::LayOut() {
     engine::Transform& t = GetTransform();
     size_t n = t.ChildCount();
     if (!own || n == 0) co_return;
-    auto childRect = [&t](size_t i) {
-        return t.GetChild(i)->GetObject().GetComponent<engine::RectTransform>();
-    };
+    auto childRect = [&t](size_t i) { return t.GetChild(i)->GetObject().GetComponent<engine::RectTransform>(); };
     engine::RectTransform* first = childRect(0);
     if (!first) co_return;
     engine::Vec2 size = own->Size();
     float count = static_cast<float>(n);
-    if (isVertical)
-        own->SetSize({size.x, 1});
-    else
-        own->SetSize({1, size.y});
+    if (isVertical) own->SetSize({size.x, 1});
+    else own->SetSize({1, size.y});
     first->GetTransform().SetLocalScale({1, 1, 1});
     itemSize = isVertical ? first->Size().y : first->Size().x;
     float total = itemSpacing * (count + 1) + itemSize * count;
-    if (isVertical)
-        own->SetSize({size.x, total});
-    else
-        own->SetSize({total, size.y});
+    if (isVertical) own->SetSize({size.x, total});
+    else own->SetSize({total, size.y});
     float p = total / 2 - itemSpacing - itemSize / 2;
     for (size_t i = 0; i < n; ++i) {
         engine::RectTransform* rt = childRect(i);

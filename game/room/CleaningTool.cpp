@@ -67,8 +67,7 @@ void CleaningTool::Start() {
     if (auto* rt = GetComponent<engine::RectTransform>()) {
         if (toolType == ToolType::duster || toolType == ToolType::sponge || toolType == ToolType::brush)
             rt->SetAnchoredPosition({0, 0});
-        else if (toolType == ToolType::broom)
-            rt->SetAnchoredPosition({48, 69});
+        else if (toolType == ToolType::broom) rt->SetAnchoredPosition({48, 69});
     }
     StartPosition = GetTransform().Position();
     engine::Transform* parent = GetTransform().Parent();
@@ -124,7 +123,8 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
 
     Vec3 at = GetTransform().Position();
     const std::string layer = "Tool" + std::to_string(ToolNo) + "Interact";
-    std::vector<engine::Collider2D*> dirt = engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
+    std::vector<engine::Collider2D*> dirt =
+        engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
     if (dirt.empty()) {
         Play(&SoundManager::Play_Error);
         StartRoutine("MoveBack");

@@ -18,9 +18,7 @@ void Glow::LateUpdate() {
     if (item) GetTransform().SetPosition(item->GetTransform().Position());
 }
 
-engine::ParticleSystem* ParticlesController::System(int k) const {
-    return (k == 1 ? PS1 : k == 2 ? PS2 : PS3).Get();
-}
+engine::ParticleSystem* ParticlesController::System(int k) const { return (k == 1 ? PS1 : k == 2 ? PS2 : PS3).Get(); }
 
 bool& ParticlesController::Active(int k) { return k == 1 ? bPS1Active : k == 2 ? bPS2Active : bPS3Active; }
 

@@ -76,8 +76,8 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     if (bTaskCompleted || RoomScene::bPause || CleaningTool::activeToolNo > 0 || !MenuManager::activeMenu.empty())
         return;
     if (TutorialRunning()) {
-        if (Tutorial::TutorialPhase == TutorialStep::TapWait && itemActionType == ItemActionType::changeSprite && Tutorial::Instance &&
-            Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
+        if (Tutorial::TutorialPhase == TutorialStep::TapWait && itemActionType == ItemActionType::changeSprite &&
+            Tutorial::Instance && Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
             Tutorial::TutorialPhase = TutorialStep::TapDone;
             ChangeSprite();
             Play(&SoundManager::Play_ToolClick);

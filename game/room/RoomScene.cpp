@@ -163,7 +163,8 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
     if (!obj) return; // logged; the task still counts
 
     std::vector<std::string> starts = SplitKeepEmpty(data.START_POS_ANCHORS);
-    const std::string& anchorName = starts[static_cast<size_t>(Engine().GetRandom().Range(0, static_cast<int>(starts.size())))];
+    const std::string& anchorName =
+        starts[static_cast<size_t>(Engine().GetRandom().Range(0, static_cast<int>(starts.size())))];
     Object* anchor = Engine().Find("ImageBG/" + room + "/" + anchorName);
     if (!anchor) engine::Log::Error("room " + room + ": no start anchor '" + anchorName + "' for " + key);
     Transform& t = obj->GetTransform();
@@ -214,13 +215,14 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
         if (anchor) anchor->GetTransform().SetPosition(anchor->GetTransform().Position() + Vec3{0, 0, 0.1f});
     }
 
-    const bool helpImage = data.ACTION == ItemActionType::rotate || data.ACTION == ItemActionType::changeSprite ||
-                           ((data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite) &&
-                            !data.DESTROY_WITH_I_H);
+    const bool helpImage =
+        data.ACTION == ItemActionType::rotate || data.ACTION == ItemActionType::changeSprite ||
+        ((data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite) &&
+         !data.DESTROY_WITH_I_H);
     if (helpImage) {
         std::string helpAnchor = data.ACTION == ItemActionType::rotate ? anchorName
-                                 : (item && item->EndPosition) ? item->EndPosition->Name()
-                                                               : data.END_POS_ANCHOR;
+                                 : (item && item->EndPosition)         ? item->EndPosition->Name()
+                                                                       : data.END_POS_ANCHOR;
         CreateHelpImage(*obj, data, helpAnchor);
     }
 }

@@ -64,7 +64,8 @@ void RoomScene::btnResumeGameClick() {
 
 engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     if (!BlockAll)
-        if (engine::Object* o = engine::Engine().Find("ForegroundBlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+        if (engine::Object* o = engine::Engine().Find("ForegroundBlockAll"))
+            BlockAll = o->GetComponent<engine::CanvasGroup>();
     co_await engine::WaitForSeconds(time);
     // A later hold, or a pop-up on its way, lets go in its own time.
     if (!blockRays && (Menu::BlockerHeld() || Menu::AnyMoving())) co_return;

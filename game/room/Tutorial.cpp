@@ -158,7 +158,8 @@ engine::Routine Tutorial::DragStage() {
     while (showAgainTime < DemoLength) {
         showAgainTime += FrameTime();
         if (F3Start && F3End)
-            MovePointerTo(engine::Lerp(F3Start->GetTransform().Position(), F3End->GetTransform().Position(), showAgainTime));
+            MovePointerTo(
+                engine::Lerp(F3Start->GetTransform().Position(), F3End->GetTransform().Position(), showAgainTime));
         if (engine::Object* moved = DragItem(); moved && !DragItemHeld() && Pointer()) {
             Vec3 at = Pointer()->GetTransform().Position();
             moved->GetTransform().SetPosition({at.x, at.y, moved->GetTransform().Position().z});

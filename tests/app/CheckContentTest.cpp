@@ -69,11 +69,13 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
         {[&](const fs::path& a) { replaceIn(a / "resources/Tools.catalog.json", "{", R"({"big": 1e400, )"); },
          "Tools.catalog.json: not valid JSON"},
         {[&](const fs::path& a) {
-             replaceIn(a / "resources/Layouts/Room6.json", "\"anchoredPosition\": [50, 96]", "\"anchoredPosition\": [10, 96]");
+             replaceIn(a / "resources/Layouts/Room6.json", "\"anchoredPosition\": [50, 96]",
+                       "\"anchoredPosition\": [10, 96]");
          },
          "Room6: anchors E3 and E4 are 1.00 apart, within the drop radius 1.13"},
         {[](const fs::path& a) {
-             std::ofstream(a / "scenes/Extra.json") << R"({"objects": [{"name": "X", "components": [{"type": "Image", "sprite": "Bad/Pivot"}]}]})";
+             std::ofstream(a / "scenes/Extra.json")
+                 << R"({"objects": [{"name": "X", "components": [{"type": "Image", "sprite": "Bad/Pivot"}]}]})";
              fs::create_directories(a / "resources/Bad");
              std::ofstream(a / "resources/Bad/Pivot.art.json") << R"({"size": [10, 10], "pivot": ["middle", 0.5]})";
          },

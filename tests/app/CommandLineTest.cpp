@@ -9,31 +9,47 @@ namespace {
 
 TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     TempDir dir;
-    for (std::string args : {"--no-such-flag", "--frames", "--frames abc", "--seconds -1", "--seed x",
-                             "--assets /no/such/folder", "--headless --fullscreen", "--screenshot",
-                             "--headless --screenshot /no/such/folder/shot.png", "--headless --screenshot shot.bmp",
-                             "--headless --screenshot /tmp", "--headless --seconds nan", "--headless --seconds inf",
-                             "--headless --seconds 1e13", "--headless --frames 1e400", "--headless --dump /tmp",
-                             "--headless --dump /no/such/folder/dump.json", "--headless --set \"$(printf '\\377=1')\"",
+    for (std::string args : {"--no-such-flag",
+                             "--frames",
+                             "--frames abc",
+                             "--seconds -1",
+                             "--seed x",
+                             "--assets /no/such/folder",
+                             "--headless --fullscreen",
+                             "--screenshot",
+                             "--headless --screenshot /no/such/folder/shot.png",
+                             "--headless --screenshot shot.bmp",
+                             "--headless --screenshot /tmp",
+                             "--headless --seconds nan",
+                             "--headless --seconds inf",
+                             "--headless --seconds 1e13",
+                             "--headless --frames 1e400",
+                             "--headless --dump /tmp",
+                             "--headless --dump /no/such/folder/dump.json",
+                             "--headless --set \"$(printf '\\377=1')\"",
                              "--headless --set \"$(printf 'Name=\\303(')\"",
-                             "--clock 2026-02-30\\ 10:00", "--clock tomorrow"}) {
+                             "--clock 2026-02-30\\ 10:00",
+                             "--clock tomorrow"}) {
         ProgramRun run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("tidyrooms:"), std::string::npos) << args << "\n" << run.output;
         EXPECT_LT(run.output.size(), 400u) << "a readable bound, not hundreds of digits\n" << run.output;
     }
     ProgramRun emptySaveDir = RunTidyrooms("--headless --frames 1 --save-dir ''");
-    EXPECT_EQ(emptySaveDir.code, 2) << "an empty folder name must not mean the player's real folder\n" << emptySaveDir.output;
+    EXPECT_EQ(emptySaveDir.code, 2) << "an empty folder name must not mean the player's real folder\n"
+                                    << emptySaveDir.output;
     std::ofstream(dir.Path() / "a-file") << "x";
     ProgramRun fileSaveDir = RunTidyrooms("--headless --frames 1 --save-dir " + (dir.Path() / "a-file").string());
     EXPECT_EQ(fileSaveDir.code, 2) << fileSaveDir.output;
-    EXPECT_NE(fileSaveDir.output.find("tidyrooms: --save-dir: expected a folder, "), std::string::npos) << fileSaveDir.output;
+    EXPECT_NE(fileSaveDir.output.find("tidyrooms: --save-dir: expected a folder, "), std::string::npos)
+        << fileSaveDir.output;
 }
 
 TEST(CommandLineTest, ScriptsWithUnreadableNumbersOrEndlessWaitsAreRefused) {
     TempDir dir;
-    for (std::string script : std::vector<std::string>{R"([{"wait": 1e39}])", R"([{"wait": 1e400}])", R"([{"tap": [1e39, 0]}])",
-                               std::string(100000, '[') + std::string(100000, ']')}) {
+    for (std::string script :
+         std::vector<std::string>{R"([{"wait": 1e39}])", R"([{"wait": 1e400}])", R"([{"tap": [1e39, 0]}])",
+                                  std::string(100000, '[') + std::string(100000, ']')}) {
         std::ofstream(dir.Path() / "script.json") << script;
         ProgramRun run = RunTidyrooms("--headless --frames 5 --save-dir " + dir.Path().string() + " --script " +
                                       (dir.Path() / "script.json").string());
@@ -56,7 +72,8 @@ TEST(CommandLineTest, HeadlessRunStopsAfterItsFramesOrSeconds) {
 TEST(CommandLineTest, ClockSetsTheDateTheGameSees) {
     TempDir dir;
     ProgramRun run = RunTidyrooms("--headless --seconds 3 --set 'VremeQuit=12/31/2027 22:00:00' --set LevelReward=2 "
-                                  "--clock '2028-01-01 09:30' --save-dir " + dir.Path().string());
+                                  "--clock '2028-01-01 09:30' --save-dir " +
+                                  dir.Path().string());
     ASSERT_EQ(run.code, 0) << run.output;
     ProgramRun dump = RunProgram("cat " + dir.Path().string() + "/*.json");
     EXPECT_NE(dump.output.find("\"LevelReward\": 3"), std::string::npos) << dump.output;

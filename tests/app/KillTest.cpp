@@ -1,6 +1,7 @@
 // The game killed (SIGKILL) at random moments while it plays rooms and saves its progress, many
 // times over one save folder: after every kill the settings file reads back whole, nothing had to
-// be kept aside, and the stored "LastLevel" never went down from the progress a first run made. TIDY_KILLS sets how many kills
+// be kept aside, and the stored "LastLevel" never went down from the progress a first run made. TIDY_KILLS sets how
+// many kills
 // (`make monkey` asks for 1000).
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ int KillsWanted() {
 // Starts the game playing `room` with the built-in player, output thrown away. The first run is a
 // first start (room 1 teaches); the later ones find its completion stored.
 pid_t StartGame(const fs::path& saveDir, int room) {
-    std::vector<std::string> args = {TidyroomsBinary().string(), "--headless", "--autoplay", "--room", std::to_string(room),
-                                     "--save-dir", saveDir.string()};
+    std::vector<std::string> args = {TidyroomsBinary().string(), "--headless", "--autoplay",    "--room",
+                                     std::to_string(room),       "--save-dir", saveDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -63,7 +64,8 @@ TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
     ASSERT_GT(first, 0);
     int status = 0;
     ::waitpid(first, &status, 0);
-    const auto runMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
+    const auto runMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     std::mt19937 random(15);

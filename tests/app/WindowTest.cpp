@@ -53,8 +53,8 @@ void ExpectFixtureScene(const std::filesystem::path& file, int width, int height
 
 TEST(WindowTest, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithTwo) {
     TempDir dir;
-    ProgramRun run = RunTidyrooms("--frames 1 --assets " + WindowFixture().string() + " --save-dir " + dir.Path().string(),
-                                 NoDesktop);
+    ProgramRun run = RunTidyrooms(
+        "--frames 1 --assets " + WindowFixture().string() + " --save-dir " + dir.Path().string(), NoDesktop);
     EXPECT_EQ(run.code, 2) << run.output;
     EXPECT_EQ(run.output.rfind("no display found", 0), 0u) << run.output;
     EXPECT_EQ(CountLines(run.output, "\n"), 1) << run.output;
@@ -87,7 +87,7 @@ TEST(WindowTest, NoSoundDeviceIsOneLineAndTheGamePlaysOn) {
     TempDir dir;
     std::filesystem::path shot = dir.Path() / "quiet.png";
     ProgramRun run = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 3"),
-                                 NoDesktop + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver");
+                                  NoDesktop + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(CountLines(run.output, "audio:"), 1) << run.output;
     EXPECT_NE(run.output.find("no sound device"), std::string::npos) << run.output;
@@ -103,8 +103,8 @@ TEST(WindowTest, ARealWindowUnderXvfbRunsAndScreenshotsTheWholeWindow) {
     // sanitizer, leaks are not checked here: the X11, GL and D-Bus libraries SDL loads for a real
     // window keep memory at exit (the offscreen runs above check the same engine code for leaks).
     ProgramRun run = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 30"),
-                                 "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
-                                 "xvfb-run -a -s '-screen 0 1600x900x24'");
+                                  "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                  "xvfb-run -a -s '-screen 0 1600x900x24'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("on 'x11'"), std::string::npos) << run.output;
     ExpectFixtureScene(shot, 1440, 810);
@@ -139,10 +139,10 @@ TEST(WindowTest, RoomThreeInARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the real-window test is skipped";
     TempDir dir;
     std::filesystem::path shot = dir.Path() / "room3.png";
-    ProgramRun run = RunTidyrooms("--room 3 --seconds 3 --save-dir " + (dir.Path() / "w").string() +
-                                      " --screenshot " + shot.string(),
-                                  "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
-                                  "xvfb-run -a -s '-screen 0 1920x1080x24'");
+    ProgramRun run = RunTidyrooms(
+        "--room 3 --seconds 3 --save-dir " + (dir.Path() / "w").string() + " --screenshot " + shot.string(),
+        "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+        "xvfb-run -a -s '-screen 0 1920x1080x24'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("on 'x11'"), std::string::npos) << run.output;
     auto png = engine::ReadPng(shot);

@@ -138,12 +138,12 @@ TEST_F(AnimatorTest, MissingAndBrokenControllersAreLoggedWithTheirPlaceAndTheRes
     EXPECT_EQ(lost->CurrentStateName(), "");
     EXPECT_EQ(lost->CurrentStateLength(), 0);
 
-    for (const char* error : {"Broken.anim.json: /parameters/Odd: a parameter is",
-                              "Broken.anim.json: /states/0/tracks/0/property: expected a property",
-                              "Broken.anim.json: /states/1: a second state named 'Idle'",
-                              "Broken.anim.json: /states/2: a state is",
-                              "Broken.anim.json: /transitions/0/to: no state 'Gone'",
-                              "Broken.anim.json: /transitions/1: a transition needs"})
+    for (const char* error :
+         {"Broken.anim.json: /parameters/Odd: a parameter is",
+          "Broken.anim.json: /states/0/tracks/0/property: expected a property",
+          "Broken.anim.json: /states/1: a second state named 'Idle'", "Broken.anim.json: /states/2: a state is",
+          "Broken.anim.json: /transitions/0/to: no state 'Gone'",
+          "Broken.anim.json: /transitions/1: a transition needs"})
         EXPECT_TRUE(LogMentions(error)) << error;
 
     game.StepFrames(25);

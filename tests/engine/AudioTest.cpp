@@ -124,7 +124,8 @@ TEST(AudioFileTest, AWavBesideADescriptionReplacesItAndADamagedOneIsAnError) {
     TempDir assets;
     std::filesystem::create_directories(assets.Path() / "resources/Sounds");
     std::filesystem::create_directories(assets.Path() / "scenes");
-    std::ofstream(assets.Path() / "project.json") << R"({"layers": ["Default"], "sortingLayers": ["Default"], "tags": []})";
+    std::ofstream(assets.Path() / "project.json")
+        << R"({"layers": ["Default"], "sortingLayers": ["Default"], "tags": []})";
     std::ofstream(assets.Path() / "resources/Sounds/Click.synth.json") << R"({"notes": [{"freq": 800, "dur": 0.05}]})";
     WriteWav(assets.Path() / "resources/Sounds/Click.wav", 22050, 33075);
     std::ofstream(assets.Path() / "resources/Sounds/Cut.wav") << "RIFF\x10\0\0\0WAVEfmt ";

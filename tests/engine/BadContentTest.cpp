@@ -56,18 +56,24 @@ TEST(JsonTextTest, NumbersOfAnyJsonKindReadAsWholeNumbersWhenWholeAndInRange) {
         bool isFloat;
     };
     const Case cases[] = {
-        {"4", true, 4, true},           {"4.0", true, 4, true},     {"4e0", true, 4, true},
-        {"-7", true, -7, true},         {"4.5", false, 0, true},    {"2147483647", true, 2147483647, true},
-        {"2147483648", false, 0, true}, {"4294967299", false, 0, true}, {"9223372036854775808", false, 0, true},
-        {"18446744073709551615", false, 0, true}, {"1e39", false, 0, false}, {"\"5\"", false, 0, false},
+        {"4", true, 4, true},
+        {"4.0", true, 4, true},
+        {"4e0", true, 4, true},
+        {"-7", true, -7, true},
+        {"4.5", false, 0, true},
+        {"2147483647", true, 2147483647, true},
+        {"2147483648", false, 0, true},
+        {"4294967299", false, 0, true},
+        {"9223372036854775808", false, 0, true},
+        {"18446744073709551615", false, 0, true},
+        {"1e39", false, 0, false},
+        {"\"5\"", false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto j = nlohmann::json::parse(c.text);
         EXPECT_EQ(engine::IsIntNumber(j), c.isInt);
-        if (c.isInt) {
-            EXPECT_EQ(engine::ToInt(j), c.value);
-        }
+        if (c.isInt) { EXPECT_EQ(engine::ToInt(j), c.value); }
         EXPECT_EQ(engine::IsFloatNumber(j), c.isFloat);
     }
 }
@@ -76,7 +82,8 @@ TEST(JsonTextTest, LogLinesHoldOnlyValidText) {
     engine::Log::Clear();
     engine::Log::Error("bad bytes \xff\xc3( here");
     ASSERT_FALSE(engine::Log::Lines().empty());
-    EXPECT_EQ(engine::Log::Lines().back().text, "bad bytes ?" "?( here");
+    EXPECT_EQ(engine::Log::Lines().back().text, "bad bytes ?"
+                                                "?( here");
 }
 
 // The engine's fixture content copied, with broken files added.

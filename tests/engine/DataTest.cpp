@@ -80,7 +80,8 @@ TEST_F(DataTest, NamedCallsReachEveryComponentWithTheMethod) {
     engine::SendMessage(obj, "Move", engine::Vec3{1, 2, 0});
     engine::SendMessage(obj, "Flag", true);
     engine::SendMessage(obj, "Ping", true); // no parameter: the argument is ignored
-    EXPECT_EQ(a->calls, (std::vector<std::string>{"SetCount 7", "SetSpeed", "SetTitle hi", "Move", "Flag true", "Ping"}));
+    EXPECT_EQ(a->calls,
+              (std::vector<std::string>{"SetCount 7", "SetSpeed", "SetTitle hi", "Move", "Flag true", "Ping"}));
     EXPECT_EQ(engine::SendMessage(obj, "SetCount", std::string("x")), 0) << "wrong kind: not called";
 }
 

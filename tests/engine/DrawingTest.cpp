@@ -12,8 +12,8 @@
 namespace tidytest {
 namespace {
 
-using nlohmann::json;
 using engine::Rgba8;
+using nlohmann::json;
 
 engine::Pixels Rasterize(const char* description) {
     auto drawn = engine::RasterizeDrawing(json::parse(description), "test drawing");
@@ -70,8 +70,9 @@ TEST(DrawingRasterTest, ShapesLandWhereTheDescriptionPutsThemWithSoftEdges) {
     int top = 160, bottom = 0, left = 60, right = 0;
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 60; ++x)
-            if (turned.At(x, y).a > 128) top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
-                                         right = std::max(right, x);
+            if (turned.At(x, y).a > 128)
+                top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                right = std::max(right, x);
     EXPECT_GT(bottom - top, 2 * (right - left)) << left << ".." << right << " x " << top << ".." << bottom;
 }
 
@@ -111,8 +112,10 @@ TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) 
     auto bounded = engine::RasterizeDrawing(json::parse(R"({"size": [20, 20], "shapes": [
         {"rect": [1e30, 0, 5, 5], "fill": "#ff0000"}, {"line": [0, 0, -1e30, 1e30]},
         {"ellipse": [5, 5, 1e39, 3], "fill": "#ff0000"}, {"rect": [0, 0, 5, 5], "radius": 1e30, "fill": "#ff0000"},
-        {"text": "hi", "size": 1e30}, {"text": ")" + std::string(1'000'000, 'W') + R"("},
-        {"text": ")" + std::string(900, 'W') + R"(", "size": 400}]})"), "art.json");
+        {"text": "hi", "size": 1e30}, {"text": ")" + std::string(1'000'000, 'W') +
+                                                        R"("},
+        {"text": ")" + std::string(900, 'W') + R"(", "size": 400}]})"),
+                                            "art.json");
     ASSERT_TRUE(bounded.Ok());
     ASSERT_EQ(bounded.Value().errors.size(), 7u);
     for (const auto& e : bounded.Value().errors) EXPECT_EQ(e.rfind("art.json: shapes/", 0), 0u) << e;
@@ -133,9 +136,9 @@ TEST(LetterboxTest, WindowPixelsMapToTheReferenceScreenThroughTheFittedView) {
         float x, y, scale;
     };
     const Case cases[] = {
-        {1920, 1080, 0, 0, 1},         {960, 540, 0, 0, 0.5f},       // same aspect
-        {1280, 1024, 0, 152, 2 / 3.0f}, {800, 800, 0, 175, 800 / 1920.0f}, // bars above and below
-        {2560, 1080, 320, 0, 1},       {1000, 300, 233.333f, 0, 300 / 1080.0f}, // bars at the sides
+        {1920, 1080, 0, 0, 1},          {960, 540, 0, 0, 0.5f},                  // same aspect
+        {1280, 1024, 0, 152, 2 / 3.0f}, {800, 800, 0, 175, 800 / 1920.0f},       // bars above and below
+        {2560, 1080, 320, 0, 1},        {1000, 300, 233.333f, 0, 300 / 1080.0f}, // bars at the sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -143,19 +146,17 @@ TEST(LetterboxTest, WindowPixelsMapToTheReferenceScreenThroughTheFittedView) {
         EXPECT_NEAR(box.scale, c.scale, 1e-4);
         EXPECT_NEAR(box.x, c.x, 1e-2);
         EXPECT_NEAR(box.y, c.y, 1e-2);
-        auto near = [](engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 0.05f && std::abs(a.y - b.y) < 0.05f; };
+        auto near = [](engine::Vec2 a, engine::Vec2 b) {
+            return std::abs(a.x - b.x) < 0.05f && std::abs(a.y - b.y) < 0.05f;
+        };
         // The view's top left window corner is the reference screen's upper left: y points up there.
         EXPECT_TRUE(near(box.ToReference({box.x, box.y}), {0, 1080}));
         EXPECT_TRUE(near(box.ToReference({box.x + box.width, box.y + box.height}), {1920, 0}));
         EXPECT_TRUE(near(box.ToReference({c.w / 2.0f, c.h / 2.0f}), {960, 540}));
         engine::Vec2 p{123.5f, 45.25f};
         EXPECT_TRUE(near(box.ToReference(box.ToWindow(p)), p));
-        if (c.x > 0) {
-            EXPECT_LT(box.ToReference({1, c.h / 2.0f}).x, 0) << "the bar lies outside the screen";
-        }
-        if (c.y > 0) {
-            EXPECT_GT(box.ToReference({c.w / 2.0f, 1}).y, 1080);
-        }
+        if (c.x > 0) { EXPECT_LT(box.ToReference({1, c.h / 2.0f}).x, 0) << "the bar lies outside the screen"; }
+        if (c.y > 0) { EXPECT_GT(box.ToReference({c.w / 2.0f, 1}).y, 1080); }
     }
     EXPECT_EQ(engine::FitReference(0, 100).scale, 0) << "a window without size shows nothing";
 }
@@ -185,7 +186,9 @@ public:
     engine::Texture WhiteTexture() override { return {3, 4, 4}; }
     engine::Texture DotTexture() override { return {4, 32, 32}; }
     void SetClip(const std::optional<engine::Rect>& c) override { clip = c; }
-    void DrawQuad(engine::Texture t, const engine::Quad& q, engine::Color tint) override { drawn.push_back({t.id, q, tint, clip}); }
+    void DrawQuad(engine::Texture t, const engine::Quad& q, engine::Color tint) override {
+        drawn.push_back({t.id, q, tint, clip});
+    }
     void EndFrame(bool) override {}
     engine::Result<void> SaveScreenshot(const std::filesystem::path&) override { return engine::Error{"none"}; }
 

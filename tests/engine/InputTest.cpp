@@ -38,14 +38,17 @@ TEST_F(InputTest, PressAndReleaseIsATapUntilThePointerMovesPastTheThreshold) {
     struct Case {
         const char* name;
         Vec3 press;
-        Vec2 move;      // pixels, sent as a move unless zero
-        Vec2 release;   // pixels from the press
+        Vec2 move;    // pixels, sent as a move unless zero
+        Vec2 release; // pixels from the press
         Names events;
     } cases[] = {
         {"still", {-3.3f, 0}, {0, 0}, {0, 0}, {"A:Down", "A:Up", "A:Tap"}},
         {"within the threshold", {-3.3f, 0}, {6, 7}, {6, 7}, {"A:Down", "A:Up", "A:Tap"}},
         {"past it", {-3.3f, 0}, {8, 7}, {8, 7}, {"A:Down", "A:BeginDrag", "A:Drag", "A:Up", "A:EndDrag"}},
-        {"released far away with no move", {-3.3f, 0}, {0, 0}, {0, 40},
+        {"released far away with no move",
+         {-3.3f, 0},
+         {0, 0},
+         {0, 40},
          {"A:Down", "A:BeginDrag", "A:Drag", "A:Up", "A:EndDrag"}},
         {"released over another object", {-3.15f, 0}, {9, 0}, {9, 0}, {"A:Down", "A:Exit", "A:Up"}},
     };

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(PhysicsTest, CircleOverlapFindsShapesItTouchesAndNotThoseOnlyNearIt) {
-    auto& box = Box("Box", {2, 0}, {1, 1});          // x 1.5..2.5, y -0.5..0.5
+    auto& box = Box("Box", {2, 0}, {1, 1}); // x 1.5..2.5, y -0.5..0.5
     auto& circle = Circle("Round", {-2, 0}, 0.5f);
     struct Case {
         Vec2 center;

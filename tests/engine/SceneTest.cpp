@@ -33,8 +33,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrameButKeepsPersistentObject
     EXPECT_EQ(watcher->loaded, (std::vector<std::string>{"Other"}));
     // The old camera's recorder started in that frame and was destroyed at its end; the new one
     // was created and gets its Start in the next frame.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"camera:Start", "camera:OnDisable", "camera:OnDestroy",
-                                                  "other:Awake", "other:OnEnable"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"camera:Start", "camera:OnDisable", "camera:OnDestroy", "other:Awake",
+                                                  "other:OnEnable"}));
     game.StepFrames(1);
     EXPECT_EQ(Events().back(), "other:Start");
 }

@@ -51,8 +51,11 @@ TEST(SettingsStoreTest, ChangesReachTheDiskByTheEndOfTheFrameAndSurviveARestart)
 }
 
 TEST(SettingsStoreTest, DamagedFileIsKeptAsideReportedAndDefaultsUsed) {
-    const std::vector<std::string> damaged = {"{\"LastLevel\": 4", "[1, 2]", std::string("\0\0\x01garbage", 10),
-                                              "{\"LastLevel\": 1e400}", "{\"Name\": \"\xff\xfe\"}",
+    const std::vector<std::string> damaged = {"{\"LastLevel\": 4",
+                                              "[1, 2]",
+                                              std::string("\0\0\x01garbage", 10),
+                                              "{\"LastLevel\": 1e400}",
+                                              "{\"Name\": \"\xff\xfe\"}",
                                               "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}"};
     for (const std::string& content : damaged) {
         TempDir dir;

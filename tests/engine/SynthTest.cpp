@@ -28,7 +28,7 @@ TEST(SynthTest, NotesFollowEachOtherOrStartWhereTheySayAtTheirPitch) {
         {"wave": "sine", "freq": 440, "dur": 0.2},
         {"wave": "square", "note": "A5", "dur": 0.1, "volume": 0.5},
         {"wave": "noise", "freq": 4000, "dur": 0.1, "at": 0.5}]})"),
-                                     "Click.synth.json");
+                                    "Click.synth.json");
     ASSERT_TRUE(score.Ok()) << score.Message();
     EXPECT_DOUBLE_EQ(score.Value().seconds, 0.6);
     auto samples = engine::RenderSynth(score.Value());
@@ -47,7 +47,8 @@ TEST(SynthTest, NotesFollowEachOtherOrStartWhereTheySayAtTheirPitch) {
 
 TEST(SynthTest, GlidesEnvelopesAndTracksShapeTheSound) {
     auto glide = engine::ParseSynth(json::parse(R"({"notes": [{"freq": 200, "to": 800, "dur": 1.0,
-        "attack": 0.1, "decay": 0.2, "sustain": 0.25, "release": 0.2}]})"), "Swish");
+        "attack": 0.1, "decay": 0.2, "sustain": 0.25, "release": 0.2}]})"),
+                                    "Swish");
     ASSERT_TRUE(glide.Ok()) << glide.Message();
     auto g = engine::RenderSynth(glide.Value());
     EXPECT_LT(ZeroCrossings(g, 0.0, 0.2), ZeroCrossings(g, 0.8, 1.0)) << "the pitch rises";
@@ -56,7 +57,8 @@ TEST(SynthTest, GlidesEnvelopesAndTracksShapeTheSound) {
 
     // 120 beats a minute: half a second a beat; tokens of half a beat, ":2" doubles one.
     auto tune = engine::ParseSynth(json::parse(R"({"bpm": 120, "tracks": [
-        {"wave": "triangle", "beat": 0.5, "notes": "C4 - | E4:2", "repeat": 2, "legato": 1}]})"), "Tune");
+        {"wave": "triangle", "beat": 0.5, "notes": "C4 - | E4:2", "repeat": 2, "legato": 1}]})"),
+                                   "Tune");
     ASSERT_TRUE(tune.Ok()) << tune.Message();
     EXPECT_DOUBLE_EQ(tune.Value().seconds, 2.0);
     ASSERT_EQ(tune.Value().notes.size(), 4u);
@@ -67,7 +69,8 @@ TEST(SynthTest, GlidesEnvelopesAndTracksShapeTheSound) {
     EXPECT_EQ(Rms(t, 1.26, 1.49), 0.0) << "the repeat has its rest too";
 
     // A track's own frequency holds for every token: a hi-hat of noise on the beat.
-    auto hats = engine::ParseSynth(json::parse(R"({"tracks": [{"wave": "noise", "freq": 8000, "notes": "C4 - C4 -"}]})"), "Hats");
+    auto hats = engine::ParseSynth(
+        json::parse(R"({"tracks": [{"wave": "noise", "freq": 8000, "notes": "C4 - C4 -"}]})"), "Hats");
     ASSERT_TRUE(hats.Ok()) << hats.Message();
     ASSERT_EQ(hats.Value().notes.size(), 2u);
     EXPECT_EQ(hats.Value().notes[1].frequency, 8000);
@@ -83,13 +86,15 @@ TEST(SynthTest, BadDescriptionsNameTheFileAndThePlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"notes": [{"freq": 440, "dur": 0.1}, {"wave": "sawtooth", "dur": 0.1}]})", "notes/1: wave: unknown wave 'sawtooth'"},
+        {R"({"notes": [{"freq": 440, "dur": 0.1}, {"wave": "sawtooth", "dur": 0.1}]})",
+         "notes/1: wave: unknown wave 'sawtooth'"},
         {R"({"notes": [{"note": "H4", "dur": 0.1}]})", "notes/0: note: 'H4' is no note"},
         {R"({"notes": [{"freq": 440}]})", "notes/0: dur:"},
         {R"({"notes": [{"freq": -5, "dur": 1}]})", "notes/0: freq:"},
         {R"({"tracks": [{"notes": "C4 X9"}]})", "tracks/0: notes: 'X9' is no note"},
         {R"({"tracks": [{"notes": "C4:0"}]})", "tracks/0: notes: 'C4:0'"},
-        {R"({"tracks": [{"beat": 64, "notes": "C4 C4 C4 C4", "repeat": 1000}]})", "tracks/0: the sound is longer than 300 s"},
+        {R"({"tracks": [{"beat": 64, "notes": "C4 C4 C4 C4", "repeat": 1000}]})",
+         "tracks/0: the sound is longer than 300 s"},
         {R"({"notes": []})", "silent"},
         {R"({"volume": 3, "notes": [{"freq": 440, "dur": 0.1}]})", "volume:"},
         {R"([1, 2])", "a sound description is an object"},

@@ -53,10 +53,22 @@ public:
     // What the named calls received.
     std::vector<std::string> calls;
     void Ping() { calls.push_back("Ping"); }
-    void SetCount(int n) { calls.push_back("SetCount " + std::to_string(n)); count = n; }
-    void SetSpeed(float s) { calls.push_back("SetSpeed"); speed = s; }
-    void SetTitle(const std::string& t) { calls.push_back("SetTitle " + t); title = t; }
-    void Move(engine::Vec3 v) { calls.push_back("Move"); offset = v; }
+    void SetCount(int n) {
+        calls.push_back("SetCount " + std::to_string(n));
+        count = n;
+    }
+    void SetSpeed(float s) {
+        calls.push_back("SetSpeed");
+        speed = s;
+    }
+    void SetTitle(const std::string& t) {
+        calls.push_back("SetTitle " + t);
+        title = t;
+    }
+    void Move(engine::Vec3 v) {
+        calls.push_back("Move");
+        offset = v;
+    }
     void Flag(bool b) { calls.push_back(b ? "Flag true" : "Flag false"); }
 
     // Counts frames until stopped.

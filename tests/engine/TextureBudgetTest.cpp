@@ -19,15 +19,18 @@ TEST(TextureBudgetTest, PicturesNotDrawnLatelyAreGivenBackAboveTheBudget) {
     ASSERT_TRUE(display) << error.message;
     constexpr size_t Picture = 256 * 256 * 4, Budget = 3 * Picture;
     engine::SdlDrawBackend backend(DisplayRenderer(), Budget);
-    const nlohmann::json drawing = {{"size", {256, 256}}, {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
+    const nlohmann::json drawing = {{"size", {256, 256}},
+                                    {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
     std::vector<engine::Sprite> sprites(8);
-    for (size_t i = 0; i < sprites.size(); ++i) sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
+    for (size_t i = 0; i < sprites.size(); ++i)
+        sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
     const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
 
     // Four pictures in one frame are all kept, over the budget.
     backend.BeginFrame({0, 0, 0, 1});
     engine::Texture first[4];
-    for (int i = 0; i < 4; ++i) backend.DrawQuad(first[i] = backend.SpriteTextureAt(sprites[size_t(i)], {256, 256}), quad, {1, 1, 1, 1});
+    for (int i = 0; i < 4; ++i)
+        backend.DrawQuad(first[i] = backend.SpriteTextureAt(sprites[size_t(i)], {256, 256}), quad, {1, 1, 1, 1});
     backend.EndFrame(false);
     EXPECT_EQ(backend.TextureBytes(), 4 * Picture);
 

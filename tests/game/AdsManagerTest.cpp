@@ -93,7 +93,8 @@ TEST_F(AdsManagerTest, CountsEachStartOnceAndACopyRemovesItself) {
         return AdsManager::Networks{std::make_unique<FakeFirst>(), std::make_unique<FakeSecond>()};
     };
     game.Runtime().CreateObject("Ads")->AddComponent<AdsManager>();
-    EXPECT_EQ(game.Settings().GetInt("appStartedNumber"), std::numeric_limits<int>::max()) << "the count stops at the top";
+    EXPECT_EQ(game.Settings().GetInt("appStartedNumber"), std::numeric_limits<int>::max())
+        << "the count stops at the top";
 }
 
 TEST_F(AdsManagerTest, InterstitialShowsWhenLoadedElseLoadsAgain) {
@@ -124,11 +125,11 @@ TEST_F(AdsManagerTest, AvailabilityAndRequestsForAVideo) {
         bool expectError;
     };
     const Case cases[] = {
-        {true, true, true, true, 1, 0, false},    // both ready: the second network's video
-        {false, true, true, true, 0, 1, false},   // only the first
-        {false, false, true, false, 0, 0, true},  // none, and the player asked: the error at once
+        {true, true, true, true, 1, 0, false},     // both ready: the second network's video
+        {false, true, true, true, 0, 1, false},    // only the first
+        {false, false, true, false, 0, 0, true},   // none, and the player asked: the error at once
         {false, false, false, false, 0, 0, false}, // none, nobody asked: only the flag
-        {true, false, false, true, 0, 0, false},  // available, nobody asked: nothing shown
+        {true, false, false, true, 0, 0, false},   // available, nobody asked: nothing shown
     };
     for (const Case& c : cases) {
         second->ready = c.secondReady;
@@ -154,7 +155,8 @@ TEST_F(AdsManagerTest, ResultsOfTheSecondNetworkAndRewardsOfTheFirst) {
     second->callback(ShowResult::Finished);
     EXPECT_FALSE(ads->AdOnScreen());
     EXPECT_EQ(camera.calls, (std::vector<std::string>{"FinishWatchingVideo", "VideoClosed"}));
-    EXPECT_EQ(engine::Log::Lines().back().text, "Video completed - Offer a reward to the player") << "the call comes first";
+    EXPECT_EQ(engine::Log::Lines().back().text, "Video completed - Offer a reward to the player")
+        << "the call comes first";
     camera.calls.clear();
     second->callback(ShowResult::Skipped);
     second->callback(ShowResult::Failed);
@@ -177,7 +179,8 @@ TEST(SimulatedAdsTest, SettingsAndFillNamesAreChecked) {
     EXPECT_EQ(SimulatedAdSettings::ParseFill("always"), 1.0);
     EXPECT_EQ(SimulatedAdSettings::ParseFill("never"), 0.0);
     EXPECT_EQ(SimulatedAdSettings::ParseFill("0.25"), 0.25);
-    for (const char* bad : {"sometimes", "1.5", "-0.1", "0.5x", ""}) EXPECT_FALSE(SimulatedAdSettings::ParseFill(bad)) << bad;
+    for (const char* bad : {"sometimes", "1.5", "-0.1", "0.5x", ""})
+        EXPECT_FALSE(SimulatedAdSettings::ParseFill(bad)) << bad;
     auto ok = SimulatedAdSettings::FromJson({{"fill", "never"}, {"loadDelay", 0.5}, {"video", "skip"}});
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok.Value().fill, 0);

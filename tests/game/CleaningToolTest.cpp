@@ -17,9 +17,7 @@ using game::RoomScene;
 
 class CleaningToolTest : public RoomTest {
 protected:
-    engine::Object& Either(const std::string& a, const std::string& b) {
-        return Game().Find(a) ? Obj(a) : Obj(b);
-    }
+    engine::Object& Either(const std::string& a, const std::string& b) { return Game().Find(a) ? Obj(a) : Obj(b); }
     bool InactiveMarkShown(int slot) {
         auto* image = Obj("ToolSlot" + std::to_string(slot) + "/toolInactive").GetComponent<engine::Image>();
         return image && image->Enabled();

@@ -12,9 +12,7 @@ namespace {
 
 using game::DailyRewards;
 
-engine::DateTime At(const char* text) {
-    return *engine::ParseDateMinute(text);
-}
+engine::DateTime At(const char* text) { return *engine::ParseDateMinute(text); }
 
 class DailyRewardsTest : public ::testing::Test {
 protected:
@@ -38,9 +36,7 @@ protected:
         return group->blocksRaycasts && group->alpha > 0;
     }
     DailyRewards& Rewards() { return *G().Get("Canvas/DailyReward").GetComponent<DailyRewards>(); }
-    std::string Coins() {
-        return G().Get("CoinsHolder/AnimationHolder/Text").GetComponent<engine::Text>()->text;
-    }
+    std::string Coins() { return G().Get("CoinsHolder/AnimationHolder/Text").GetComponent<engine::Text>()->text; }
     bool Lit(int day) {
         return G().Get("Day" + std::to_string(day) + "/Image").GetComponent<engine::Image>()->color ==
                engine::Color{1, 1, 1, 1};
@@ -106,8 +102,7 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         EXPECT_EQ(Stored(), c.day);
         for (int d = 1; d <= 6; ++d) {
             EXPECT_EQ(Lit(d), d == c.day) << "day " << d;
-            EXPECT_EQ(G().Find("Day" + std::to_string(d) + "/Image/Taken") != nullptr, d < c.day)
-                << "day " << d;
+            EXPECT_EQ(G().Find("Day" + std::to_string(d) + "/Image/Taken") != nullptr, d < c.day) << "day " << d;
         }
         EXPECT_EQ(G().Get("Day" + std::to_string(c.day)).GetComponent<engine::Animator>()->CurrentStateName(),
                   "DailyRewardDay");
@@ -126,9 +121,8 @@ TEST_F(DailyRewardsTest, CollectCountsTheCoinsUpThenThePanelLeaves) {
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 400);
     EXPECT_EQ(midway % 40, 0) << "steps of a tenth";
-    EXPECT_FALSE(G().Get("Canvas/DailyReward/AnimationHolder/Body/BtnCollect")
-                     .GetComponent<engine::Button>()
-                     ->IsInteractable())
+    EXPECT_FALSE(
+        G().Get("Canvas/DailyReward/AnimationHolder/Body/BtnCollect").GetComponent<engine::Button>()->IsInteractable())
         << "collected: the button shows it";
     G().Tap("Canvas/DailyReward/AnimationHolder/Body/BtnCollect"); // a second press counts nothing more
     G().StepSeconds(0.7);

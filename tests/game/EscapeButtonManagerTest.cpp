@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(EscapeButtonManagerTest, EachLoadLeavesExactlyTheScenesBaseEntry) {
-    for (auto [scene, base] : {std::pair{"Home", "ExitGame"}, std::pair{"Map", "btnBackClick"}, std::pair{"Room", "btnPauseClick"}}) {
+    for (auto [scene, base] :
+         {std::pair{"Home", "ExitGame"}, std::pair{"Map", "btnBackClick"}, std::pair{"Room", "btnPauseClick"}}) {
         TheStack().push_back("leftover");
         Load(scene);
         EXPECT_EQ(TheStack(), Stack{base}) << scene;

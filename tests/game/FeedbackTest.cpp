@@ -48,8 +48,7 @@ TEST_F(FeedbackTest, FourTasksInHalfASecondFlyThreeBurstsAndTheFourthNone) {
     ASSERT_TRUE(NoneFlying());
     EXPECT_FALSE(RoomScene::bTaskAnim);
     Scene().TaskCompleted(starts[3]);
-    EXPECT_TRUE(b.bPS1Active && !b.bPS2Active && !b.bPS3Active)
-        << "a task with nothing in the air uses the first";
+    EXPECT_TRUE(b.bPS1Active && !b.bPS2Active && !b.bPS3Active) << "a task with nothing in the air uses the first";
 }
 
 // The flag is set aside as the burst lands, to see when the burst settles it again.
@@ -58,8 +57,7 @@ TEST_F(FeedbackTest, ABurstLandingWhileAToolCleansWaitsLongerAndKeepsTheTaskAnim
     auto& b = Bursts();
     CleaningTool::bCleaning = true;
     b.ShootPS({0, 0, 0}, {5, 4, 0});
-    for (int f = 0; b.bPS1Active && f < 100; ++f)
-        Step();
+    for (int f = 0; b.bPS1Active && f < 100; ++f) Step();
     ASSERT_FALSE(b.bPS1Active);
     RoomScene::bTaskAnim = false;
     Seconds(0.4);

@@ -64,9 +64,9 @@ TEST(GameDataTest, UnlockRaisesOnlyFromTheHighestRoomAndNeverLowersTheStore) {
     const Case cases[] = {
         {5, 5, std::nullopt, 6, 6}, // completing the highest unlocked room unlocks the next
         {5, 5, 5, 6, 6},
-        {5, 3, 5, 5, 5},            // an earlier room unlocks nothing
-        {3, 3, 6, 4, 6},            // a lower value in memory is never written back
-        {8, 8, 8, 8, 8},            // 8 is the top
+        {5, 3, 5, 5, 5}, // an earlier room unlocks nothing
+        {3, 3, 6, 4, 6}, // a lower value in memory is never written back
+        {8, 8, 8, 8, 8}, // 8 is the top
         {7, 7, std::nullopt, 8, 8},
         {1, 1, std::nullopt, 2, 2},
     };
@@ -78,9 +78,7 @@ TEST(GameDataTest, UnlockRaisesOnlyFromTheHighestRoomAndNeverLowersTheStore) {
         GameData::UnlockLevel();
         EXPECT_EQ(GameData::LastLevel, c.expectLast) << c.lastLevel << "/" << c.currentLevel;
         EXPECT_EQ(game.Settings().HasKey("LastLevel"), c.expectStored.has_value());
-        if (c.expectStored) {
-            EXPECT_EQ(game.Settings().GetInt("LastLevel"), *c.expectStored);
-        }
+        if (c.expectStored) { EXPECT_EQ(game.Settings().GetInt("LastLevel"), *c.expectStored); }
     }
 }
 

@@ -23,9 +23,7 @@
 #include "tests/support/TestGame.h"
 
 namespace engine {
-inline void PrintTo(const Vec3& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
+inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 } // namespace engine
 
 namespace tidytest {
@@ -130,8 +128,7 @@ protected:
             engine::Transform& anchor = *anchors.GetChild(i);
             for (size_t j = 0; j < anchor.ChildCount(); ++j) {
                 auto* item = anchor.GetChild(j)->GetObject().GetComponent<game::Item>();
-                if (item && item->Name() == name && item->EndPosition && item->EndPosition->Name() == end)
-                    return *item;
+                if (item && item->Name() == name && item->EndPosition && item->EndPosition->Name() == end) return *item;
             }
         }
         throw std::runtime_error("no item '" + std::string(name) + "' ending at " + std::string(end));

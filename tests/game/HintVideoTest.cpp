@@ -48,9 +48,7 @@ TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
     Tap("Canvas/HUD/BtnHint");
     EXPECT_FALSE(HintShown()) << "no free hint left: a video is asked for";
     EXPECT_TRUE(Open("PopUpMessage"));
-    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage"))
-                  .GetComponent<engine::Text>()
-                  ->text,
+    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage")).GetComponent<engine::Text>()->text,
               "Video not available at the moment");
 
     const int time = GameData::TimeLeft;
@@ -86,16 +84,12 @@ TEST_F(HintTest, EveryOutcomeOfAHintVideoEndsTheRequestAndGivesTheRoomBack) {
         EXPECT_EQ(AdShown(), c.overlay);
         EXPECT_EQ(Open("PopUpMessage"), c.message);
         Seconds(2);
-        if (c.overlay || c.message) {
-            EXPECT_EQ(GameData::TimeLeft, time) << "the clock waits";
-        }
+        if (c.overlay || c.message) { EXPECT_EQ(GameData::TimeLeft, time) << "the clock waits"; }
         Seconds(1);
         EXPECT_FALSE(Open("PopUpMessage")) << "the message closes itself after 2.5 s";
         Seconds(2.5); // the video has ended
         EXPECT_FALSE(AdShown());
-        if (c.overlay) {
-            EXPECT_EQ(GameData::TimeLeft, time);
-        }
+        if (c.overlay) { EXPECT_EQ(GameData::TimeLeft, time); }
         EXPECT_FALSE(GameData::bWatchVideoStart) << "the request is over";
         EXPECT_EQ(Room().menuWatchVideoName, "");
         EXPECT_EQ(Room().videoBonusHints, c.rewarded ? 1 : 0);

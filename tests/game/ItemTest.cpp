@@ -18,10 +18,8 @@ using game::Item;
 using game::RoomScene;
 
 float Nudge(float v, int ulps) {
-    for (; ulps > 0; --ulps)
-        v = std::nextafter(v, INFINITY);
-    for (; ulps < 0; ++ulps)
-        v = std::nextafter(v, -INFINITY);
+    for (; ulps > 0; --ulps) v = std::nextafter(v, INFINITY);
+    for (; ulps < 0; ++ulps) v = std::nextafter(v, -INFINITY);
     return v;
 }
 
@@ -123,14 +121,13 @@ TEST_F(ItemTest, OfTwoLookAlikesTheSecondFitsOnlyTheAnchorLeftAndEachIsItselfPla
                 Item& first = aFirst ? ItemEndingAt(pair.a, pair.aEnd) : ItemEndingAt(pair.b, pair.bEnd);
                 Item& second = aFirst ? ItemEndingAt(pair.b, pair.bEnd) : ItemEndingAt(pair.a, pair.aEnd);
                 const std::string firstName = first.Name(), secondName = second.Name();
-                const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd,
-                                  secondEnd = aFirst ? pair.bEnd : pair.aEnd;
-                const std::string taken = onOwnEnd ? firstEnd : secondEnd,
-                                  left = onOwnEnd ? secondEnd : firstEnd;
+                const std::string firstEnd = aFirst ? pair.aEnd : pair.bEnd, secondEnd = aFirst ? pair.bEnd : pair.aEnd;
+                const std::string taken = onOwnEnd ? firstEnd : secondEnd, left = onOwnEnd ? secondEnd : firstEnd;
                 const Vec3 secondHome = second.StartPosition;
                 auto countNamed = [&](const std::string& name) { // in the room, on any anchor
                     int n = 0;
-                    std::vector<engine::Transform*> open = {&Obj("ImageBG/Room" + std::to_string(pair.room)).GetTransform()};
+                    std::vector<engine::Transform*> open = {
+                        &Obj("ImageBG/Room" + std::to_string(pair.room)).GetTransform()};
                     while (!open.empty()) {
                         engine::Transform* t = open.back();
                         open.pop_back();
@@ -264,13 +261,9 @@ TEST_F(ItemTest, TheLastTaskClosesTheRoomAsItsAnimationBegins) {
         SCOPED_TRACE(c.what);
         StartRoom(1, 1, Store::TutorialDone);
         GameData::CompletedTasks = GameData::TotalTasks - 1;
-        if (c.drop)
-            Drag(c.item, Anchor("E8"));
-        else
-            Tap(c.item);
-        if (!c.reportsAtOnce) {
-            EXPECT_EQ(GameData::CompletedTasks, GameData::TotalTasks - 1) << "not reported yet";
-        }
+        if (c.drop) Drag(c.item, Anchor("E8"));
+        else Tap(c.item);
+        if (!c.reportsAtOnce) { EXPECT_EQ(GameData::CompletedTasks, GameData::TotalTasks - 1) << "not reported yet"; }
         EXPECT_TRUE(RoomScene::bPause);
         Tap("Picture2");
         EXPECT_FALSE(ItemOf("Picture2").bTaskCompleted);
@@ -367,11 +360,8 @@ TEST_F(ItemTest, ATurnRunsOnceForADoubleTapAndAlsoWhenThereIsNothingToTurn) {
 // and the clothes take the drawer's alpha.
 TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
     StartRoom(1, 1, Store::TutorialDone);
-    for (auto [name, end] : {std::pair{"Sweater", "E1"},
-                             {"Benkica", "E4"},
-                             {"Sock2", "E10"},
-                             {"Sock1", "E11"},
-                             {"Shorts", "E3"}})
+    for (auto [name, end] :
+         {std::pair{"Sweater", "E1"}, {"Benkica", "E4"}, {"Sock2", "E10"}, {"Sock1", "E11"}, {"Shorts", "E3"}})
         Drag(name, Anchor(end));
     Seconds(0.5);
     engine::Object& drawer = Obj("Drawer");
@@ -383,8 +373,7 @@ TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
 
     Tap("Drawer");
     EXPECT_EQ(renderer(drawer)->color.g, 0.4f) << "not before the first step";
-    for (int f = 0; renderer(drawer)->color.a == 1 && f < 10; ++f)
-        Step();
+    for (int f = 0; renderer(drawer)->color.a == 1 && f < 10; ++f) Step();
     const engine::Color white{1, 1, 1, 0.95f};
     for (size_t i = 0; i < drawer.GetTransform().ChildCount(); ++i) {
         engine::Color c = renderer(drawer.GetTransform().GetChild(i)->GetObject())->color;

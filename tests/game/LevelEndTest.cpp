@@ -42,7 +42,9 @@ protected:
         return o && o->ActiveInHierarchy();
     }
     std::string Text(const char* path) { return game.Get(path).GetComponent<engine::Text>()->text; }
-    std::string CounterState() { return game.Get("Canvas/HUD/TaskCounter").GetComponent<engine::Animator>()->CurrentStateName(); }
+    std::string CounterState() {
+        return game.Get("Canvas/HUD/TaskCounter").GetComponent<engine::Animator>()->CurrentStateName();
+    }
     TestGame game;
 };
 
@@ -145,7 +147,9 @@ protected:
         engine::SendMessage(Camera(), "TimerTick");
         game.StepFrames(1);
     }
-    bool Blinking() { return game.Get("Canvas/HUD/Timer/TxtTimeLeft").GetComponent<engine::Animator>()->GetBool("bTimerBlink"); }
+    bool Blinking() {
+        return game.Get("Canvas/HUD/Timer/TxtTimeLeft").GetComponent<engine::Animator>()->GetBool("bTimerBlink");
+    }
     std::string Shown() { return Text("Canvas/HUD/Timer/TxtTimeLeft"); }
 };
 

@@ -108,8 +108,7 @@ TEST_F(MapSceneTest, PlayIgnoresRoomsThatAreNotOpen) {
     g.Settings().SetInt("LastLevel", 3);
     OpenMap(g);
     auto& map = *g.Get("Main Camera").GetComponent<game::MapScene>();
-    for (int room : {0, -1, 4, 9, 100})
-        map.btnPlayClick(room);
+    for (int room : {0, -1, 4, 9, 100}) map.btnPlayClick(room);
     g.StepSeconds(0.5);
     EXPECT_EQ(g.Runtime().ActiveSceneName(), "Map");
     EXPECT_EQ(game::RoomScene::selectedRoom, 1);

@@ -149,7 +149,9 @@ TEST_F(MenuManagerTest, TheRatingIsOfferedAtTheSixthStartOnceARun) {
         g.StepFrames(1);
         (void)g.Runtime().LoadScene("Home");
         g.StepFrames(2);
-        engine::Object* rate = g.Get("Canvas").GetTransform().Find("PopUps/PopUpRate") ? &g.Get("Canvas").GetTransform().Find("PopUps/PopUpRate")->GetObject() : nullptr;
+        engine::Object* rate = g.Get("Canvas").GetTransform().Find("PopUps/PopUpRate")
+                                   ? &g.Get("Canvas").GetTransform().Find("PopUps/PopUpRate")->GetObject()
+                                   : nullptr;
         ASSERT_NE(rate, nullptr);
         EXPECT_EQ(rate->ActiveSelf(), c.expectOffer) << c.storedStarts;
         EXPECT_EQ(g.Settings().GetInt("appStartedNumber"), c.expectStored);

@@ -37,8 +37,7 @@ protected:
 };
 
 TEST_F(RateTest, AStarNumberOutsideOneToFiveIsIgnored) {
-    for (int n : {0, -1, 6, 99})
-        Prompt().RateClicked(n);
+    for (int n : {0, -1, 6, 99}) Prompt().RateClicked(n);
     game.StepSeconds(1.0);
     EXPECT_FALSE(game.Settings().HasKey("alreadyRated"));
     EXPECT_FALSE(Prompt().rateClicked) << "a real star still answers";
@@ -56,9 +55,8 @@ TEST_F(RateTest, AStorePageThatCannotBeOpenedIsAWarningAndTheAnswerStillCounts) 
     EXPECT_EQ(LitStars(), 5);
     bool warned = false;
     for (const engine::LogLine& line : engine::Log::Lines())
-        warned = warned ||
-                 (line.level == engine::LogLevel::Warning &&
-                  line.text.find("could not be opened: the system could not open it") != std::string::npos);
+        warned = warned || (line.level == engine::LogLevel::Warning &&
+                            line.text.find("could not be opened: the system could not open it") != std::string::npos);
     EXPECT_TRUE(warned);
     game.StepSeconds(1.5);
     EXPECT_EQ(game.Settings().GetInt("alreadyRated"), 1);

@@ -145,10 +145,8 @@ TEST_F(PauseTest, TheOtherGamesPopUpClosedEitherWayLeavesNothingBehind) {
         EXPECT_TRUE(RoomScene::bPause);
         EXPECT_EQ(BackStack(), (std::vector<std::string>{"btnPauseClick", "btnCloseMoreAppsClick"}));
         Seconds(1);
-        if (byBackKey)
-            game->PressBack();
-        else
-            Tap(Button("PopUpCrossPromotion", "BtnClose"));
+        if (byBackKey) game->PressBack();
+        else Tap(Button("PopUpCrossPromotion", "BtnClose"));
         EXPECT_EQ(BackStack(), (std::vector<std::string>{"btnPauseClick"}));
         Seconds(0.4);
         EXPECT_FALSE(Blocked()) << "let go once no pop-up moves";

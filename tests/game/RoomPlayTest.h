@@ -24,8 +24,7 @@ namespace tidytest {
 
 // Both networks alike: filled or not, quick to load, and what a shown video does.
 inline game::SimulatedAdSettings
-Ads(double fill,
-    game::SimulatedAdSettings::VideoOutcome video = game::SimulatedAdSettings::VideoOutcome::Finish) {
+Ads(double fill, game::SimulatedAdSettings::VideoOutcome video = game::SimulatedAdSettings::VideoOutcome::Finish) {
     game::SimulatedAdSettings s;
     s.fill = fill;
     s.loadDelay = 0.5f;
@@ -70,17 +69,13 @@ protected:
         auto* menu = o ? o->GetComponent<game::Menu>() : nullptr;
         return o && o->ActiveInHierarchy() && menu && menu->IsOpen();
     }
-    bool Blocked() {
-        return game->Get("Canvas/BlockAll").GetComponent<engine::CanvasGroup>()->blocksRaycasts;
-    }
+    bool Blocked() { return game->Get("Canvas/BlockAll").GetComponent<engine::CanvasGroup>()->blocksRaycasts; }
     bool HintShown() { return game->Find("HintCanvas/HelpImageBG") != nullptr; }
     bool AdShown() { return game->Find("AdOverlay") != nullptr; }
     static std::string Button(const std::string& popUp, const std::string& button) {
         return "Canvas/PopUps/" + popUp + "/AnimationHolder/Body/" + button;
     }
-    const std::vector<std::string>& BackStack() {
-        return game::EscapeButtonManager::EscapeButonFunctionStack;
-    }
+    const std::vector<std::string>& BackStack() { return game::EscapeButtonManager::EscapeButonFunctionStack; }
 
     std::unique_ptr<TestGame> game;
     int clicks = 0;

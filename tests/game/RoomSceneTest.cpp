@@ -73,7 +73,11 @@ TEST_F(RoomSceneTest, DirtGoesOnItsToolsLayerAndCountsForItsSlot) {
     Build(5);
     EXPECT_EQ(RoomScene::ToolActionsLeft, (std::array<int, 3>{3, 3, 3}));
     for (int k = 1; k <= 3; ++k) {
-        auto* tool = Get("Tool0" + std::to_string(k) + "Mask").GetTransform().GetChild(0)->GetObject().GetComponent<CleaningTool>();
+        auto* tool = Get("Tool0" + std::to_string(k) + "Mask")
+                         .GetTransform()
+                         .GetChild(0)
+                         ->GetObject()
+                         .GetComponent<CleaningTool>();
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->ToolNo, k);
     }
@@ -140,7 +144,8 @@ TEST_F(RoomSceneTest, BackgroundAndDecorationPerRoom) {
         auto* bg = Get("ImageBG/BG").GetComponent<engine::RectTransform>();
         EXPECT_EQ(bg->AnchoredPosition().y, y) << "room " << room;
         EXPECT_EQ(bg->AnchoredPosition().x, 0);
-        EXPECT_EQ(Get("ImageBG/BG").GetComponent<engine::Image>()->sprite->path, "BGCompressed/Room" + std::to_string(room));
+        EXPECT_EQ(Get("ImageBG/BG").GetComponent<engine::Image>()->sprite->path,
+                  "BGCompressed/Room" + std::to_string(room));
         game->StepFrames(1);
         engine::Transform& imageBg = Get("ImageBG").GetTransform();
         EXPECT_EQ(imageBg.ChildCount(), 2u) << "only BG and this room's decoration stay";

@@ -20,13 +20,10 @@ using enum ItemActionType;
 class RoomTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int room = 1; room <= RoomCount; ++room)
-            ItemsData::Init(room);
+        for (int room = 1; room <= RoomCount; ++room) ItemsData::Init(room);
     }
     static const RoomTable& Table(int room) { return *ItemsData::TableOf(room); }
-    static std::string Where(int room, const std::string& key) {
-        return "room " + std::to_string(room) + " " + key;
-    }
+    static std::string Where(int room, const std::string& key) { return "room " + std::to_string(room) + " " + key; }
 
     TestGame game; // a fresh process: empty tables
 };
@@ -47,15 +44,13 @@ TEST_F(RoomTablesTest, EachRoomHasItsTasksPerAction) {
         int clean, dispose, move, moveAndChange, change, erase, rotate, total;
     };
     const Counts expected[] = {
-        {6, 0, 10, 2, 2, 1, 3, 24}, {6, 0, 15, 4, 1, 1, 0, 27}, {7, 6, 5, 10, 2, 0, 0, 30},
-        {6, 6, 8, 7, 1, 0, 7, 35},  {9, 6, 6, 7, 2, 1, 4, 35},  {7, 6, 18, 2, 1, 0, 5, 39},
-        {9, 7, 10, 6, 2, 1, 3, 38}, {9, 0, 15, 7, 3, 1, 4, 39},
+        {6, 0, 10, 2, 2, 1, 3, 24}, {6, 0, 15, 4, 1, 1, 0, 27}, {7, 6, 5, 10, 2, 0, 0, 30}, {6, 6, 8, 7, 1, 0, 7, 35},
+        {9, 6, 6, 7, 2, 1, 4, 35},  {7, 6, 18, 2, 1, 0, 5, 39}, {9, 7, 10, 6, 2, 1, 3, 38}, {9, 0, 15, 7, 3, 1, 4, 39},
     };
     int all = 0;
     for (int room = 1; room <= RoomCount; ++room) {
         std::map<ItemActionType, int> n;
-        for (const auto& [key, item] : Table(room))
-            ++n[item.ACTION];
+        for (const auto& [key, item] : Table(room)) ++n[item.ACTION];
         const Counts& e = expected[room - 1];
         SCOPED_TRACE("room " + std::to_string(room));
         EXPECT_EQ(n[clean], e.clean);
@@ -106,8 +101,7 @@ TEST_F(RoomTablesTest, AnchorsAreWellFormedAndNeverShared) {
                 EXPECT_EQ(item.END_POS_ANCHOR, "") << "an end anchor on a task that has no end spot";
                 continue;
             }
-            EXPECT_GT(AnchorNumber(item.END_POS_ANCHOR, 'E'), 0)
-                << "end anchor \"" << item.END_POS_ANCHOR << "\"";
+            EXPECT_GT(AnchorNumber(item.END_POS_ANCHOR, 'E'), 0) << "end anchor \"" << item.END_POS_ANCHOR << "\"";
             EXPECT_TRUE(ends.insert(item.END_POS_ANCHOR).second) << item.END_POS_ANCHOR << " is used twice";
         }
     }
@@ -142,9 +136,8 @@ TEST_F(RoomTablesTest, InterchangeablePairsNameEachOther) {
             SCOPED_TRACE(Where(room, key));
             ASSERT_EQ(anchors.size(), templates.size());
             for (size_t k = 0; k < anchors.size(); ++k) {
-                auto other = std::find_if(table.begin(), table.end(), [&](const auto& e) {
-                    return e.second.END_POS_ANCHOR == anchors[k];
-                });
+                auto other = std::find_if(table.begin(), table.end(),
+                                          [&](const auto& e) { return e.second.END_POS_ANCHOR == anchors[k]; });
                 ASSERT_NE(other, table.end()) << "no item ends at " << anchors[k];
                 EXPECT_EQ(templates[k], TemplateName(other->first));
                 auto back = SplitDropEmpty(other->second.END_POS_ANCHOR2);
@@ -167,10 +160,10 @@ TEST_F(RoomTablesTest, PlainItemsKeepTheirSpreadOfSizesAndTurns) {
     int plain = 0, upright = 0, turnedDirt = 0, turnedOther = 0;
     for (int room = 2; room <= RoomCount; ++room) {
         for (const auto& [key, item] : Table(room)) {
-            const bool special = item.ACTION == rotate || !item.ITEM_HOLDER.empty() ||
-                                 !item.ITEMS_LIST.empty() || !item.END_POS_ANCHOR2.empty() ||
-                                 !item.TEMPLATE2.empty() || item.SCALE.x != item.SCALE.y ||
-                                 item.SCALE.x < 30 || item.SCALE.x > 45 || item.END_SCALE_FACTOR != 1 ||
+            const bool special = item.ACTION == rotate || !item.ITEM_HOLDER.empty() || !item.ITEMS_LIST.empty() ||
+                                 !item.END_POS_ANCHOR2.empty() || !item.TEMPLATE2.empty() ||
+                                 item.SCALE.x != item.SCALE.y || item.SCALE.x < 30 || item.SCALE.x > 45 ||
+                                 item.END_SCALE_FACTOR != 1 ||
                                  (item.END_ROT != UseStartRotation && item.END_ROT != 0.01f);
             if (special) continue;
             SCOPED_TRACE(Where(room, key));

@@ -163,7 +163,9 @@ protected:
         image->SetEnabled(false);
         return image;
     }
-    game::SoundSettings* Screen() { return game.Runtime().CreateObject("Settings")->AddComponent<game::SoundSettings>(); }
+    game::SoundSettings* Screen() {
+        return game.Runtime().CreateObject("Settings")->AddComponent<game::SoundSettings>();
+    }
 };
 
 TEST_F(SoundSettingsTest, AMusicSwitchNeverTouchedIsOnAndTogglesStoreBoth) {

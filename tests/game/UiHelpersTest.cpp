@@ -44,30 +44,25 @@ struct SnapList {
         snap->spacing = 50;
         snap->focusedElementScale = 1.2f;
         snap->unfocusedElementsScale = 1;
-        for (int i = 0; i < n; ++i)
-            Rect(*r.CreateObject("E" + std::to_string(i), &content->GetTransform()), {10, 10});
+        for (int i = 0; i < n; ++i) Rect(*r.CreateObject("E" + std::to_string(i), &content->GetTransform()), {10, 10});
         for (const char* name : {"Back", "Forward"}) {
             engine::Object* b = r.CreateObject(name, &canvas->GetTransform());
             Rect(*b, {100, 100});
             b->AddComponent<engine::Image>();
             b->AddComponent<engine::Button>();
-            (std::string(name) == "Back" ? snap->backwardButton : snap->forwardButton) =
-                engine::Ref<engine::Object>(b);
+            (std::string(name) == "Back" ? snap->backwardButton : snap->forwardButton) = engine::Ref<engine::Object>(b);
         }
         content->SetActive(true);
     }
     void Put(float x) {
-        content->GetTransform().SetLocalPosition(
-            {snap->horizontalList ? x : 0, snap->horizontalList ? 0 : x, 0});
+        content->GetTransform().SetLocalPosition({snap->horizontalList ? x : 0, snap->horizontalList ? 0 : x, 0});
         snap->lerping = false;
     }
     float X() const {
         engine::Vec3 p = content->GetTransform().LocalPosition();
         return snap->horizontalList ? p.x : p.y;
     }
-    float ScaleOf(int i) const {
-        return content->GetTransform().GetChild(static_cast<size_t>(i))->LocalScale().x;
-    }
+    float ScaleOf(int i) const { return content->GetTransform().GetChild(static_cast<size_t>(i))->LocalScale().x; }
     engine::Object* viewport;
     engine::Object* content;
     engine::ScrollRect* view;
@@ -96,8 +91,7 @@ TEST_F(UiHelpersTest, TheSnappingListFindsItsSnapPointsAndSnapsToTheNearest) {
         EXPECT_EQ(list.snap->currentCharacter, c.element) << c.x;
         game.StepSeconds(1.5);
         EXPECT_EQ(list.X(), list.snap->snapPositions[static_cast<size_t>(c.element)]) << c.x;
-        for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(list.ScaleOf(i), i == c.element ? 1.2f : 1.0f) << c.x;
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(list.ScaleOf(i), i == c.element ? 1.2f : 1.0f) << c.x;
     }
 }
 
@@ -117,8 +111,7 @@ TEST_F(UiHelpersTest, AVerticalListSnapsFromTheTop) {
         game.StepSeconds(1.5);
         EXPECT_EQ(list.X(), -list.snap->snapPositions[static_cast<size_t>(c.element)]) << c.y;
         EXPECT_FLOAT_EQ(list.ScaleOf(c.element), 1.2f) << c.y;
-        EXPECT_NEAR(list.content->GetTransform().GetChild(static_cast<size_t>(c.element))->Position().y, 0,
-                    1e-4)
+        EXPECT_NEAR(list.content->GetTransform().GetChild(static_cast<size_t>(c.element))->Position().y, 0, 1e-4)
             << "centred in the viewport";
     }
 }
@@ -202,26 +195,22 @@ TEST_F(UiHelpersTest, DynamicContentSizeStacksTheChildren) {
     engine::Object* list = r.CreateObject("List");
     Rect(*list, {400, 50});
     auto* layout = list->AddComponent<game::DynamicContentSize>();
-    for (int i = 0; i < 3; ++i)
-        Rect(*r.CreateObject("Row", &list->GetTransform()), {400, 80});
+    for (int i = 0; i < 3; ++i) Rect(*r.CreateObject("Row", &list->GetTransform()), {400, 80});
     layout->SetSizeAndChildern();
     game.StepFrames(1);
     EXPECT_EQ(list->GetComponent<engine::RectTransform>()->Size(), (engine::Vec2{400, 280}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ(list->GetTransform().GetChild(static_cast<size_t>(i))->LocalPosition().y,
-                        90.0f - 90.0f * i);
+        EXPECT_FLOAT_EQ(list->GetTransform().GetChild(static_cast<size_t>(i))->LocalPosition().y, 90.0f - 90.0f * i);
 
     engine::Object* row = r.CreateObject("RowList");
     Rect(*row, {50, 120});
     auto* across = row->AddComponent<game::DynamicContentSize>();
     across->isVertical = false;
-    for (int i = 0; i < 3; ++i)
-        Rect(*r.CreateObject("Cell", &row->GetTransform()), {80, 30});
+    for (int i = 0; i < 3; ++i) Rect(*r.CreateObject("Cell", &row->GetTransform()), {80, 30});
     across->SetSizeAndChildern();
     game.StepFrames(1);
     EXPECT_EQ(row->GetComponent<engine::RectTransform>()->Size(), (engine::Vec2{280, 120}));
-    EXPECT_FLOAT_EQ(row->GetTransform().GetChild(0)->LocalPosition().x, 90)
-        << "the first child ends at the right";
+    EXPECT_FLOAT_EQ(row->GetTransform().GetChild(0)->LocalPosition().x, 90) << "the first child ends at the right";
     EXPECT_FLOAT_EQ(row->GetTransform().GetChild(2)->LocalPosition().x, -90);
     EXPECT_EQ(row->GetTransform().GetChild(1)->GetObject().GetComponent<engine::RectTransform>()->Size(),
               (engine::Vec2{80, 120}));
@@ -247,8 +236,7 @@ TEST_F(UiHelpersTest, TheFrameRateCounterReadsTheRealFrameTime) {
         EXPECT_EQ(text->color, c.color) << c.shown;
     }
     game.Runtime().GetTime().SetTimeScale(0); // a paused game still has a frame rate
-    for (int i = 0; i < 40; ++i)
-        game.Runtime().Step(50'000);
+    for (int i = 0; i < 40; ++i) game.Runtime().Step(50'000);
     EXPECT_EQ(text->text, "20.00 FPS");
 }
 
@@ -264,11 +252,9 @@ TEST(StringLoggingTest, MarkupAndHowTheLogShowsIt) {
 
     std::string marked = S::Bold("room " + S::Colored("3", Colors::green)) + " " + S::Sized("done", 30);
     EXPECT_EQ(engine::StripRichText(marked), "room 3 done");
-    EXPECT_EQ(engine::RichTextToTerminal(marked),
-              "\x1b[1mroom \x1b[38;2;0;128;0m3\x1b[0m\x1b[1m\x1b[0m done");
+    EXPECT_EQ(engine::RichTextToTerminal(marked), "\x1b[1mroom \x1b[38;2;0;128;0m3\x1b[0m\x1b[1m\x1b[0m done");
     // What is not markup stays as written.
-    EXPECT_EQ(engine::StripRichText("a < b, <color=nope>x</color>, <u>y</u>"),
-              "a < b, <color=nope>x, <u>y</u>");
+    EXPECT_EQ(engine::StripRichText("a < b, <color=nope>x</color>, <u>y</u>"), "a < b, <color=nope>x, <u>y</u>");
     engine::Log::Info(S::Colored("coloured line", Colors::teal));
     EXPECT_TRUE(engine::Log::Contains("coloured line")) << "kept lines are plain";
 }

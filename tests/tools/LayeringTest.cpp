@@ -46,20 +46,16 @@ TEST(LayeringTest, TheEngineIncludesNothingOfTheGameAndKeepsSdlAndBox2dInTheirFo
         const std::string where = i.file + ":" + std::to_string(i.line) + " includes " + i.target;
         for (const char* other : {"game/", "app/", "tests/", "tools/", "bench/", "fuzz/"})
             EXPECT_FALSE(StartsWith(i.target, other)) << where;
-        if (StartsWith(i.target, "SDL")) {
-            EXPECT_NE(i.file.find("/sdl/"), std::string::npos) << where;
-        }
-        if (StartsWith(i.target, "box2d")) {
-            EXPECT_TRUE(StartsWith(i.file, "engine/physics/")) << where;
-        }
+        if (StartsWith(i.target, "SDL")) { EXPECT_NE(i.file.find("/sdl/"), std::string::npos) << where; }
+        if (StartsWith(i.target, "box2d")) { EXPECT_TRUE(StartsWith(i.file, "engine/physics/")) << where; }
     }
 }
 
 TEST(LayeringTest, TheGameReachesTheMachineOnlyThroughTheEngine) {
     const auto includes = IncludesUnder(SourceRoot(), "game");
     ASSERT_GT(includes.size(), 50u) << "the game's sources were read";
-    const char* forbidden[] = {"SDL", "box2d", "filesystem", "fstream", "cstdio", "stdio.h", "unistd.h",
-                               "fcntl.h", "dirent.h", "sys/", "app/", "tests/", "tools/"};
+    const char* forbidden[] = {"SDL",     "box2d",    "filesystem", "fstream", "cstdio", "stdio.h", "unistd.h",
+                               "fcntl.h", "dirent.h", "sys/",       "app/",    "tests/", "tools/"};
     for (const Include& i : includes)
         for (const char* f : forbidden)
             EXPECT_FALSE(StartsWith(i.target, f)) << i.file << ":" << i.line << " includes " << i.target;

@@ -23,9 +23,14 @@ constexpr Color HelpColour{0.45f, 0.45f, 0.5f, 1};
 constexpr Color BinColour{0.35f, 0.35f, 0.38f, 0.9f};
 constexpr Color Ink{0.12f, 0.1f, 0.1f, 1};
 // Bright colours that stand apart on the rooms' pale pictures, one per item in turn.
-constexpr std::array<Color, 8> ItemColours{{{0.86f, 0.16f, 0.16f, 1}, {0.0f, 0.55f, 0.25f, 1}, {0.85f, 0.42f, 0.0f, 1},
-                                            {0.55f, 0.2f, 0.75f, 1}, {0.0f, 0.5f, 0.6f, 1}, {0.8f, 0.1f, 0.5f, 1},
-                                            {0.45f, 0.35f, 0.1f, 1}, {0.1f, 0.3f, 0.9f, 1}}};
+constexpr std::array<Color, 8> ItemColours{{{0.86f, 0.16f, 0.16f, 1},
+                                            {0.0f, 0.55f, 0.25f, 1},
+                                            {0.85f, 0.42f, 0.0f, 1},
+                                            {0.55f, 0.2f, 0.75f, 1},
+                                            {0.0f, 0.5f, 0.6f, 1},
+                                            {0.8f, 0.1f, 0.5f, 1},
+                                            {0.45f, 0.35f, 0.1f, 1},
+                                            {0.1f, 0.3f, 0.9f, 1}}};
 constexpr float EndRadius = 13;
 
 Vec2 ToScreen(engine::Vec3 world) {
@@ -130,8 +135,8 @@ public:
         Vec2 size = engine::LabelSize(backend_, text, style);
         if (size.x <= 0) return;
         float dx = clearance + size.x / 2, dy = clearance + size.y / 2;
-        const Vec2 offsets[] = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}, {0, dy + 4}, {0, -dy - 4},
-                                {dx + 8, 0}, {-dx - 8, 0}};
+        const Vec2 offsets[] = {{dx, dy},    {-dx, dy},    {dx, -dy},   {-dx, -dy},
+                                {0, dy + 4}, {0, -dy - 4}, {dx + 8, 0}, {-dx - 8, 0}};
         std::optional<Vec2> best;
         for (Vec2 o : offsets) {
             Vec2 c = mark + o;
@@ -208,10 +213,11 @@ void DrawMark(engine::DrawBackend& backend, const AnchorMark& m) {
 // least about the layout.
 void DrawLegend(engine::DrawBackend& backend, int room) {
     const float left = 272, bottom = 990, width = 560, height = 86;
-    backend.DrawQuad(backend.WhiteTexture(),
-                     engine::Quad{{{left, bottom + height}, {left + width, bottom + height}, {left + width, bottom},
-                                   {left, bottom}}},
-                     Color{1, 1, 1, 0.92f});
+    backend.DrawQuad(
+        backend.WhiteTexture(),
+        engine::Quad{
+            {{left, bottom + height}, {left + width, bottom + height}, {left + width, bottom}, {left, bottom}}},
+        Color{1, 1, 1, 0.92f});
     engine::LabelStyle plain = LabelOf({0, 0, 0, 0}, 17);
     plain.box.a = 0;
     plain.text.bold = false;

@@ -17,7 +17,7 @@ namespace tools {
 
 struct AnchorMark {
     std::string name;
-    engine::Vec2 at; // reference-screen pixels
+    engine::Vec2 at;     // reference-screen pixels
     std::string caption; // what ends there ("E2 Pillow_A"), or the name alone
     bool end = false;
     bool help = false; // a help-image anchor that lies apart from its item anchor

@@ -110,9 +110,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         return 0;
-    } catch (const CLI::ParseError& e) {
-        return Fail(std::string(e.what()) + " (" + Usage + ")");
-    }
+    } catch (const CLI::ParseError& e) { return Fail(std::string(e.what()) + " (" + Usage + ")"); }
     if (!room->count() && !all->count()) return Fail(std::string("say which room: ") + Usage);
     if (o.room && (*o.room < 1 || *o.room > game::RoomCount))
         return Fail("there is no room " + std::to_string(*o.room) + ": rooms are 1 to " +
@@ -142,7 +140,8 @@ int main(int argc, char** argv) {
 
     if (options.room) return DrawRoom(*display, options, *options.room, options.out);
     for (int room = 1; room <= game::RoomCount; ++room)
-        if (int code = DrawRoom(*display, options, room, fs::path(options.all) / ("room" + std::to_string(room) + ".png")))
+        if (int code =
+                DrawRoom(*display, options, room, fs::path(options.all) / ("room" + std::to_string(room) + ".png")))
             return code;
     return 0;
 }

@@ -23,7 +23,9 @@ namespace engine {
 namespace {
 
 // SDL falls back to these when no real display answers; we only use them when asked to.
-bool IsStandInDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+bool IsStandInDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
 
 bool HasEnv(const char* name) {
     const char* v = SDL_getenv(name);
@@ -211,7 +213,9 @@ private:
         SDL_GetWindowSize(window_, &w, &h);
         return FitReference(w, h);
     }
-    Vec2 FromWindow(int x, int y) const { return WindowBox().ToReference({static_cast<float>(x), static_cast<float>(y)}); }
+    Vec2 FromWindow(int x, int y) const {
+        return WindowBox().ToReference({static_cast<float>(x), static_cast<float>(y)});
+    }
     Vec2 FromFinger(float x, float y) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);

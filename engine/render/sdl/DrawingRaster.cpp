@@ -50,7 +50,8 @@ struct Accumulator {
         uint16_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         float keep = 1 - a;
         auto mix = [&](uint16_t& v, float value) {
-            v = static_cast<uint16_t>(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f) + 0.5f);
+            v = static_cast<uint16_t>(std::clamp(value * a * 65535.0f + static_cast<float>(v) * keep, 0.0f, 65535.0f) +
+                                      0.5f);
         };
         mix(p[0], c.r);
         mix(p[1], c.g);
@@ -73,7 +74,9 @@ struct Accumulator {
         // does not pull in black at the edges. Only pixels that were shape before count.
         std::vector<bool> shape(out.data.size());
         for (size_t i = 0; i < out.data.size(); ++i) shape[i] = out.data[i].a != 0;
-        auto isShape = [&](int x, int y) { return shape[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+        auto isShape = [&](int x, int y) {
+            return shape[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 if (isShape(x, y)) continue;
@@ -145,10 +148,18 @@ public:
 
     // Picture coordinates (pixels, continuous) to mask pixels: an edge, and the pixel whose
     // centre lies nearest.
-    int EdgeX(float x) const { return static_cast<int>(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_))); }
-    int EdgeY(float y) const { return static_cast<int>(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_))); }
-    Sint16 CentreX(float x) const { return Clamp16(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_) - 0.5f)); }
-    Sint16 CentreY(float y) const { return Clamp16(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_) - 0.5f)); }
+    int EdgeX(float x) const {
+        return static_cast<int>(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_)));
+    }
+    int EdgeY(float y) const {
+        return static_cast<int>(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_)));
+    }
+    Sint16 CentreX(float x) const {
+        return Clamp16(std::lround((x - static_cast<float>(bounds_.x0)) * static_cast<float>(factor_) - 0.5f));
+    }
+    Sint16 CentreY(float y) const {
+        return Clamp16(std::lround((y - static_cast<float>(bounds_.y0)) * static_cast<float>(factor_) - 0.5f));
+    }
     Sint16 Length(float v) const { return Clamp16(std::lround(v * static_cast<float>(factor_))); }
 
     void Rect(float x, float y, float w, float h, float radius, bool on) {
@@ -157,7 +168,8 @@ public:
         if (ix1 < ix0 || iy1 < iy0) return;
         Uint8 v = on ? 255 : 0;
         Sint16 rad = Length(std::min({radius, w / 2, h / 2}));
-        if (rad >= 1) roundedBoxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), rad, v, v, v, 255);
+        if (rad >= 1)
+            roundedBoxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), rad, v, v, v, 255);
         else boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), v, v, v, 255);
     }
 
@@ -190,8 +202,8 @@ public:
             ~Buffer() { std::free(ints); }
         };
         thread_local Buffer buffer;
-        filledPolygonRGBAMT(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255, &buffer.ints,
-                            &buffer.allocated);
+        filledPolygonRGBAMT(renderer_, xs.data(), ys.data(), static_cast<int>(points.size()), v, v, v, 255,
+                            &buffer.ints, &buffer.allocated);
     }
 
     // A segment of the given width with round ends.
@@ -220,8 +232,10 @@ public:
             for (int x = bounds_.x0; x < bounds_.x1; ++x) {
                 int sum = 0;
                 for (int sy = 0; sy < factor_; ++sy) {
-                    const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch);
-                    for (int sx = 0; sx < factor_; ++sx) sum += row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
+                    const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) *
+                                                    static_cast<size_t>(surface_->pitch);
+                    for (int sx = 0; sx < factor_; ++sx)
+                        sum += row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
                 }
                 if (sum) acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
             }
@@ -237,9 +251,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
 };
 
-bool IsCoordinate(const nlohmann::json& j) {
-    return j.is_number() && std::fabs(j.get<double>()) <= MaxCoordinate;
-}
+bool IsCoordinate(const nlohmann::json& j) { return j.is_number() && std::fabs(j.get<double>()) <= MaxCoordinate; }
 
 bool ReadNumbers(const nlohmann::json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
@@ -273,7 +285,8 @@ public:
         }
         float width = DefaultStrokeWidth;
         if (shape.contains("width")) {
-            if (!IsCoordinate(shape["width"]) || shape["width"].get<float>() < 0) return "width: expected a number of pixels";
+            if (!IsCoordinate(shape["width"]) || shape["width"].get<float>() < 0)
+                return "width: expected a number of pixels";
             width = shape["width"].get<float>();
         }
         width *= (sx_ + sy_) / 2;
@@ -306,7 +319,8 @@ public:
         }
         if (shape.contains("ellipse")) {
             float e[4];
-            if (!ReadNumbers(shape["ellipse"], 4, e)) return "ellipse: expected [centre x, centre y, radius x, radius y]";
+            if (!ReadNumbers(shape["ellipse"], 4, e))
+                return "ellipse: expected [centre x, centre y, radius x, radius y]";
             e[0] *= sx_, e[1] *= sy_, e[2] *= sx_, e[3] *= sy_;
             if (!fill && !stroke) return "an ellipse needs a fill or a stroke";
             float h = stroke ? width / 2 : 0;
@@ -365,7 +379,8 @@ public:
             }
             if (stroke) {
                 mask.Clear();
-                for (size_t i = 0; i < points.size(); ++i) mask.Segment(points[i], points[(i + 1) % points.size()], width);
+                for (size_t i = 0; i < points.size(); ++i)
+                    mask.Segment(points[i], points[(i + 1) % points.size()], width);
                 mask.ComposeInto(acc_, *stroke);
             }
             return std::nullopt;
@@ -386,7 +401,8 @@ private:
         }
         float wanted = 20;
         if (shape.contains("size")) {
-            if (!shape["size"].is_number() || shape["size"].get<double>() < 1 || shape["size"].get<double>() > MaxLabelSize)
+            if (!shape["size"].is_number() || shape["size"].get<double>() < 1 ||
+                shape["size"].get<double>() > MaxLabelSize)
                 return "size: expected a pixel size of 1 to " + std::to_string(static_cast<int>(MaxLabelSize));
             wanted = shape["size"].get<float>();
         }
@@ -429,7 +445,8 @@ private:
         for (int y = 0; y < rgba->h; ++y) {
             int py = top + y - acc_.top;
             if (py < 0 || py >= acc_.height) continue;
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            const auto* row =
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
             for (int x = 0; x < rgba->w; ++x) {
                 int px = left + x;
                 if (px < 0 || px >= acc_.width) continue;

@@ -48,8 +48,8 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     hold.unlock();
     if (!font && !reported_) {
         reported_ = true;
-        Log::Error(std::string("fonts: cannot open ") + file + " (Debian package fonts-dejavu-core): " +
-                   TTF_GetError() + "; texts are not drawn");
+        Log::Error(std::string("fonts: cannot open ") + file +
+                   " (Debian package fonts-dejavu-core): " + TTF_GetError() + "; texts are not drawn");
     }
     if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     fonts_[key] = font;

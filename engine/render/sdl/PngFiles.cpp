@@ -17,7 +17,9 @@ Result<Pixels> ReadPng(const std::filesystem::path& file) {
     Pixels out(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+        std::memcpy(&out.At(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -26,8 +28,9 @@ Result<Pixels> ReadPng(const std::filesystem::path& file) {
 
 Result<void> WritePng(const Pixels& pixels, const std::filesystem::path& file) {
     if (pixels.width < 1 || pixels.height < 1) return Error{file.string() + ": nothing to write (an empty picture)"};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data.data()), pixels.width,
-                                                              pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(pixels.data.data()), pixels.width, pixels.height, 32,
+                                           pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return Error{file.string() + ": " + SDL_GetError()};
     // Written beside and renamed over, so that a reader never sees half a picture.
     std::filesystem::path partial = file;

@@ -164,7 +164,8 @@ Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, 
     if (!sprite.pngFile.empty()) {
         SDL_Surface* surface = IMG_Load(sprite.pngFile.c_str());
         if (!surface) {
-            Log::Error("sprite '" + sprite.path + "': " + sprite.pngFile.string() + " cannot be read: " + IMG_GetError());
+            Log::Error("sprite '" + sprite.path + "': " + sprite.pngFile.string() +
+                       " cannot be read: " + IMG_GetError());
         } else {
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
             if (rgba) {
@@ -252,8 +253,8 @@ void SdlDrawBackend::MakeWanted() {
     auto work = [&] {
         for (size_t j; (j = next++) < jobs.size();) {
             const Missing& m = missing_[jobs[j].picture];
-            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", &fonts_, m.width, m.height,
-                                            jobs[j].firstRow, jobs[j].rows);
+            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", &fonts_, m.width,
+                                            m.height, jobs[j].firstRow, jobs[j].rows);
         }
     };
     std::vector<std::thread> pool;
@@ -306,7 +307,8 @@ void SdlDrawBackend::MakeWanted() {
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {
-    return SpriteTextureAt(sprite, {sprite.width / std::max(box_.scale, 1e-6f), sprite.height / std::max(box_.scale, 1e-6f)});
+    return SpriteTextureAt(sprite,
+                           {sprite.width / std::max(box_.scale, 1e-6f), sprite.height / std::max(box_.scale, 1e-6f)});
 }
 
 Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
@@ -343,7 +345,8 @@ Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
         }
         it->last = frame_;
         const double budget = ResizeMillisPerFrame / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency());
-        if (frame_ - it->since < SteadyFrames || static_cast<double>(resizeSpent_) > budget) return use(nearest->texture);
+        if (frame_ - it->since < SteadyFrames || static_cast<double>(resizeSpent_) > budget)
+            return use(nearest->texture);
         entry.wanted.erase(it);
     }
     Uint64 started = SDL_GetPerformanceCounter();
@@ -366,7 +369,8 @@ Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& st
         return it->second.texture;
     }
     Texture made;
-    if (TTF_Font* font = fonts_.Get(static_cast<int>(std::lround(static_cast<float>(style.pixelSize) * textScale_)), style.bold)) {
+    if (TTF_Font* font =
+            fonts_.Get(static_cast<int>(std::lround(static_cast<float>(style.pixelSize) * textScale_)), style.bold)) {
         TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                     : TTF_WRAPPED_ALIGN_RIGHT);
@@ -399,7 +403,8 @@ Texture SdlDrawBackend::DotTexture() {
         Pixels p(Size, Size);
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / (Size / 2.0f) - 1, dy = (static_cast<float>(y) + 0.5f) / (Size / 2.0f) - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / (Size / 2.0f) - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / (Size / 2.0f) - 1;
                 float t = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
                 p.At(x, y) = {255, 255, 255, ToByte(t * t * (3 - 2 * t))};
             }
@@ -516,7 +521,8 @@ void SdlDrawBackend::PurgeSprites() {
     std::vector<Candidate> old;
     for (auto& [path, entry] : sprites_)
         for (const Sized& s : entry.sizes)
-            if (s.texture && lastUsed(s.texture) + 1 < frame_) old.push_back({lastUsed(s.texture), path, s.width, s.height});
+            if (s.texture && lastUsed(s.texture) + 1 < frame_)
+                old.push_back({lastUsed(s.texture), path, s.width, s.height});
     std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
     for (const Candidate& c : old) {
         if (textureBytes_ <= textureBudget_) break;
@@ -590,8 +596,9 @@ void SdlDrawBackend::DrawRecorded() {
     while (same < frame_cmds_.size() && same < last_cmds_.size() && frame_cmds_[same] == last_cmds_[same]) ++same;
     steady_ = same == lastSame_ ? steady_ + 1 : 0;
     lastSame_ = same;
-    bool fits = layerValid_ && layerLength_ <= frame_cmds_.size() &&
-                std::equal(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(layerLength_), last_layer_.begin());
+    bool fits =
+        layerValid_ && layerLength_ <= frame_cmds_.size() &&
+        std::equal(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(layerLength_), last_layer_.begin());
     if (steady_ >= 2 && same >= 4 && (!fits || same > layerLength_)) {
         if (!layer_) {
             layer_ = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
