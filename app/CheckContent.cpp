@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputDispatch.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
-#include "engine/core/Math.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/base/Math.h"
+#include "engine/core/FieldCodec.h"
 #include "game/Game.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemData.h"

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/platform/Clock.h"
 #include "game/ads/SimulatedAdNetworks.h"
 

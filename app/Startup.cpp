@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "engine/data/EngineComponents.h"
+#include "engine/core/EngineComponents.h"
 #include "game/Game.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/ads/AdsManager.h"

@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
@@ -305,7 +305,7 @@ engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
     if (auto started = runtime.LoadSceneNow(StartupScene); !started) return started;
     if (!room) return {};
     // As if the player had come through the map: the unlocked rooms are known in memory.
-    GameData::LoadLastLevel();
+    GameData::LoadLastLevel(runtime.Settings());
     RoomScene::selectedRoom = *room;
     GameData::CurrentLevel = *room;
     return runtime.LoadScene("Room");

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 class ComponentRegistry;

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

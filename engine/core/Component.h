@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
@@ -26,6 +26,9 @@ public:
     const std::string& Name() const { return object_->Name(); }
     // Its object's runtime: components reach their services through it, never through the newest one.
     Runtime& GetRuntime() const { return object_->GetRuntime(); }
+    // The same under the game's name for it: inside a component it hides the free Engine(),
+    // which reaches the newest runtime instead.
+    Runtime& Engine() const { return GetRuntime(); }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

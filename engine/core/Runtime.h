@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
-#include "engine/core/Result.h"
+#include "engine/base/Random.h"
+#include "engine/base/Result.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 

@@ -30,7 +30,7 @@ public:
     AdRequest firstNetworkInterstitialRequest;
     AdRequest firstNetworkVideoRequest;
 
-    static AdsManager* Instance();
+    static AdsManager* Instance(const engine::Runtime& runtime);
 
     void Awake() override;
     void InitializeAds();

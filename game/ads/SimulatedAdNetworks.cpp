@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
 
-using engine::Engine;
 using engine::Object;
 
 std::optional<double> SimulatedAdSettings::fillOverride;

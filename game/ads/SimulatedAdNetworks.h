@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "game/ads/AdNetworks.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ bool ContainsEntry(std::string_view contents, std::string_view entry);
 
 } // namespace game
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 // Names in data files (tool templates give their toolType by name).
 template <>

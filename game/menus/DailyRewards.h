@@ -43,7 +43,7 @@ public:
 private:
     void ShowDay(int day);
     void Collected();
-    static void StoreVisit();
+    void StoreVisit();
 };
 
 } // namespace game

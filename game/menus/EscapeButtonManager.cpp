@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "game/ads/AdsManager.h"
-#include "game/room/RoomObjects.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
-
-using engine::Engine;
 
 std::vector<std::string> EscapeButtonManager::EscapeButonFunctionStack;
 engine::Ref<EscapeButtonManager> EscapeButtonManager::instance;
@@ -50,7 +48,7 @@ void EscapeButtonManager::SceneLoaded(const std::string& scene) {
 void EscapeButtonManager::Update() {
     if (bDisableEsc || !engine::GetInput().GetKeyDown(engine::Key::Back)) return;
     // While an advertisement covers the game the key is the advertisement's.
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->TakeBackKey()) {
+    if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->TakeBackKey()) {
         bDisableEsc = true;
         StartRoutine("DisableEsc");
         return;
@@ -65,15 +63,15 @@ void EscapeButtonManager::Update() {
             if (method == "ClosePopUpMenuEsc") {
                 if (engine::Object* canvas = Engine().Find("Canvas")) engine::SendMessage(*canvas, method, param);
             } else {
-                SendToMainCamera(method, param);
+                SendToMainCamera(Engine(), method, param);
                 if (auto it = std::find(stack.rbegin(), stack.rend(), top); it != stack.rend())
                     stack.erase(std::next(it).base());
             }
         } else if (stack.size() == 1 && top == "btnPauseClick") {
-            SendToMainCamera("btnPauseClick");
+            SendToMainCamera(Engine(), "btnPauseClick");
         } else {
             stack.pop_back();
-            SendToMainCamera(top);
+            SendToMainCamera(Engine(), top);
         }
     }
     StartRoutine("DisableEsc");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/EscapeButtonManager.h"
@@ -11,7 +11,6 @@
 
 namespace game {
 
-using engine::Engine;
 using engine::Object;
 
 std::string MenuManager::activeMenu;
@@ -22,7 +21,7 @@ constexpr const char* MessagePopUp = "PopUps/PopUpMessage";
 constexpr const char* MessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
 constexpr const char* MessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 
-bool InRoom() { return Engine().ActiveSceneName() == "Room"; }
+bool InRoom(const engine::Runtime& runtime) { return runtime.ActiveSceneName() == "Room"; }
 } // namespace
 
 void MenuManager::ResetToStart() {
@@ -31,14 +30,14 @@ void MenuManager::ResetToStart() {
     Menu::ResetToStart();
 }
 
-MenuManager* MenuManager::OfScene() {
-    Object* canvas = Engine().Find("Canvas");
+MenuManager* MenuManager::OfScene(const engine::Runtime& runtime) {
+    Object* canvas = runtime.Find("Canvas");
     return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
 }
 
 void MenuManager::Start() {
     activeMenu.clear();
-    Menu::HoldBlocker(0); // a hold belongs to the scene that made it
+    Menu::HoldBlocker(Engine(), 0); // a hold belongs to the scene that made it
     const bool home = Engine().ActiveSceneName() == "Home";
     if (home) ratePopUp = Engine().Find("PopUps/PopUpRate");
     for (auto& o : disabledObjects)
@@ -67,16 +66,16 @@ void MenuManager::ShowPopUpMenu(engine::Ref<Object> menu) {
     currentPopUpMenu = m;
     if (m) m->OpenMenu();
     activeMenu = menu->Name();
-    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.05f);
-    if (!InRoom()) EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
+    if (SoundManager* s = SoundManager::Instance(Engine())) s->Play_PopUp(0.05f);
+    if (!InRoom(Engine())) EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
 }
 
 void MenuManager::ClosePopUpMenu(engine::Ref<Object> menu) {
     if (!menu) return;
     if (Menu* m = menu->GetComponent<Menu>()) m->CloseMenu();
     if (activeMenu == menu->Name()) activeMenu.clear();
-    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.4f);
-    if (InRoom()) return;
+    if (SoundManager* s = SoundManager::Instance(Engine())) s->Play_PopUp(0.4f);
+    if (InRoom(Engine())) return;
     // The pop-up's own entry goes, wherever it is on the stack; a pop-up opened some other way
     // takes the top entry with it.
     auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
@@ -144,12 +143,12 @@ void Menu::ResetToStart() {
     holdUntil_ = 0;
 }
 
-void Menu::HoldBlocker(float seconds) {
-    const engine::Time& time = Engine().GetTime();
+void Menu::HoldBlocker(const engine::Runtime& runtime, float seconds) {
+    const engine::Time& time = runtime.GetTime();
     holdUntil_ = time.ScaledMicros() + engine::Time::ToMicros(seconds);
 }
 
-bool Menu::BlockerHeld() { return Engine().GetTime().ScaledMicros() < holdUntil_; }
+bool Menu::BlockerHeld(const engine::Runtime& runtime) { return runtime.GetTime().ScaledMicros() < holdUntil_; }
 
 bool Menu::AnyMoving() {
     return std::any_of(all_.begin(), all_.end(), [](const engine::Ref<Menu>& m) {
@@ -185,7 +184,7 @@ void Menu::Block(bool block) {
 }
 
 void Menu::LetGo() {
-    if (!AnyMoving() && !BlockerHeld()) Block(false);
+    if (!AnyMoving() && !BlockerHeld(Engine())) Block(false);
 }
 
 void Menu::OpenMenu() {

@@ -44,7 +44,7 @@ public:
     void LoadSceneAsync(const std::string& levelName);
 
     // The scene's menu manager, on "Canvas" (may be null).
-    static MenuManager* OfScene();
+    static MenuManager* OfScene(const engine::Runtime& runtime);
     static void ResetToStart();
 
 private:
@@ -75,8 +75,8 @@ public:
     // The shared blocker lets input through once no pop-up is moving and no hold is in force.
     // The room holds it for a while after a pause or a resume, so that a double tap cannot pause
     // and resume, or resume and play, by accident; the pop-ups' own animation events leave it on.
-    static void HoldBlocker(float seconds);
-    static bool BlockerHeld();
+    static void HoldBlocker(const engine::Runtime& runtime, float seconds);
+    static bool BlockerHeld(const engine::Runtime& runtime);
     static bool AnyMoving();
     // The open pop-ups of the loaded scenes.
     static std::vector<Menu*> OpenMenus();

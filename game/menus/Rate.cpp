@@ -1,7 +1,7 @@
 #include "game/menus/Rate.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -9,8 +9,6 @@
 #include "game/menus/MenuManager.h"
 
 namespace game {
-
-using engine::Engine;
 
 int Rate::appStartedNumber = 0;
 int Rate::alreadyRated = 0;
@@ -46,7 +44,7 @@ void Rate::ShowRateMenu() {
 }
 
 void Rate::HideRateMenu(engine::Ref<engine::Object> menu) {
-    if (MenuManager* manager = MenuManager::OfScene()) manager->ClosePopUpMenu(menu);
+    if (MenuManager* manager = MenuManager::OfScene(Engine())) manager->ClosePopUpMenu(menu);
 }
 
 engine::Routine Rate::ActivateStars(int number) {

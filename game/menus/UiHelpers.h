@@ -57,8 +57,6 @@ public:
 };
 
 // The frame-rate counter in the screen's upper left corner, over every scene (testers' --fps).
-// A screen-wide canvas above pop-ups and ads that outlives scene loads.
-engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name);
-void ShowFrameRateCounter();
+void ShowFrameRateCounter(engine::Runtime& runtime);
 
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/room/CleaningTool.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
@@ -13,7 +13,6 @@
 
 namespace game {
 
-using engine::Engine;
 using engine::Vec3;
 
 int CleaningTool::activeToolNo = 0;
@@ -89,7 +88,7 @@ void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
     // A tool on its way home (the tutorial's demonstration sends it without taking the slot) is
     // not caught: the flight would end under the finger and leave the tool out of its slot.
     if (bIskoriscen || bDrag || bMovingBack || activeToolNo != 0) return;
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     bDrag = true;
     diffPos = GetTransform().Position() - PointerWorld();
     diffPos.z = 0;
@@ -126,7 +125,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
     std::vector<engine::Collider2D*> dirt =
         engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
     if (dirt.empty()) {
-        Play(&SoundManager::Play_Error);
+        Play(Engine(), &SoundManager::Play_Error);
         StartRoutine("MoveBack");
         return;
     }

@@ -1,7 +1,7 @@
 #include "game/room/GameTimer.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
@@ -28,7 +28,7 @@ void GameTimer::Show() {
 
 void GameTimer::TimerTick() {
     int& left = GameData::TimeLeft;
-    if (!RoomScene::bPause && !RoomScene::ClockHeld()) {
+    if (!RoomScene::bPause && !RoomScene::ClockHeld(Engine())) {
         if (!Tutorial::bTutorial) left -= 1;
         if (left <= 0) {
             left = 0;
@@ -45,17 +45,17 @@ void GameTimer::TimerTick() {
         engine::Log::Info("test10s");
         bTestWatchVideo3Sec = true;
         // Only whether a video could buy time: a request of the player's own is never started here.
-        if (AdsManager* ads = AdsManager::Instance()) ads->RefreshVideoReady();
+        if (AdsManager* ads = AdsManager::Instance(Engine())) ads->RefreshVideoReady();
     }
-    if (left >= 1 && left <= 10) Play(&SoundManager::Play_TimeCountdown);
-    else Play(&SoundManager::Stop_TimeCountdown);
+    if (left >= 1 && left <= 10) Play(Engine(), &SoundManager::Play_TimeCountdown);
+    else Play(Engine(), &SoundManager::Stop_TimeCountdown);
 }
 
 void GameTimer::StopTimer() {
     CancelInvoke("TimerTick");
     Show();
     if (animTimeLeft) animTimeLeft->SetBool("bTimerBlink", false);
-    Play(&SoundManager::Stop_TimeCountdown);
+    Play(Engine(), &SoundManager::Stop_TimeCountdown);
 }
 
 } // namespace game

@@ -55,7 +55,7 @@ engine::Routine ParticlesController::MovePS(int k, Vec3 start, Vec3 end) {
     float t = 0;
     do {
         if ((ps = System(k))) ps->GetTransform().SetPosition(engine::LerpUnclamped(start, end, t));
-        t += 2 * engine::Engine().GetTime().DeltaTime();
+        t += 2 * Engine().GetTime().DeltaTime();
         co_await engine::WaitForEndOfFrame();
     } while (t < 1);
     if ((ps = System(k))) {

@@ -1,6 +1,6 @@
 #include "game/room/Item.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -8,7 +8,7 @@
 #include "game/room/CleaningTool.h"
 #include "game/room/Glide.h"
 #include "game/room/Glow.h"
-#include "game/room/RoomObjects.h"
+#include "game/scene/SceneObjects.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
@@ -16,7 +16,6 @@
 
 namespace game {
 
-using engine::Engine;
 using engine::Object;
 using engine::Vec3;
 
@@ -50,7 +49,7 @@ bool Item::TutorialRunning() const { return Tutorial::bTutorial && GameData::Tut
 
 bool Item::IsLastTask() const { return GameData::CompletedTasks + 1 == GameData::TotalTasks; }
 
-void Item::ReportTask() { SendToMainCamera("TaskCompleted", GetTransform().Position()); }
+void Item::ReportTask() { SendToMainCamera(Engine(), "TaskCompleted", GetTransform().Position()); }
 
 // The collider and this component stop taking input.
 void Item::SwitchOff() {
@@ -80,7 +79,7 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
             Tutorial::Instance && Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
             Tutorial::TutorialPhase = TutorialStep::TapDone;
             ChangeSprite();
-            Play(&SoundManager::Play_ToolClick);
+            Play(Engine(), &SoundManager::Play_ToolClick);
         }
         return;
     }
@@ -88,7 +87,7 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     switch (itemActionType) {
     case ItemActionType::rotate:
         Rotate();
-        Play(&SoundManager::Play_ToolClick);
+        Play(Engine(), &SoundManager::Play_ToolClick);
         break;
     case ItemActionType::changeSprite: ChangeSprite(); break;
     case ItemActionType::eraseSprite: EraseSprite(); break;
@@ -106,7 +105,7 @@ void Item::OnBeginDrag(const engine::PointerEvent&) {
                             Name() == Tutorial::FirstChildName(Tutorial::Instance->F3Start);
         if (!chosen) return;
     }
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     if (!IsMovable(itemActionType)) return;
     bCleaning = false;
     bDrag = true;
@@ -138,7 +137,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
     if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
     bDrag = false;
     auto refuse = [this] {
-        Play(&SoundManager::Play_Error);
+        Play(Engine(), &SoundManager::Play_Error);
         StartRoutine("MoveBack");
     };
 
@@ -276,7 +275,7 @@ void Item::ReleaseGlow() {
 void Item::ChangeSprite() {
     for (const std::string& entry : SplitDropEmpty(DepnedentItemsList))
         if (!ContainsEntry(ContainingItemsList, entry)) {
-            Play(&SoundManager::Play_Error);
+            Play(Engine(), &SoundManager::Play_Error);
             return;
         }
     if (IsLastTask()) RoomScene::bPause = true;
@@ -284,7 +283,7 @@ void Item::ChangeSprite() {
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
     ReportTask();
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     StartRoutine("CiscenjeJeUToku");
     if (auto* r = Renderer()) r->SetEnabled(false);
 }
@@ -331,11 +330,11 @@ void Item::EraseSprite() {
         bool inside = false;
         for (auto& child : GetObject().Children()) inside = inside || child->Name() == entry;
         if (!inside) {
-            Play(&SoundManager::Play_Error);
+            Play(Engine(), &SoundManager::Play_Error);
             return;
         }
     }
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
     SetGlow();

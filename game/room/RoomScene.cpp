@@ -1,6 +1,6 @@
 #include "game/room/RoomScene.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
@@ -14,7 +14,6 @@
 
 namespace game {
 
-using engine::Engine;
 using engine::Object;
 using engine::Transform;
 using engine::Vec3;
@@ -53,7 +52,7 @@ void RoomScene::Start() {
     engine::GetInput().SetMultiTouchEnabled(false);
     if (BtnSoundIcon) BtnSoundIcon->sprite = SoundManager::soundOn == 1 ? SoundOn : SoundOff;
     bMoreOptionsMenu = false;
-    GameData::Init();
+    GameData::Init(Engine().Settings());
 
     Tutorial* tutorial = GetComponent<Tutorial>();
     const bool tutorialDue = GameData::TutorialShown == 0 || GameData::TestTutorial;

@@ -112,7 +112,7 @@ public:
     bool CanPause() const;
     // Something besides the room's pause holds the level clock: the game is in the background,
     // an advertisement is on screen, or a pop-up is open.
-    static bool ClockHeld();
+    static bool ClockHeld(const engine::Runtime& runtime);
 
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);

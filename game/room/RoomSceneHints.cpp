@@ -17,7 +17,7 @@ void RoomScene::ShowHintImages(float alpha) {
 
 void RoomScene::ShowHint() {
     if (GameData::TimeLeft < 3) return;
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (GameData::HintsLeft >= 1 && !bHintActivated) {
         if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;
         else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == TutorialStep::HintWait)
@@ -37,7 +37,7 @@ void RoomScene::ShowHint() {
         StartRoutine("FadeInHint");
     } else if (GameData::HintsLeft == 0 && !bHintActivated) {
         if (videoBonusHints >= GameData::VideoHints || !menuWatchVideoName.empty()) return;
-        AdsManager* ads = AdsManager::Instance();
+        AdsManager* ads = AdsManager::Instance(Engine());
         if (!ads) return;
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
@@ -73,7 +73,7 @@ engine::Routine RoomScene::FadeOutHint() {
     BlockInput(false);
     if (Tutorial::TutorialPhase == TutorialStep::HintDone) {
         Tutorial::bTutorial = false;
-        GameData::TuturialOver();
+        GameData::TuturialOver(Engine().Settings());
         Tutorial::TutorialPhase = TutorialStep::Over;
     }
 }

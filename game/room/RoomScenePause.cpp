@@ -2,7 +2,7 @@
 // routines that release the pause and the input blocker after a delay.
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
@@ -20,15 +20,15 @@ bool RoomScene::AllTasksDone() const { return GameData::CompletedTasks == GameDa
 // pop-up or an advertisement: the pause pop-up would open under it.
 bool RoomScene::CanPause() const {
     if (bPause || Tutorial::bTutorial || bTaskAnim || AllTasksDone() || bHintActivated) return false;
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return false;
+    if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->AdOnScreen()) return false;
     return Menu::OpenMenus().empty();
 }
 
 bool RoomScene::PauseFree() const { return !bPause || releasingSerial_ == pauseSerial_; }
 
-bool RoomScene::ClockHeld() {
-    if (engine::Engine().ApplicationPaused()) return true;
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return true;
+bool RoomScene::ClockHeld(const engine::Runtime& runtime) {
+    if (runtime.ApplicationPaused()) return true;
+    if (AdsManager* ads = AdsManager::Instance(runtime); ads && ads->AdOnScreen()) return true;
     return !Menu::OpenMenus().empty();
 }
 
@@ -48,27 +48,26 @@ void RoomScene::btnPauseClick() {
     HoldPause();
     if (bMoreOptionsMenu) btnMenuClick();
     BlockInput(true);
-    Menu::HoldBlocker(GameData::AnimationInactiveTime);
+    Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpPause);
 }
 
 void RoomScene::btnResumeGameClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     StartRoutine("DelayPause");
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
     BlockInput(true);
-    Menu::HoldBlocker(GameData::AnimationInactiveTime);
+    Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
 }
 
 engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     if (!BlockAll)
-        if (engine::Object* o = engine::Engine().Find("ForegroundBlockAll"))
-            BlockAll = o->GetComponent<engine::CanvasGroup>();
+        if (engine::Object* o = Engine().Find("ForegroundBlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
     co_await engine::WaitForSeconds(time);
     // A later hold, or a pop-up on its way, lets go in its own time.
-    if (!blockRays && (Menu::BlockerHeld() || Menu::AnyMoving())) co_return;
+    if (!blockRays && (Menu::BlockerHeld(Engine()) || Menu::AnyMoving())) co_return;
     if (BlockAll) {
         BlockAll->blocksRaycasts = blockRays;
         BlockAll->alpha = blockRays ? 1 : 0;
@@ -88,7 +87,7 @@ engine::Routine RoomScene::DelayPause() {
 }
 
 void RoomScene::btnMenuClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     bMoreOptionsMenu = !bMoreOptionsMenu;
     if (BtnMenuBG) {
         engine::Vec3 s = BtnMenuBG->GetTransform().LocalScale();
@@ -126,19 +125,9 @@ engine::Routine RoomScene::AutoHideMoreOptionsMenu() {
     if (BtnMenuBG) BtnMenuBG->GetTransform().SetLocalScale({1, 1, 1});
 }
 
-void RoomScene::btnSoundClick() {
-    SoundManager* sound = SoundManager::Instance();
-    if (SoundManager::soundOn == 0) {
-        if (sound) sound->SetSound(true);
-        if (BtnSoundIcon) BtnSoundIcon->sprite = SoundOn;
-    } else {
-        if (sound) sound->SetSound(false);
-        if (BtnSoundIcon) BtnSoundIcon->sprite = SoundOff;
-    }
-    Play(&SoundManager::Play_ButtonClick);
-}
+void RoomScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }
 
-void RoomScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
+void RoomScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); }
 
 // Also while paused; once the level is out of time it belongs to the level's end.
 void RoomScene::btnMoreAppsClick() {
@@ -146,7 +135,7 @@ void RoomScene::btnMoreAppsClick() {
     if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
     bMoreAppsPause = PauseFree();
     if (bMoreAppsPause) HoldPause();
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");
 }
@@ -162,7 +151,7 @@ void RoomScene::btnCloseMoreAppsClick() {
         bMoreAppsPause = false;
         StartRoutine("DelayPause");
     }
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
 }
 

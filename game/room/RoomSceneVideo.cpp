@@ -1,8 +1,8 @@
 // Rewarded videos in a room: sixty more seconds once a level when the time has run out, or a hint
 // once the free ones are spent; and the message when no video can be had.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"
@@ -16,11 +16,11 @@ constexpr const char* NoVideo = "Video not available at the moment";
 }
 
 void RoomScene::btnWatchVideoTime() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true);
     menuWatchVideoName = "Time";
     GameData::bWatchVideoStart = true;
-    if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->IsVideoRewardAvailable();
     StartRoutine("ErrorWatchVideoUnblock");
 }
 
@@ -103,7 +103,7 @@ engine::Routine RoomScene::CloseHintError() {
 
 void RoomScene::btnClosePopUpVideoNotAvailable() {
     StopRoutine("CloseHintError");
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuWatchVideoName == "Time") {
         // The level is being failed: the pause and the blocker stay, as after "No thanks".
         BlockInput(true);
@@ -117,7 +117,7 @@ void RoomScene::btnClosePopUpVideoNotAvailable() {
 }
 
 void RoomScene::btnTimeNoThanksClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true); // the level is over
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
     StartRoutine("TimeNoThanks");

@@ -8,7 +8,6 @@
 
 namespace game {
 
-using engine::Engine;
 using engine::Vec3;
 using engine::WaitForEndOfFrame;
 using engine::WaitForSeconds;

@@ -8,7 +8,6 @@
 namespace game {
 
 using engine::AudioSource;
-using engine::Engine;
 
 int SoundManager::musicOn = 1;
 int SoundManager::soundOn = 1;
@@ -24,8 +23,8 @@ void SoundManager::ResetToStart() {
     instance.Reset();
 }
 
-SoundManager* SoundManager::Instance() {
-    if (!instance) instance = Engine().FindObjectOfType<SoundManager>();
+SoundManager* SoundManager::Instance(const engine::Runtime& runtime) {
+    if (!instance) instance = runtime.FindObjectOfType<SoundManager>();
     return instance.Get();
 }
 
@@ -168,7 +167,7 @@ void SoundSettings::InitialiseSoundSettings() {
         SoundManager::musicOn = store.GetInt("MusicOn", 1);
         SoundManager::soundOn = store.GetInt("SoundOn");
     }
-    auto marker = [](const char* name) -> engine::Image* {
+    auto marker = [this](const char* name) -> engine::Image* {
         engine::Object* o = Engine().Find(name);
         return o ? o->GetComponent<engine::Image>() : nullptr;
     };
@@ -181,12 +180,12 @@ void SoundSettings::InitialiseSoundSettings() {
 namespace {
 
 // One of the two toggles: flips its switch and marker, then stores both switches.
-void Toggle(int& flag, const char* marker) {
-    engine::Object* o = Engine().Find(marker);
+void Toggle(engine::Runtime& runtime, int& flag, const char* marker) {
+    engine::Object* o = runtime.Find(marker);
     engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
     flag = flag == 1 ? 0 : 1;
     if (img) img->SetEnabled(flag == 0);
-    engine::SettingsStore& store = Engine().Settings();
+    engine::SettingsStore& store = runtime.Settings();
     store.SetInt("SoundOn", SoundManager::soundOn);
     store.SetInt("MusicOn", SoundManager::musicOn);
     store.Save();
@@ -194,10 +193,23 @@ void Toggle(int& flag, const char* marker) {
 
 } // namespace
 
-void SoundSettings::SoundOnOff() { Toggle(SoundManager::soundOn, "SoundOnOff"); }
+void SoundSettings::SoundOnOff() { Toggle(Engine(), SoundManager::soundOn, "SoundOnOff"); }
 void SoundSettings::MusicOnOff() {
-    Toggle(SoundManager::musicOn, "MusicOnOff");
-    if (SoundManager* sound = SoundManager::Instance()) sound->ApplyMusicSwitch();
+    Toggle(Engine(), SoundManager::musicOn, "MusicOnOff");
+    if (SoundManager* sound = SoundManager::Instance(Engine())) sound->ApplyMusicSwitch();
+}
+
+void SwitchSound(const engine::Runtime& runtime, const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on,
+                 const engine::SpriteRef& off) {
+    SoundManager* sound = SoundManager::Instance(runtime);
+    if (SoundManager::soundOn == 0) {
+        if (sound) sound->SetSound(true);
+        if (icon) icon->sprite = on;
+    } else {
+        if (sound) sound->SetSound(false);
+        if (icon) icon->sprite = off;
+    }
+    Play(runtime, &SoundManager::Play_ButtonClick);
 }
 
 } // namespace game

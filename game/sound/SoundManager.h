@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
         timeCountdown, levelCleared, levelFailed, popup;
 
     // The registered player; searched for in the loaded scenes when there is none (may be null).
-    static SoundManager* Instance();
+    static SoundManager* Instance(const engine::Runtime& runtime);
 
     void Start() override;
     void SetSound(bool bEnabled);
@@ -71,9 +72,18 @@ public:
 
 } // namespace game
 
+namespace engine {
+class Image;
+}
+
 namespace game {
-// Plays through the sound player when there is one: Play(&SoundManager::Play_Error).
-inline void Play(void (SoundManager::*sound)()) {
-    if (SoundManager* s = SoundManager::Instance()) (s->*sound)();
+// The sound button of a scene: switches the sound and the button's icon together; the click is
+// heard only when the sound is on now.
+void SwitchSound(const engine::Runtime& runtime, const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on,
+                 const engine::SpriteRef& off);
+
+// Plays through the run's sound player when there is one: Play(Engine(), &SoundManager::Play_Error).
+inline void Play(const engine::Runtime& runtime, void (SoundManager::*sound)()) {
+    if (SoundManager* s = SoundManager::Instance(runtime)) (s->*sound)();
 }
 } // namespace game

@@ -1,6 +1,5 @@
 #include "game/state/GameData.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/room/Tutorial.h"
 
@@ -38,9 +37,9 @@ void GameData::ResetToStart() {
     TutorialShown = 0;
 }
 
-void GameData::Init() {
+void GameData::Init(engine::SettingsStore& store) {
     bOutOfTime = false;
-    TutorialShown = engine::Engine().Settings().GetInt("TUTORIAL", 0);
+    TutorialShown = store.GetInt("TUTORIAL", 0);
     Tutorial::bTutorial = TutorialShown < 1;
     Tutorial::TutorialPhase = TutorialStep::None;
 }
@@ -53,17 +52,18 @@ void GameData::SetNewLevel() {
     CompletedTasks = 0;
 }
 
-void GameData::UnlockLevel() {
+void GameData::UnlockLevel(engine::SettingsStore& store) {
     if (CurrentLevel == LastLevel && LastLevel < 8) ++LastLevel;
-    engine::SettingsStore& store = engine::Engine().Settings();
     if (LastLevel > store.GetInt("LastLevel", 1)) store.SetInt("LastLevel", LastLevel);
 }
 
-void GameData::LoadLastLevel() { LastLevel = ClampRoom(engine::Engine().Settings().GetInt("LastLevel", 1)); }
+void GameData::LoadLastLevel(const engine::SettingsStore& store) {
+    LastLevel = ClampRoom(store.GetInt("LastLevel", 1));
+}
 
-void GameData::TuturialOver() {
+void GameData::TuturialOver(engine::SettingsStore& store) {
     TutorialShown = 1;
-    engine::Engine().Settings().SetInt("TUTORIAL", 1);
+    store.SetInt("TUTORIAL", 1);
 }
 
 } // namespace game

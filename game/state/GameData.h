@@ -2,6 +2,10 @@
 // whole run. "LastLevel" and "TUTORIAL" are also kept in the settings store.
 #pragma once
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace game {
 
 class GameData {
@@ -22,17 +26,17 @@ public:
     static int TutorialShown;
 
     // Flags that depend on the store; at every level start and when the home scene starts.
-    static void Init();
+    static void Init(engine::SettingsStore& store);
     // Per-level counters for CurrentLevel.
     static void SetNewLevel();
     // Records that CurrentLevel has been completed; the stored "LastLevel" never decreases.
-    static void UnlockLevel();
-    static void TuturialOver();
+    static void UnlockLevel(engine::SettingsStore& store);
+    static void TuturialOver(engine::SettingsStore& store);
 
     // A room number as the game uses it: 1 to 8.
     static int ClampRoom(int room) { return room < 1 ? 1 : room > 8 ? 8 : room; }
     // LastLevel from the store, as the map reads it (1 when missing).
-    static void LoadLastLevel();
+    static void LoadLastLevel(const engine::SettingsStore& store);
 
     // Seconds a room gives: 300 - 15 x room.
     static int TimeForRoom(int room) { return 300 - 15 * room; }

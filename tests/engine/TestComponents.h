@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 
 namespace tidytest {

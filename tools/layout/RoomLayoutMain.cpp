@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 #include "game/content/ItemsData.h"
 #include "tools/layout/LayoutOverlay.h"

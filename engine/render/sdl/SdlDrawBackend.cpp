@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Sprite.h"
 

@@ -1,0 +1,33 @@
+#include "game/scene/SceneObjects.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+engine::Object* MainCameraObject(const engine::Runtime& runtime) {
+    if (engine::Camera* cam = engine::Camera::Main(runtime)) return &cam->GetObject();
+    auto tagged = runtime.FindWithTag("MainCamera");
+    return tagged.empty() ? nullptr : tagged.front();
+}
+
+void SendToMainCamera(const engine::Runtime& runtime, std::string_view method, const engine::Value& arg) {
+    if (engine::Object* cam = MainCameraObject(runtime)) engine::SendMessage(*cam, method, arg);
+}
+
+engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name) {
+    engine::Object* root = runtime.CreateObject(name);
+    runtime.DontDestroyOnLoad(*root);
+    root->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    auto* rect = root->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {1920, 1080};
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingLayer = engine::SortingLayerNamed("UI");
+    canvas->sortingOrder = 2000; // above pop-ups and ads
+    return root;
+}
+
+} // namespace game
