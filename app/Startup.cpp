@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineComponents.h"
 #include "game/Game.h"
+#include "game/StateDump.h"
 
 namespace app {
 

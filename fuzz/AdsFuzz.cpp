@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Runtime rt(ro, app::MakeRegistry());
     rt.CreateObject("Ads")->AddComponent<game::AdsManager>();
     rt.RunFrames(2);
-    game::AdsManager::ResetToStart();
+    app::ResetGameState();
     return 0;
 }

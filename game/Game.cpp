@@ -311,19 +311,4 @@ engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
     return runtime.LoadScene("Room");
 }
 
-void ResetGameState() {
-    GameData::ResetToStart();
-    ItemsData::ResetToStart();
-    RoomScene::ResetToStart();
-    Item::ResetToStart();
-    CleaningTool::ResetToStart();
-    Tutorial::ResetToStart();
-    SoundManager::ResetToStart();
-    MenuManager::ResetToStart();
-    EscapeButtonManager::ResetToStart();
-    Rate::ResetToStart();
-    DailyRewards::ResetToStart();
-    AdsManager::ResetToStart();
-}
-
 } // namespace game

@@ -1,5 +1,4 @@
-// The game's entry points for the application: its component classes and its class-level
-// state, which starts fresh with every run of the application.
+// The game's entry points for the application: its component classes and the start of a run.
 #pragma once
 
 #include <optional>
@@ -14,9 +13,6 @@ class Runtime;
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
-// Every class-level field back to its value at application start.
-void ResetGameState();
-
 // The scene every run loads first: it creates the objects that live for the whole run.
 inline constexpr const char* StartupScene = "Intro";
 

@@ -14,15 +14,6 @@ namespace game {
 
 using engine::Log;
 
-engine::Ref<AdsManager> AdsManager::instance;
-std::function<AdsManager::Networks(AdsManager&)> AdsManager::makeNetworks;
-
-void AdsManager::ResetToStart() {
-    instance.Reset();
-    makeNetworks = nullptr;
-    SimulatedAdSettings::fillOverride.reset();
-}
-
 AdsManager* AdsManager::Instance(const engine::Runtime& runtime) {
     if (!instance) instance = runtime.FindObjectOfType<AdsManager>();
     return instance.Get();

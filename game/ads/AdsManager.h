@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "game/ads/AdNetworks.h"
 
@@ -71,11 +72,10 @@ public:
         std::unique_ptr<FirstAdNetwork> first;
         std::unique_ptr<SecondAdNetwork> second;
     };
-    static std::function<Networks(AdsManager&)> makeNetworks;
+    static inline std::function<Networks(AdsManager&)> makeNetworks;
 
     FirstAdNetwork* FirstNetwork() const { return first_.get(); }
     SecondAdNetwork* SecondNetwork() const { return second_.get(); }
-    static void ResetToStart();
 
 private:
     void ReadSettings();
@@ -83,9 +83,13 @@ private:
     void VideoEnded();
     bool interstitialOnScreen_ = false;
     bool videoOnScreen_ = false;
-    static engine::Ref<AdsManager> instance;
+    static inline engine::Ref<AdsManager> instance;
     std::unique_ptr<FirstAdNetwork> first_;
     std::unique_ptr<SecondAdNetwork> second_;
+
+public:
+    static inline const engine::ClassState classState{
+        "AdsManager", {engine::ClassState::Unlisted(instance), engine::ClassState::Unlisted(makeNetworks)}};
 };
 
 } // namespace game

@@ -10,8 +10,6 @@ namespace game {
 
 using engine::Object;
 
-std::optional<double> SimulatedAdSettings::fillOverride;
-
 std::optional<double> SimulatedAdSettings::ParseFill(const std::string& text) {
     if (text == "always") return 1.0;
     if (text == "never") return 0.0;

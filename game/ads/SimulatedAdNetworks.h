@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/base/Result.h"
 #include "game/ads/AdNetworks.h"
@@ -30,7 +31,9 @@ struct SimulatedAdSettings {
     // "always", "never" or a probability from 0 to 1.
     static std::optional<double> ParseFill(const std::string& text);
     // For one run (--ads-fill): replaces both networks' fill.
-    static std::optional<double> fillOverride;
+    static inline std::optional<double> fillOverride;
+    static inline const engine::ClassState classState{"SimulatedAdSettings",
+                                                      {engine::ClassState::Unlisted(fillOverride)}};
 };
 
 // Runs the simulated networks' timers and shows their overlay; lives on the ad manager's object.

@@ -11,8 +11,6 @@
 
 namespace game {
 
-int DailyRewards::LevelReward = 0;
-
 namespace {
 
 constexpr const char* PanelName = "DailyReward";

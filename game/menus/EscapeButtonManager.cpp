@@ -11,14 +11,6 @@
 
 namespace game {
 
-std::vector<std::string> EscapeButtonManager::EscapeButonFunctionStack;
-engine::Ref<EscapeButtonManager> EscapeButtonManager::instance;
-
-void EscapeButtonManager::ResetToStart() {
-    EscapeButonFunctionStack.clear();
-    instance.Reset();
-}
-
 void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam) {
     EscapeButonFunctionStack.push_back(functionParam.empty() ? functionName : functionName + "*" + functionParam);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -15,7 +16,7 @@ namespace game {
 class EscapeButtonManager : public engine::Component {
 public:
     // The top is the back of the vector.
-    static std::vector<std::string> EscapeButonFunctionStack;
+    static inline std::vector<std::string> EscapeButonFunctionStack;
     bool bDisableEsc = false;
 
     static void AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam);
@@ -25,11 +26,14 @@ public:
     void Update() override;
     engine::Routine DisableEsc();
 
-    static void ResetToStart();
-
 private:
     void SceneLoaded(const std::string& scene);
-    static engine::Ref<EscapeButtonManager> instance;
+    static inline engine::Ref<EscapeButtonManager> instance;
+
+public:
+    static inline const engine::ClassState classState{
+        "EscapeButtonManager",
+        {{"EscapeButonFunctionStack", EscapeButonFunctionStack}, engine::ClassState::Unlisted(instance)}};
 };
 
 } // namespace game

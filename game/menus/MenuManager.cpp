@@ -13,9 +13,6 @@ namespace game {
 
 using engine::Object;
 
-std::string MenuManager::activeMenu;
-bool MenuManager::bStartInterstitalShown = false;
-
 namespace {
 constexpr const char* MessagePopUp = "PopUps/PopUpMessage";
 constexpr const char* MessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
@@ -23,12 +20,6 @@ constexpr const char* MessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/Co
 
 bool InRoom(const engine::Runtime& runtime) { return runtime.ActiveSceneName() == "Room"; }
 } // namespace
-
-void MenuManager::ResetToStart() {
-    activeMenu.clear();
-    bStartInterstitalShown = false;
-    Menu::ResetToStart();
-}
 
 MenuManager* MenuManager::OfScene(const engine::Runtime& runtime) {
     Object* canvas = runtime.Find("Canvas");
@@ -134,14 +125,6 @@ void MenuManager::LoadScene(const std::string& levelName) {
 void MenuManager::LoadSceneAsync(const std::string& levelName) { LoadScene(levelName); }
 
 // ---- Menu ---------------------------------------------------------------------------------
-
-std::vector<engine::Ref<Menu>> Menu::all_;
-int64_t Menu::holdUntil_ = 0;
-
-void Menu::ResetToStart() {
-    all_.clear();
-    holdUntil_ = 0;
-}
 
 void Menu::HoldBlocker(const engine::Runtime& runtime, float seconds) {
     const engine::Time& time = runtime.GetTime();

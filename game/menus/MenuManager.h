@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
 
@@ -18,9 +19,11 @@ class Menu;
 class MenuManager : public engine::Component {
 public:
     // The pop-up opened last and not closed since ("" for none).
-    static std::string activeMenu;
+    static inline std::string activeMenu;
     // The home scene's start-up decision (the rating prompt) has been taken in this run.
-    static bool bStartInterstitalShown;
+    static inline bool bStartInterstitalShown = false;
+    static inline const engine::ClassState classState{
+        "MenuManager", {{"activeMenu", activeMenu}, {"bStartInterstitalShown", bStartInterstitalShown}}};
 
     engine::Ref<Menu> currentPopUpMenu;
     std::vector<engine::Ref<engine::Object>> disabledObjects;
@@ -45,7 +48,6 @@ public:
 
     // The scene's menu manager, on "Canvas" (may be null).
     static MenuManager* OfScene(const engine::Runtime& runtime);
-    static void ResetToStart();
 
 private:
     engine::Text* MessageText(const char* path) const;
@@ -80,15 +82,18 @@ public:
     static bool AnyMoving();
     // The open pop-ups of the loaded scenes.
     static std::vector<Menu*> OpenMenus();
-    static void ResetToStart();
 
 private:
     void TakeBlocker();
     void Block(bool block);
     void LetGo();
     State state_ = State::Hidden;
-    static std::vector<engine::Ref<Menu>> all_;
-    static int64_t holdUntil_; // game time in microseconds
+    static inline std::vector<engine::Ref<Menu>> all_;
+    static inline int64_t holdUntil_ = 0; // game time in microseconds
+
+public:
+    static inline const engine::ClassState classState{
+        "Menu", {engine::ClassState::Unlisted(all_), engine::ClassState::Unlisted(holdUntil_)}};
 };
 
 } // namespace game

@@ -10,14 +10,6 @@
 
 namespace game {
 
-int Rate::appStartedNumber = 0;
-int Rate::alreadyRated = 0;
-
-void Rate::ResetToStart() {
-    appStartedNumber = 0;
-    alreadyRated = 0;
-}
-
 void Rate::Answered() {
     alreadyRated = 1;
     engine::SettingsStore& store = Engine().Settings();

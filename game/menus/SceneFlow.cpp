@@ -9,9 +9,9 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/menus/StringLoggingExtensions.h"
-#include "game/room/RoomScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/RoomState.h"
 
 namespace game {
 
@@ -94,7 +94,7 @@ void MapScene::Start() {
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);
     GameData::LoadLastLevel(Engine().Settings());
     engine::Log::Info("#Last Unlocked Level= " + std::to_string(GameData::LastLevel));
-    for (int k = 1; k <= 8; ++k)
+    for (int k = 1; k <= RoomCount; ++k)
         if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k))) ShowRoomCard(*o, k);
     if (engine::Object* list = Engine().Find("RoomList/Content"))
         if (auto* carousel = list->GetComponent<ScrollRectSnapController>())
@@ -108,14 +108,14 @@ engine::Routine MapScene::LoadAfter(std::string scene, float seconds) {
 void MapScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }
 
 void MapScene::btnPlayClick(int roomNo) {
-    if (roomNo < 1 || roomNo > 8 || roomNo > GameData::LastLevel) {
+    if (roomNo < 1 || roomNo > RoomCount || roomNo > GameData::LastLevel) {
         engine::Log::Warning("room " + std::to_string(roomNo) + " cannot be played: rooms 1 to " +
                              std::to_string(GameData::LastLevel) + " are open");
         return;
     }
     Play(Engine(), &SoundManager::Play_ButtonClick);
     GameData::CurrentLevel = roomNo;
-    RoomScene::selectedRoom = roomNo;
+    RoomState::selectedRoom = roomNo;
     StartRoutine(LoadAfter("Room", 0.3f));
     if (BlockAll) BlockAll->blocksRaycasts = true;
 }

@@ -15,16 +15,6 @@ namespace game {
 
 using engine::Vec3;
 
-int CleaningTool::activeToolNo = 0;
-bool CleaningTool::bCleaning = false;
-engine::Ref<engine::Object> CleaningTool::itemBeingDragged;
-
-void CleaningTool::ResetToStart() {
-    activeToolNo = 0;
-    bCleaning = false;
-    itemBeingDragged.Reset();
-}
-
 namespace {
 
 Vec3 PointerWorld() {

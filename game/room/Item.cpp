@@ -19,16 +19,6 @@ namespace game {
 using engine::Object;
 using engine::Vec3;
 
-bool Item::bCleaning = false;
-float Item::TopBorder = 0;
-float Item::LeftBorder = 0;
-
-void Item::ResetToStart() {
-    bCleaning = false;
-    TopBorder = 0;
-    LeftBorder = 0;
-}
-
 namespace {
 
 Vec3 PointerWorld() {

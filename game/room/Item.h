@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/base/ClassState.h"
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -47,9 +48,11 @@ public:
     bool bRotated = false;
 
     // Class-level: some item is busy finishing; the drag limits of the room.
-    static bool bCleaning;
-    static float TopBorder;
-    static float LeftBorder;
+    static inline bool bCleaning = false;
+    static inline float TopBorder = 0;
+    static inline float LeftBorder = 0;
+    static inline const engine::ClassState classState{
+        "Item", {{"bCleaning", bCleaning}, {"TopBorder", TopBorder}, {"LeftBorder", LeftBorder}}};
 
     void Start() override;
     void Update() override;
@@ -70,8 +73,6 @@ public:
     engine::Routine RotateSprite(float waitTime, float rotateTime);
     engine::Routine FadeOutSprite(float waitTime, float fadeTime);
     engine::Routine CiscenjeJeUToku();
-
-    static void ResetToStart();
 
 private:
     bool TutorialRunning() const;

@@ -18,23 +18,9 @@ using engine::Object;
 using engine::Transform;
 using engine::Vec3;
 
-bool RoomScene::bTaskAnim = false;
-bool RoomScene::bPause = true;
-bool RoomScene::bMoreOptionsMenu = false;
-int RoomScene::selectedRoom = 1;
-std::array<int, 3> RoomScene::ToolActionsLeft{0, 0, 0};
-
-void RoomScene::ResetToStart() {
-    bTaskAnim = false;
-    bPause = true;
-    bMoreOptionsMenu = false;
-    selectedRoom = 1;
-    ToolActionsLeft = {0, 0, 0};
-}
-
 float RoomScene::BackgroundY(int room) {
     static const float y[] = {-50, -20, -30, 58, 0, -30, -40, 58};
-    return room >= 1 && room <= 8 ? y[room - 1] : 0;
+    return room >= 1 && room <= RoomCount ? y[room - 1] : 0;
 }
 
 void RoomScene::Awake() {
@@ -93,7 +79,7 @@ void RoomScene::Start() {
     if (hintBgTransform) KeepRoomDecoration(*hintBgTransform);
     if (LevelBg && LevelBg->GetTransform().Parent()) KeepRoomDecoration(*LevelBg->GetTransform().Parent());
 
-    if (selectedRoom >= 1 && selectedRoom <= 8) {
+    if (selectedRoom >= 1 && selectedRoom <= RoomCount) {
         engine::Vec2 at{0, BackgroundY(selectedRoom)};
         if (LevelBg)
             if (auto* rt = LevelBg->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);

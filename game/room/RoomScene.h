@@ -12,21 +12,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ItemData.h"
+#include "game/state/RoomState.h"
 
 namespace game {
 
 class MenuManager;
 class ParticlesController;
 
-class RoomScene : public engine::Component {
+// Its class-level state (RoomScene::bPause, RoomScene::selectedRoom, ...) is RoomState's.
+class RoomScene : public engine::Component, public RoomState {
 public:
-    // Class-level state of the room.
-    static bool bTaskAnim;
-    static bool bPause;
-    static bool bMoreOptionsMenu;
-    static int selectedRoom;
-    static std::array<int, 3> ToolActionsLeft;
-
     // Set in the scene.
     engine::Ref<engine::Object> PopUpCrossPromotion, PopUpPause, PopUpLevelCompleted, PopUpLevelFailed,
         PopUpWatchVideoForTime, PopUpVideoNotAvailable, PopUpWIN;
@@ -116,7 +111,6 @@ public:
 
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);
-    static void ResetToStart();
 
 private:
     MenuManager* Menus() const;

@@ -38,7 +38,7 @@ engine::Routine RoomScene::End() {
     co_await engine::WaitForSeconds(1);
     CloseOtherPopUps();
     MenuManager* menus = Menus();
-    if (GameData::CurrentLevel < 8) {
+    if (GameData::CurrentLevel < RoomCount) {
         if (menus) menus->ShowPopUpMenu(PopUpLevelCompleted);
         GameData::UnlockLevel(Engine().Settings());
     } else if (menus) {

@@ -12,10 +12,6 @@ using engine::Vec3;
 using engine::WaitForEndOfFrame;
 using engine::WaitForSeconds;
 
-bool Tutorial::bTutorial = false;
-TutorialStep Tutorial::TutorialPhase = TutorialStep::None;
-engine::Ref<Tutorial> Tutorial::Instance;
-
 namespace {
 
 int Number(TutorialStep step) { return static_cast<int>(step); }
@@ -33,12 +29,6 @@ std::string Tutorial::FirstChildName(const engine::Ref<engine::Object>& marker) 
 
 size_t Tutorial::ChildCount(const engine::Ref<engine::Object>& marker) {
     return marker ? marker->GetTransform().ChildCount() : 0;
-}
-
-void Tutorial::ResetToStart() {
-    bTutorial = false;
-    TutorialPhase = TutorialStep::None;
-    Instance.Reset();
 }
 
 // ---- start and removal --------------------------------------------------------------------

@@ -9,39 +9,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
+#include "game/state/TutorialState.h"
 
 namespace game {
 
 class CleaningTool;
 class Item;
 
-// The tutorial's steps, numbered as the gameplay has always numbered them.
-enum class TutorialStep : int {
-    None = 0,      // no step yet (every room start)
-    ToolDemo = 1,  // the hand shows the first tool
-    ToolDrag = 2,  // the player may drag the first tool, and only that one
-    ToolDone = 3,  // a clean with the first tool succeeded
-    TapWait = 4,   // the player may tap the item under F2Start
-    TapDone = 5,   // that tap was accepted
-    DragDemo = 6,  // the hand shows the item under F3Start being dragged
-    DragWait = 7,  // the player may drag only that item
-    DragDone = 8,  // it is snapping to its place
-    HintWait = 9,  // the hint button is enabled
-    HintDone = 10, // a hint is showing, the hand fades
-    Over = 100,    // the hint has faded: tutorial completed
-};
-
-class Tutorial : public engine::Component {
+// Its class-level state (Tutorial::bTutorial, Tutorial::TutorialPhase) is TutorialState's.
+class Tutorial : public engine::Component, public TutorialState {
 public:
     // The room the markers point into: the tutorial runs there only.
     static constexpr int Room = 1;
     // Seconds without success before a demonstration is shown again.
     static constexpr float ShowAgainAfter = 5;
-
-    static bool bTutorial;
-    static TutorialStep TutorialPhase;
-    // The running tutorial; none when no tutorial runs.
-    static engine::Ref<Tutorial> Instance;
 
     // Set in the scene: the hand (its parent is the whole overlay) and the hint button.
     engine::Ref<engine::Animator> animPointer;
@@ -62,8 +43,6 @@ public:
     // No tutorial is due: the overlay goes, routines stop and the component switches off.
     void DestroyTut();
     engine::Routine TutorialProgress();
-
-    static void ResetToStart();
 
 private:
     engine::Routine ToolStage();

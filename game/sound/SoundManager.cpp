@@ -9,20 +9,6 @@ namespace game {
 
 using engine::AudioSource;
 
-int SoundManager::musicOn = 1;
-int SoundManager::soundOn = 1;
-bool SoundManager::forceTurnOff = false;
-std::function<void(std::string_view)> SoundManager::effectStarted;
-engine::Ref<SoundManager> SoundManager::instance;
-
-void SoundManager::ResetToStart() {
-    musicOn = 1;
-    soundOn = 1;
-    forceTurnOff = false;
-    effectStarted = nullptr;
-    instance.Reset();
-}
-
 SoundManager* SoundManager::Instance(const engine::Runtime& runtime) {
     if (!instance) instance = runtime.FindObjectOfType<SoundManager>();
     return instance.Get();

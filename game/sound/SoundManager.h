@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 
@@ -16,12 +17,12 @@ namespace game {
 class SoundManager : public engine::Component {
 public:
     // 1 = on; any other value = off.
-    static int musicOn;
-    static int soundOn;
-    static bool forceTurnOff;
+    static inline int musicOn = 1;
+    static inline int soundOn = 1;
+    static inline bool forceTurnOff = false;
     // Hears each one-shot effect as it starts ("buttonClick", "toolClick", "error",
     // "taskCompleted"): a headless run has nothing else to listen with. None by default.
-    static std::function<void(std::string_view effect)> effectStarted;
+    static inline std::function<void(std::string_view effect)> effectStarted;
 
     engine::Ref<engine::AudioSource> buttonClick, menuMusic, gameplayMusic, toolClick, taskCompleted, error,
         timeCountdown, levelCleared, levelFailed, popup;
@@ -52,12 +53,18 @@ public:
     // Lowers the volume by `time` a frame; at exactly 0 the source stops and gets its volume back.
     engine::Routine FadeOut(engine::Ref<engine::AudioSource> sound, float time);
 
-    static void ResetToStart();
-
 private:
-    static engine::Ref<SoundManager> instance;
+    static inline engine::Ref<SoundManager> instance;
     void SetMuteAll(bool mute);
     static void Started(std::string_view effect);
+
+public:
+    static inline const engine::ClassState classState{"SoundManager",
+                                                      {{"soundOn", soundOn},
+                                                       {"musicOn", musicOn},
+                                                       {"forceTurnOff", forceTurnOff},
+                                                       engine::ClassState::Unlisted(effectStarted),
+                                                       engine::ClassState::Unlisted(instance)}};
 };
 
 // The companion of a settings screen: two toggles with a marker image each ("SoundOnOff",
