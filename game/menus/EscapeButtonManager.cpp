@@ -38,7 +38,7 @@ void EscapeButtonManager::SceneLoaded(const std::string& scene) {
 }
 
 void EscapeButtonManager::Update() {
-    if (bDisableEsc || !engine::GetInput().GetKeyDown(engine::Key::Back)) return;
+    if (bDisableEsc || !Engine().Service<engine::Input>().GetKeyDown(engine::Key::Back)) return;
     // While an advertisement covers the game the key is the advertisement's.
     if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->TakeBackKey()) {
         bDisableEsc = true;

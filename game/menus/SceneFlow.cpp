@@ -47,7 +47,7 @@ void IntroLoading::LoadSpashScreen() { (void)Engine().LoadScene("Splash"); }
 // ---- home ---------------------------------------------------------------------------------
 
 void HomeScene::Start() {
-    engine::GetInput().SetMultiTouchEnabled(false);
+    Engine().Service<engine::Input>().SetMultiTouchEnabled(false);
     BlockAll = SceneBlocker(Engine());
     if (BlockAll) BlockAll->blocksRaycasts = false;
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);

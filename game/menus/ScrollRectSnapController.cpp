@@ -128,7 +128,7 @@ void ScrollRectSnapController::Scale(int element, float s) {
 void ScrollRectSnapController::Update() {
     const int n = Count();
     if (n == 0) return;
-    engine::Input& input = engine::GetInput();
+    const engine::Input& input = Engine().Service<engine::Input>();
     if ((input.PointerWentDown() || input.PointerHeld()) && !buttonPressed) {
         holdingRect = true;
         SetCurrentCharacter();

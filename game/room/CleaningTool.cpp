@@ -3,8 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "game/room/Drag.h"
 #include "game/room/Glide.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
@@ -16,12 +16,6 @@ namespace game {
 using engine::Vec3;
 
 namespace {
-
-Vec3 PointerWorld() {
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    engine::Camera* cam = engine::Camera::Main();
-    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
-}
 
 // Per kind of tool: the trigger of its cleaning animation and where it cleans, relative to the
 // dirt found last.
@@ -71,7 +65,7 @@ void CleaningTool::Update() {
     }
 }
 
-void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
+void CleaningTool::OnBeginDrag(const engine::PointerEvent& e) {
     if (GameData::bOutOfTime) return;
     bCleaning = false;
     if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == TutorialStep::ToolDrag)) return;
@@ -80,21 +74,19 @@ void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
     if (bIskoriscen || bDrag || bMovingBack || activeToolNo != 0) return;
     Play(Engine(), &SoundManager::Play_ToolClick);
     bDrag = true;
-    diffPos = GetTransform().Position() - PointerWorld();
-    diffPos.z = 0;
+    diffPos = DragOffset(GetTransform(), Engine(), e.position);
     if (ActiveToolParent) GetTransform().SetParent(&ActiveToolParent->GetTransform(), true);
     activeToolNo = ToolNo;
 }
 
-void CleaningTool::OnDrag(const engine::PointerEvent&) {
+void CleaningTool::OnDrag(const engine::PointerEvent& e) {
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    x = p.x;
-    y = p.y;
-    GetTransform().SetPosition(PointerWorld() + diffPos);
+    x = e.position.x;
+    y = e.position.y;
+    GetTransform().SetPosition(PointerWorld(Engine(), e.position) + diffPos);
 }
 
-void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
+void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
     if (GameData::bOutOfTime) {
         // Only a tool still in the hand goes home. One already sent home at the time-out, or one
         // whose drag was refused, is left alone: a second return would blank its slot on the way
@@ -106,7 +98,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
         return;
     }
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
-    GetTransform().SetPosition(PointerWorld() + diffPos);
+    GetTransform().SetPosition(PointerWorld(Engine(), e.position) + diffPos);
     GetTransform().SetLocalScale({1, 1, 1});
     bDrag = false;
 

@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Drag.h"
 #include "game/room/Glide.h"
 #include "game/room/Glow.h"
 #include "game/scene/SceneObjects.h"
@@ -20,12 +20,6 @@ using engine::Object;
 using engine::Vec3;
 
 namespace {
-
-Vec3 PointerWorld() {
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    engine::Camera* cam = engine::Camera::Main();
-    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
-}
 
 bool IsMovable(ItemActionType a) {
     return a == ItemActionType::move || a == ItemActionType::moveAndChangeSprite || a == ItemActionType::dispose;
@@ -85,7 +79,7 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     }
 }
 
-void Item::OnBeginDrag(const engine::PointerEvent&) {
+void Item::OnBeginDrag(const engine::PointerEvent& e) {
     if (bTaskCompleted || bMovingBack || GameData::bOutOfTime || RoomScene::bPause || CleaningTool::activeToolNo > 0 ||
         !MenuManager::activeMenu.empty())
         return;
@@ -99,8 +93,7 @@ void Item::OnBeginDrag(const engine::PointerEvent&) {
     if (!IsMovable(itemActionType)) return;
     bCleaning = false;
     bDrag = true;
-    diffPos = GetTransform().Position() - PointerWorld();
-    diffPos.z = 0;
+    diffPos = DragOffset(GetTransform(), Engine(), e.position);
     if (auto* r = Renderer()) {
         r->sortingOrder = 10;
         r->SetSortingLayer("MOVE");
@@ -108,12 +101,11 @@ void Item::OnBeginDrag(const engine::PointerEvent&) {
     SetGlow();
 }
 
-void Item::OnDrag(const engine::PointerEvent&) {
+void Item::OnDrag(const engine::PointerEvent& e) {
     if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
-    engine::Vec2 pointer = engine::GetInput().PointerPosition();
-    x = pointer.x;
-    y = pointer.y;
-    Vec3 p = PointerWorld() + diffPos;
+    x = e.position.x;
+    y = e.position.y;
+    Vec3 p = PointerWorld(Engine(), e.position) + diffPos;
     GetTransform().SetPosition({std::max(p.x, LeftBorder), std::min(p.y, TopBorder), 0});
 }
 

@@ -35,7 +35,7 @@ void RoomScene::Awake() {
 void RoomScene::Start() {
     GameData::bWatchVideoReady = false;
     GameData::bWatchVideoStart = false;
-    engine::GetInput().SetMultiTouchEnabled(false);
+    Engine().Service<engine::Input>().SetMultiTouchEnabled(false);
     if (BtnSoundIcon) BtnSoundIcon->sprite = SoundManager::soundOn == 1 ? SoundOn : SoundOff;
     bMoreOptionsMenu = false;
     GameData::Init(Engine().Settings());

@@ -31,7 +31,8 @@ struct TutorialState {
     // The running tutorial; none when no tutorial runs.
     static inline engine::Ref<Tutorial> Instance;
     static inline const engine::ClassState classState{
-        "Tutorial", {{"bTutorial", bTutorial}, {"TutorialPhase", TutorialPhase}, engine::ClassState::Unlisted(Instance)}};
+        "Tutorial",
+        {{"bTutorial", bTutorial}, {"TutorialPhase", TutorialPhase}, engine::ClassState::Unlisted(Instance)}};
 };
 
 } // namespace game
