@@ -57,7 +57,7 @@ void RoomScene::Start() {
     GameData::CurrentLevel = selectedRoom;
     GameData::TotalTasks = 0;
     GameData::CompletedTasks = 0;
-    bPause = true;
+    pauseHolds.Hold();
     StartRoutine(WaitStart());
     GameData::SetNewLevel();
 
@@ -104,12 +104,7 @@ void RoomScene::KeepRoomDecoration(Transform& parent) {
     }
 }
 
-engine::Routine RoomScene::WaitStart() {
-    const int serial = pauseSerial_;
-    ReleaseComing();
-    co_await engine::WaitForSeconds(2);
-    if (serial == pauseSerial_) bPause = false;
-}
+engine::Routine RoomScene::WaitStart() { return ReleasePause(2); }
 
 void RoomScene::CreateTools() {
     tools = CleaningTool::ReturnRoomTools(selectedRoom);

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ItemData.h"
+#include "game/room/PauseHolds.h"
 #include "game/state/RoomState.h"
 
 namespace game {
@@ -49,10 +50,8 @@ public:
     bool bHintActivated = false;
     bool bVideoBonusHintActivated = false;
     std::string menuWatchVideoName;
-    // Pauses set by a request of the room's own, released only by that request's end: a video
-    // (shown over a running room) and the other-games pop-up.
-    bool bVideoPause = false;
-    bool bMoreAppsPause = false;
+    // Who holds the pause that bPause shows.
+    PauseHolds pauseHolds{bPause};
     // The game is in the background (window unfocused or minimised): the room pauses as soon as
     // it may.
     bool bAwayPause = false;
@@ -117,16 +116,9 @@ private:
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);
-    // A new pause: a release that was waiting for an older one (DelayPause, the start's 2 s) lets
-    // it be.
-    void HoldPause();
-    // Nothing holds the room: it plays, or only a release is on its way to it. A request that
-    // pauses the room (a video, the other games) then takes the pause as its own.
-    bool PauseFree() const;
-    // A release of the current pause is waiting (DelayPause, the start's 2 s).
-    void ReleaseComing() { releasingSerial_ = pauseSerial_; }
-    int pauseSerial_ = 0;
-    int releasingSerial_ = -1;
+    // Plays the room again after `seconds` unless it has been paused anew meanwhile (DelayPause,
+    // the start's 2 s).
+    engine::Routine ReleasePause(float seconds);
     void ReleaseVideoPause();
     void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);

@@ -42,10 +42,7 @@ void RoomScene::ShowHint() {
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
         // The room waits while the video is shown; only this request releases the pause it set.
-        if (PauseFree()) {
-            HoldPause();
-            bVideoPause = true;
-        }
+        pauseHolds.HoldFor(PauseHolds::Owner::Video);
         ads->IsVideoRewardAvailable();
     }
 }

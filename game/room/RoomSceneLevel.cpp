@@ -26,7 +26,7 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
         if (animTasks) animTasks->SetTrigger("tTaskCompleted");
     } else {
         GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
-        HoldPause();
+        pauseHolds.Hold();
         if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
         StartRoutine("End");
     }
@@ -56,14 +56,14 @@ void RoomScene::CloseOtherPopUps() {
         if (PopUpCrossPromotion && &open->GetObject() == PopUpCrossPromotion.Get()) {
             auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
             std::erase(stack, std::string("btnCloseMoreAppsClick"));
-            bMoreAppsPause = false;
+            pauseHolds.LetGo(PauseHolds::Owner::MoreApps);
         }
         if (menus) menus->ClosePopUpMenu(&open->GetObject());
     }
 }
 
 void RoomScene::OutOfTime() {
-    HoldPause();
+    pauseHolds.Hold();
     MenuManager* menus = Menus();
     if (GameData::bWatchVideoReady && videoBonusTime == 0) {
         if (menus) menus->ShowPopUpMenu(PopUpWatchVideoForTime);

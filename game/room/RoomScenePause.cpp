@@ -24,8 +24,6 @@ bool RoomScene::CanPause() const {
     return Menu::OpenMenus().empty();
 }
 
-bool RoomScene::PauseFree() const { return !bPause || releasingSerial_ == pauseSerial_; }
-
 bool RoomScene::ClockHeld(const engine::Runtime& runtime) {
     if (runtime.ApplicationPaused()) return true;
     if (AdsManager* ads = AdsManager::Instance(runtime); ads && ads->AdOnScreen()) return true;
@@ -45,7 +43,7 @@ void RoomScene::Update() {
 
 void RoomScene::btnPauseClick() {
     if (!CanPause()) return;
-    HoldPause();
+    pauseHolds.Hold();
     if (bMoreOptionsMenu) btnMenuClick();
     BlockInput(true);
     Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
@@ -74,17 +72,13 @@ engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     }
 }
 
-void RoomScene::HoldPause() {
-    bPause = true;
-    ++pauseSerial_;
+engine::Routine RoomScene::ReleasePause(float seconds) {
+    const PauseHolds::Token token = pauseHolds.ReleaseComing();
+    co_await engine::WaitForSeconds(seconds);
+    pauseHolds.Release(token);
 }
 
-engine::Routine RoomScene::DelayPause() {
-    const int serial = pauseSerial_;
-    ReleaseComing();
-    co_await engine::WaitForSeconds(0.7f);
-    if (serial == pauseSerial_) bPause = false;
-}
+engine::Routine RoomScene::DelayPause() { return ReleasePause(0.7f); }
 
 void RoomScene::btnMenuClick() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
@@ -133,8 +127,7 @@ void RoomScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); 
 void RoomScene::btnMoreAppsClick() {
     if (Tutorial::bTutorial || bTaskAnim || AllTasksDone() || GameData::bOutOfTime) return;
     if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
-    bMoreAppsPause = PauseFree();
-    if (bMoreAppsPause) HoldPause();
+    pauseHolds.HoldFor(PauseHolds::Owner::MoreApps);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");
@@ -147,10 +140,7 @@ void RoomScene::btnCloseMoreAppsClick() {
     engine::Log::Info(stack.empty() ? "" : stack.back());
     if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
         stack.erase(std::next(it).base());
-    if (bMoreAppsPause) {
-        bMoreAppsPause = false;
-        StartRoutine("DelayPause");
-    }
+    if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine("DelayPause");
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
 }

@@ -31,8 +31,7 @@ engine::Routine RoomScene::ErrorWatchVideoUnblock() {
 
 // A hint video's pause goes 0.7 s after its end, but never once the level is out of time or over.
 void RoomScene::ReleaseVideoPause() {
-    if (!bVideoPause) return;
-    bVideoPause = false;
+    if (!pauseHolds.LetGo(PauseHolds::Owner::Video)) return;
     if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine("DelayPause");
 }
 
@@ -66,8 +65,8 @@ void RoomScene::FinishWatchingVideoError() {
     // An error with no video pending (the timer's own check late in a level) leaves the room as it is.
     if (menuWatchVideoName != "HintsButton" && menuWatchVideoName != "Time") return;
     GameData::bWatchVideoStart = false;
-    bVideoPause = false; // from here on the message's close releases the pause
-    HoldPause();
+    pauseHolds.LetGo(PauseHolds::Owner::Video); // from here on the message's close releases the pause
+    pauseHolds.Hold();
     engine::Log::Info("ERROR " + menuWatchVideoName);
     MenuManager* menus = Menus();
     if (menuWatchVideoName == "HintsButton") {
