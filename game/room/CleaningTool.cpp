@@ -35,8 +35,6 @@ ToolKind KindOf(ToolType t) {
 
 } // namespace
 
-bool CleaningTool::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
-
 engine::Animator* CleaningTool::PictureAnimator() const {
     engine::Transform* picture = GetTransform().GetChild(0);
     return picture ? picture->GetObject().GetComponent<engine::Animator>() : nullptr;
@@ -68,7 +66,7 @@ void CleaningTool::Update() {
 void CleaningTool::OnBeginDrag(const engine::PointerEvent& e) {
     if (GameData::bOutOfTime) return;
     bCleaning = false;
-    if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == TutorialStep::ToolDrag)) return;
+    if (!Tutorial::AllowsToolDrag(ToolNo)) return;
     // A tool on its way home (the tutorial's demonstration sends it without taking the slot) is
     // not caught: the flight would end under the finger and leave the tool out of its slot.
     if (bIskoriscen || bDrag || bMovingBack || activeToolNo != 0) return;
@@ -124,8 +122,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
         if (engine::Animator* anim = PictureAnimator()) anim->SetTrigger(kind.trigger);
     Vec3 cleaningPoint = (last ? last->GetTransform().Position() : at) + kind.offset;
     StartRoutine("CleanAndMoveBack", cleaningPoint);
-    if (TutorialRunning() && Tutorial::TutorialPhase == TutorialStep::ToolDrag)
-        Tutorial::TutorialPhase = TutorialStep::ToolDone;
+    Tutorial::ToolCleaned();
 }
 
 void CleaningTool::ShowSlot(bool visible) {

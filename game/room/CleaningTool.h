@@ -52,7 +52,6 @@ public:
     void StartMoveBack();
 
 private:
-    bool TutorialRunning() const;
     void ShowSlot(bool visible);
     engine::Routine FlyHome();
     engine::Animator* PictureAnimator() const;

@@ -29,8 +29,6 @@ bool IsMovable(ItemActionType a) {
 
 engine::SpriteRenderer* Item::Renderer() const { return GetComponent<engine::SpriteRenderer>(); }
 
-bool Item::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
-
 bool Item::IsLastTask() const { return GameData::CompletedTasks + 1 == GameData::TotalTasks; }
 
 void Item::ReportTask() { SendToMainCamera(Engine(), "TaskCompleted", GetTransform().Position()); }
@@ -58,10 +56,8 @@ void Item::Update() {
 void Item::OnPointerTap(const engine::PointerEvent&) {
     if (bTaskCompleted || RoomScene::bPause || CleaningTool::activeToolNo > 0 || !MenuManager::activeMenu.empty())
         return;
-    if (TutorialRunning()) {
-        if (Tutorial::TutorialPhase == TutorialStep::TapWait && itemActionType == ItemActionType::changeSprite &&
-            Tutorial::Instance && Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
-            Tutorial::TutorialPhase = TutorialStep::TapDone;
+    if (Tutorial::Running()) {
+        if (Tutorial::TakesTap(*this)) {
             ChangeSprite();
             Play(Engine(), &SoundManager::Play_ToolClick);
         }
@@ -83,12 +79,7 @@ void Item::OnBeginDrag(const engine::PointerEvent& e) {
     if (bTaskCompleted || bMovingBack || GameData::bOutOfTime || RoomScene::bPause || CleaningTool::activeToolNo > 0 ||
         !MenuManager::activeMenu.empty())
         return;
-    if (TutorialRunning()) {
-        const bool chosen = Tutorial::TutorialPhase == TutorialStep::DragWait && Tutorial::Instance &&
-                            Tutorial::ChildCount(Tutorial::Instance->F3Start) == 1 &&
-                            Name() == Tutorial::FirstChildName(Tutorial::Instance->F3Start);
-        if (!chosen) return;
-    }
+    if (!Tutorial::AllowsItemDrag(*this)) return;
     Play(Engine(), &SoundManager::Play_ToolClick);
     if (!IsMovable(itemActionType)) return;
     bCleaning = false;
@@ -141,7 +132,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
             return;
         }
         StartRoutine("SnapToPosition");
-        if (Tutorial::TutorialPhase == TutorialStep::DragWait) Tutorial::TutorialPhase = TutorialStep::DragDone;
+        Tutorial::ItemPlaced();
         return;
     }
     if (alternativeEndPositions.empty()) {

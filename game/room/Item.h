@@ -75,7 +75,6 @@ public:
     engine::Routine CiscenjeJeUToku();
 
 private:
-    bool TutorialRunning() const;
     bool IsLastTask() const;
     void ReportTask();
     void SwitchOff();

@@ -20,8 +20,7 @@ void RoomScene::ShowHint() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (GameData::HintsLeft >= 1 && !bHintActivated) {
         if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;
-        else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == TutorialStep::HintWait)
-            Tutorial::TutorialPhase = TutorialStep::HintDone;
+        else Tutorial::HintShown();
         if (GameData::HintsLeft == 0) {
             if (btnHintsLeft && !hintsLeft.empty())
                 if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = hintsLeft[0];
@@ -57,7 +56,7 @@ engine::Routine RoomScene::FadeInHint() {
 
 engine::Routine RoomScene::FadeOutHint() {
     co_await engine::WaitForSeconds(2);
-    if (Tutorial::TutorialPhase == TutorialStep::HintDone) co_await engine::WaitForSeconds(2);
+    if (Tutorial::ShowsHint()) co_await engine::WaitForSeconds(2);
     if (bVideoBonusHintActivated) {
         co_await engine::WaitForSeconds(3);
         bVideoBonusHintActivated = false;
@@ -68,11 +67,7 @@ engine::Routine RoomScene::FadeOutHint() {
     if (HintBg) HintBg->GetObject().SetActive(false);
     bHintActivated = false;
     BlockInput(false);
-    if (Tutorial::TutorialPhase == TutorialStep::HintDone) {
-        Tutorial::bTutorial = false;
-        GameData::TuturialOver(Engine().Settings());
-        Tutorial::TutorialPhase = TutorialStep::Over;
-    }
+    Tutorial::HintFaded(Engine().Settings());
 }
 
 } // namespace game

@@ -31,6 +31,49 @@ size_t Tutorial::ChildCount(const engine::Ref<engine::Object>& marker) {
     return marker ? marker->GetTransform().ChildCount() : 0;
 }
 
+// ---- the rules ----------------------------------------------------------------------------
+
+bool Tutorial::Running() { return bTutorial && GameData::TutorialShown == 0; }
+
+bool Tutorial::AllowsToolDrag(int toolNo) {
+    return !Running() || (toolNo == 1 && TutorialPhase == TutorialStep::ToolDrag);
+}
+
+void Tutorial::ToolCleaned() {
+    if (Running() && TutorialPhase == TutorialStep::ToolDrag) TutorialPhase = TutorialStep::ToolDone;
+}
+
+bool Tutorial::TakesTap(const Item& item) {
+    if (!Running() || TutorialPhase != TutorialStep::TapWait || item.itemActionType != ItemActionType::changeSprite ||
+        !Instance || item.Name() != FirstChildName(Instance->F2Start))
+        return false;
+    TutorialPhase = TutorialStep::TapDone;
+    return true;
+}
+
+bool Tutorial::AllowsItemDrag(const Item& item) {
+    if (!Running()) return true;
+    return TutorialPhase == TutorialStep::DragWait && Instance && ChildCount(Instance->F3Start) == 1 &&
+           item.Name() == FirstChildName(Instance->F3Start);
+}
+
+void Tutorial::ItemPlaced() {
+    if (TutorialPhase == TutorialStep::DragWait) TutorialPhase = TutorialStep::DragDone;
+}
+
+void Tutorial::HintShown() {
+    if (Running() && TutorialPhase == TutorialStep::HintWait) TutorialPhase = TutorialStep::HintDone;
+}
+
+bool Tutorial::ShowsHint() { return TutorialPhase == TutorialStep::HintDone; }
+
+void Tutorial::HintFaded(engine::SettingsStore& store) {
+    if (TutorialPhase != TutorialStep::HintDone) return;
+    bTutorial = false;
+    GameData::TuturialOver(store);
+    TutorialPhase = TutorialStep::Over;
+}
+
 // ---- start and removal --------------------------------------------------------------------
 
 void Tutorial::Start() {
@@ -98,15 +141,7 @@ engine::Routine Tutorial::ToolStage() {
     co_await WaitForSeconds(0.5f);
 
     if (ct1) ct1->StartMoveBack();
-    TutorialPhase = TutorialStep::ToolDrag;
-    co_await WaitForPlayer(TutorialStep::ToolDone, false);
-
-    if (TutorialPhase == TutorialStep::ToolDrag) {
-        TutorialPhase = TutorialStep::ToolDemo; // shown again
-    } else if (TutorialPhase == TutorialStep::ToolDone) {
-        co_await WaitForSeconds(1.5f);
-    }
-    Restart();
+    co_await PlayersTurn(TutorialStep::ToolDrag, TutorialStep::ToolDone, TutorialStep::ToolDemo, false);
 }
 
 engine::Routine Tutorial::TapStage() {
@@ -175,15 +210,7 @@ engine::Routine Tutorial::DragStage() {
     }
     co_await WaitForSeconds(0.5f);
 
-    TutorialPhase = TutorialStep::DragWait;
-    co_await WaitForPlayer(TutorialStep::DragDone, true);
-
-    if (TutorialPhase == TutorialStep::DragWait) {
-        TutorialPhase = TutorialStep::DragDemo; // shown again
-    } else if (TutorialPhase == TutorialStep::DragDone) {
-        co_await WaitForSeconds(1.5f);
-    }
-    Restart();
+    co_await PlayersTurn(TutorialStep::DragWait, TutorialStep::DragDone, TutorialStep::DragDemo, true);
 }
 
 engine::Routine Tutorial::HintStage() {
@@ -199,6 +226,14 @@ engine::Routine Tutorial::HintStage() {
     TutorialPhase = TutorialStep::HintDone;
     co_await WaitForSeconds(1);
     ResetTrigger("tFadeOut");
+}
+
+engine::Routine Tutorial::PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem) {
+    TutorialPhase = wait;
+    co_await WaitForPlayer(success, watchDragItem);
+    if (TutorialPhase == wait) TutorialPhase = demo; // shown again
+    else if (TutorialPhase == success) co_await WaitForSeconds(1.5f);
+    Restart();
 }
 
 engine::Routine Tutorial::WaitForPlayer(TutorialStep success, bool watchDragItem) {

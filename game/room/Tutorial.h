@@ -11,6 +11,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/state/TutorialState.h"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace game {
 
 class CleaningTool;
@@ -39,6 +43,26 @@ public:
     static std::string FirstChildName(const engine::Ref<engine::Object>& marker);
     static size_t ChildCount(const engine::Ref<engine::Object>& marker);
 
+    // The tutorial's rules for the room's moves. While it runs only the move of its step is
+    // allowed; the room tells it the moves that were made, and it goes on to the next step.
+    // Outside the tutorial every move is allowed and the tellings change nothing.
+    static bool Running();
+    // The first tool, at the step that shows it.
+    static bool AllowsToolDrag(int toolNo);
+    static void ToolCleaned();
+    // The item under F2Start, a look-changing one, at the tap step; the tap is taken at once.
+    static bool TakesTap(const Item& item);
+    // The item under F3Start, alone there, at the drag step.
+    static bool AllowsItemDrag(const Item& item);
+    // An item has started to snap onto its place.
+    static void ItemPlaced();
+    // A hint has been asked for; it is the tutorial's last step when the hint button's step is on.
+    static void HintShown();
+    // The tutorial's hint is showing: it stays longer.
+    static bool ShowsHint();
+    // The hint has faded: at the tutorial's last step the tutorial is over, for good.
+    static void HintFaded(engine::SettingsStore& store);
+
     void Start() override;
     // No tutorial is due: the overlay goes, routines stop and the component switches off.
     void DestroyTut();
@@ -49,7 +73,10 @@ private:
     engine::Routine TapStage();
     engine::Routine DragStage();
     engine::Routine HintStage();
-    // Waits up to 5 s (counted afresh while the player holds what the step is about) for `success`.
+    // The player's turn at a stage: the `wait` step until the player makes the move (`success`),
+    // at most 5 s counted afresh while the player holds what the step is about; then the stage
+    // is shown again (`demo`) or, 1.5 s after a success, the next one runs.
+    engine::Routine PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem);
     engine::Routine WaitForPlayer(TutorialStep success, bool watchDragItem);
     void Restart();
 
