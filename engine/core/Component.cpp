@@ -21,6 +21,17 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return object_->runtime_.Routines().Start(*this, std::move(routine), "");
 }
 
+RoutineHandle Component::StartMember(const std::string& key, Routine routine) {
+    return object_->runtime_.Routines().Start(*this, std::move(routine), RegisteredName(key));
+}
+
+std::string Component::RegisteredName(const std::string& key) const {
+    const ClassInfo* info = object_->runtime_.Registry().For(*this);
+    if (!info) return "";
+    auto it = info->routineNames.find(key);
+    return it == info->routineNames.end() ? "" : it->second;
+}
+
 bool Component::StartRoutine(const std::string& name, Value arg) {
     Runtime& rt = object_->runtime_;
     const RoutineInfo* info = rt.Registry().FindRoutine(*this, name);

@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/Registry.h"
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -11,6 +12,13 @@
 #include "game/state/GameData.h"
 
 namespace game {
+
+void AdsManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<AdsManager>("AdsManager")
+        .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Method("IsVideoRewardAvailable", &AdsManager::IsVideoRewardAvailable)
+        .Method("ShowVideoReward", &AdsManager::ShowVideoReward);
+}
 
 using engine::Log;
 

@@ -19,6 +19,9 @@ namespace game {
 
 class AdsManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // Read from the ads settings file (assets/ads.json).
     std::string firstNetworkAppId;
     std::string firstNetworkInterstitialId;

@@ -1,5 +1,6 @@
 #include "game/ads/SimulatedAdNetworks.h"
 
+#include "engine/core/Registry.h"
 #include <cmath>
 
 #include "engine/base/JsonText.h"
@@ -7,6 +8,10 @@
 #include "engine/ui/Widgets.h"
 
 namespace game {
+
+void SimulatedAdHost::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SimulatedAdHost>("SimulatedAdHost").Method("CloseAd", &SimulatedAdHost::CloseAd);
+}
 
 using engine::Object;
 

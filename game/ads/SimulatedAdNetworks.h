@@ -39,6 +39,9 @@ struct SimulatedAdSettings {
 // Runs the simulated networks' timers and shows their overlay; lives on the ad manager's object.
 class SimulatedAdHost : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     void CloseAd();
     // Shows the overlay for `seconds`; `done(true)` when it ran to the end, `done(false)` when
     // the player closed it.

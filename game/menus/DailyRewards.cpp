@@ -1,5 +1,6 @@
 #include "game/menus/DailyRewards.h"
 
+#include "engine/core/Registry.h"
 #include <chrono>
 #include <cstdlib>
 
@@ -10,6 +11,18 @@
 #include "game/menus/StringLoggingExtensions.h"
 
 namespace game {
+
+void DailyRewards::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("moneyText", &DailyRewards::moneyText)
+        .Method("Collect", &DailyRewards::Collect)
+        .Method("TakeReward", &DailyRewards::TakeReward)
+        .Method("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Method("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Method("PanelDeparted", &DailyRewards::PanelDeparted)
+        .Routine("moneyCounter", &DailyRewards::moneyCounter);
+}
 
 namespace {
 
@@ -119,7 +132,8 @@ void DailyRewards::Collected() {
 
 void DailyRewards::TakeReward() {
     if (rewardCompleted) return;
-    if (LevelReward != 6) StartRoutine("moneyCounter", DailyRewardAmount[static_cast<size_t>(LevelReward)]);
+    if (LevelReward != 6)
+        StartRoutine(&DailyRewards::moneyCounter, DailyRewardAmount[static_cast<size_t>(LevelReward)]);
     Collected();
 }
 

@@ -21,6 +21,9 @@ RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::Dat
 
 class DailyRewards : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     static constexpr std::array<int, 7> DailyRewardAmount{0, 100, 200, 300, 400, 500, 1000};
     static inline int LevelReward = 0;
     static inline const engine::ClassState classState{"DailyRewards", {{"LevelReward", LevelReward}}};

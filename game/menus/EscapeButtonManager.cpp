@@ -11,6 +11,11 @@
 
 namespace game {
 
+void EscapeButtonManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<EscapeButtonManager>("EscapeButtonManager")
+        .Routine("DisableEsc", &EscapeButtonManager::DisableEsc);
+}
+
 void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam) {
     EscapeButonFunctionStack.push_back(functionParam.empty() ? functionName : functionName + "*" + functionParam);
 }
@@ -42,7 +47,7 @@ void EscapeButtonManager::Update() {
     // While an advertisement covers the game the key is the advertisement's.
     if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->TakeBackKey()) {
         bDisableEsc = true;
-        StartRoutine("DisableEsc");
+        StartRoutine(&EscapeButtonManager::DisableEsc);
         return;
     }
     auto& stack = EscapeButonFunctionStack;
@@ -66,7 +71,7 @@ void EscapeButtonManager::Update() {
             SendToMainCamera(Engine(), top);
         }
     }
-    StartRoutine("DisableEsc");
+    StartRoutine(&EscapeButtonManager::DisableEsc);
 }
 
 engine::Routine EscapeButtonManager::DisableEsc() {

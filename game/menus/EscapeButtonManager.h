@@ -15,6 +15,9 @@ namespace game {
 
 class EscapeButtonManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The top is the back of the vector.
     static inline std::vector<std::string> EscapeButonFunctionStack;
     bool bDisableEsc = false;

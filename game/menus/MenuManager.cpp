@@ -1,5 +1,6 @@
 #include "game/menus/MenuManager.h"
 
+#include "engine/core/Registry.h"
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -10,6 +11,34 @@
 #include "game/sound/SoundManager.h"
 
 namespace game {
+
+void Menu::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Menu>("Menu")
+        .Method("OpenMenu", &Menu::OpenMenu)
+        .Method("CloseMenu", &Menu::CloseMenu)
+        .Method("MenuOpened", &Menu::MenuOpened)
+        .Method("MenuClosed", &Menu::MenuClosed)
+        .Method("ResetObject", &Menu::ResetObject)
+        .Method("DisableObject", &Menu::DisableObject);
+}
+
+void MenuManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<MenuManager>("MenuManager")
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("ratePopUp", &MenuManager::ratePopUp)
+        .Method("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Method("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Method("ClosePopUpMenuEsc", &MenuManager::ClosePopUpMenuEsc)
+        .Method("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Method("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Method("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Method("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Method("ShowMessage", &MenuManager::ShowMessage)
+        .Method("EnableObject", &MenuManager::EnableObject)
+        .Method("DisableObject", &MenuManager::DisableObject)
+        .Method("LoadScene", &MenuManager::LoadScene)
+        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+}
 
 using engine::Object;
 

@@ -18,6 +18,9 @@ class Menu;
 
 class MenuManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The pop-up opened last and not closed since ("" for none).
     static inline std::string activeMenu;
     // The home scene's start-up decision (the rating prompt) has been taken in this run.
@@ -55,6 +58,9 @@ private:
 
 class Menu : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     enum class State { Hidden, Opening, Shown, Closing };
 
     engine::Ref<engine::Animator> _animtor;

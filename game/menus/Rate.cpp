@@ -1,5 +1,6 @@
 #include "game/menus/Rate.h"
 
+#include "engine/core/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -9,6 +10,16 @@
 #include "game/menus/MenuManager.h"
 
 namespace game {
+
+void Rate::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Method("RateClicked", &Rate::RateClicked)
+        .Method("NoThanks", &Rate::NoThanks)
+        .Method("ShowRateMenu", &Rate::ShowRateMenu)
+        .Method("HideRateMenu", &Rate::HideRateMenu)
+        .Routine("ActivateStars", &Rate::ActivateStars);
+}
 
 void Rate::Answered() {
     alreadyRated = 1;
@@ -23,7 +34,7 @@ void Rate::RateClicked(int number) {
     if (rateClicked) return;
     Answered();
     rateClicked = true;
-    StartRoutine("ActivateStars", number);
+    StartRoutine(&Rate::ActivateStars, number);
 }
 
 void Rate::NoThanks() {

@@ -11,6 +11,9 @@ namespace game {
 
 class Rate : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     static inline int appStartedNumber = 0;
     static inline int alreadyRated = 0;
     static inline const engine::ClassState classState{

@@ -1,5 +1,6 @@
 #include "game/menus/SceneFlow.h"
 
+#include "engine/core/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,44 @@
 #include "game/state/RoomState.h"
 
 namespace game {
+
+void MapScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<MapScene>("MapScene")
+        .Field("SoundOn", &MapScene::SoundOn)
+        .Field("SoundOff", &MapScene::SoundOff)
+        .Field("BtnSoundIcon", &MapScene::BtnSoundIcon)
+        .Field("PopUpAreYouSure", &MapScene::PopUpAreYouSure)
+        .Field("menuManager", &MapScene::menuManager)
+        .Method("btnSoundClick", &MapScene::btnSoundClick)
+        .Method("btnPlayClick", &MapScene::btnPlayClick)
+        .Method("btnBackClick", &MapScene::btnBackClick)
+        .Method("btnBackNo", &MapScene::btnBackNo)
+        .Method("btnBackYes", &MapScene::btnBackYes)
+        .Method("ClickSound", &MapScene::ClickSound)
+        .Method("LockedRoomClick", &MapScene::LockedRoomClick)
+        .Method("btnStartOverClick", &MapScene::btnStartOverClick);
+}
+
+void HomeScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<HomeScene>("HomeScene")
+        .Field("SoundOn", &HomeScene::SoundOn)
+        .Field("SoundOff", &HomeScene::SoundOff)
+        .Field("BtnSoundIcon", &HomeScene::BtnSoundIcon)
+        .Field("PopUpCrossPromotion", &HomeScene::PopUpCrossPromotion)
+        .Field("PopUpHelp", &HomeScene::PopUpHelp)
+        .Field("menuManager", &HomeScene::menuManager)
+        .Method("ExitGame", &HomeScene::ExitGame)
+        .Method("btnSoundClick", &HomeScene::btnSoundClick)
+        .Method("btnPlayClick", &HomeScene::btnPlayClick)
+        .Method("btnMoreGamesClick", &HomeScene::btnMoreGamesClick)
+        .Method("btnHelpClick", &HomeScene::btnHelpClick)
+        .Method("btnCloseHelpClick", &HomeScene::btnCloseHelpClick)
+        .Method("ClickSound", &HomeScene::ClickSound);
+}
+
+void IntroLoading::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<IntroLoading>("IntroLoading").Method("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+}
 
 namespace {
 

@@ -1,11 +1,30 @@
 #include "game/menus/UiHelpers.h"
 
+#include "engine/core/Registry.h"
 #include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "game/scene/SceneObjects.h"
 
 namespace game {
+
+void FPS_Counter::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<FPS_Counter>("FPS_Counter").Field("updateInterval", &FPS_Counter::updateInterval);
+}
+
+void DynamicContentSize::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<DynamicContentSize>("DynamicContentSize")
+        .Field("isVertical", &DynamicContentSize::isVertical)
+        .Field("itemSpacing", &DynamicContentSize::itemSpacing)
+        .Method("SetSizeAndChildern", &DynamicContentSize::SetSizeAndChildern);
+}
+
+void ButtonControll::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<ButtonControll>("ButtonControll")
+        .Field("changeInteractable", &ButtonControll::changeInteractable)
+        .Field("bPointerIn", &ButtonControll::bPointerIn)
+        .Field("bPointerUp", &ButtonControll::bPointerUp);
+}
 
 // ---- ButtonControll -----------------------------------------------------------------------
 

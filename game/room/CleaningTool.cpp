@@ -13,6 +13,19 @@
 
 namespace game {
 
+void CleaningTool::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<CleaningTool>("CleaningTool")
+        .Field("toolType", &CleaningTool::toolType)
+        .Field("StartPosition", &CleaningTool::StartPosition)
+        .Field("bIskoriscen", &CleaningTool::bIskoriscen)
+        .Field("bDrag", &CleaningTool::bDrag)
+        .Field("ToolNo", &CleaningTool::ToolNo)
+        .Field("bMovingBack", &CleaningTool::bMovingBack)
+        .Method("StartMoveBack", &CleaningTool::StartMoveBack)
+        .Routine("MoveBack", &CleaningTool::MoveBack)
+        .Routine("CleanAndMoveBack", &CleaningTool::CleanAndMoveBack);
+}
+
 using engine::Vec3;
 
 namespace {
@@ -58,7 +71,7 @@ void CleaningTool::Start() {
 
 void CleaningTool::Update() {
     if (GameData::bOutOfTime && bDrag) {
-        StartRoutine("MoveBack");
+        StartRoutine(&CleaningTool::MoveBack);
         bDrag = false;
     }
 }
@@ -90,7 +103,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
         // whose drag was refused, is left alone: a second return would blank its slot on the way
         // and mark every tool home while another is still out.
         if (bDrag) {
-            StartRoutine("MoveBack");
+            StartRoutine(&CleaningTool::MoveBack);
             bDrag = false;
         }
         return;
@@ -106,7 +119,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
         engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
     if (dirt.empty()) {
         Play(Engine(), &SoundManager::Play_Error);
-        StartRoutine("MoveBack");
+        StartRoutine(&CleaningTool::MoveBack);
         return;
     }
     engine::Ref<engine::Object> last;
@@ -121,7 +134,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
     if (kind.trigger)
         if (engine::Animator* anim = PictureAnimator()) anim->SetTrigger(kind.trigger);
     Vec3 cleaningPoint = (last ? last->GetTransform().Position() : at) + kind.offset;
-    StartRoutine("CleanAndMoveBack", cleaningPoint);
+    StartRoutine(&CleaningTool::CleanAndMoveBack, cleaningPoint);
     Tutorial::ToolCleaned();
 }
 
@@ -167,6 +180,6 @@ engine::Routine CleaningTool::MoveBack() {
     bMovingBack = false;
 }
 
-void CleaningTool::StartMoveBack() { StartRoutine("MoveBack"); }
+void CleaningTool::StartMoveBack() { StartRoutine(&CleaningTool::MoveBack); }
 
 } // namespace game

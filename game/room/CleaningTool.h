@@ -20,6 +20,9 @@ class CleaningTool : public engine::Component,
                      public engine::IDragHandler,
                      public engine::IEndDragHandler {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     ToolType toolType = ToolType::mop;
     engine::Vec3 StartPosition{};
     bool bIskoriscen = false;

@@ -12,6 +12,14 @@
 
 namespace game {
 
+void GameTimer::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<GameTimer>("GameTimer")
+        .Field("txtTimeLeft", &GameTimer::txtTimeLeft)
+        .Field("bTestWatchVideo3Sec", &GameTimer::bTestWatchVideo3Sec)
+        .Method("TimerTick", &GameTimer::TimerTick)
+        .Method("StopTimer", &GameTimer::StopTimer);
+}
+
 std::string GameTimer::Format(int seconds) {
     int s = seconds % 60;
     return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);

@@ -1,11 +1,25 @@
 #include "game/room/Glow.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
 
 namespace game {
+
+void ParticlesController::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<ParticlesController>("ParticlesController")
+        .Field("PS1", &ParticlesController::PS1)
+        .Field("PS2", &ParticlesController::PS2)
+        .Field("PS3", &ParticlesController::PS3);
+}
+
+void Glow::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Glow>("Glow")
+        .Field("glowRectTransform", &Glow::glowRectTransform)
+        .Field("imgGlow", &Glow::imgGlow);
+}
 
 using engine::Vec3;
 

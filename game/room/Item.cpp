@@ -1,5 +1,6 @@
 #include "game/room/Item.h"
 
+#include "engine/core/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
@@ -15,6 +16,38 @@
 #include "game/state/GameData.h"
 
 namespace game {
+
+void Item::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Item>("Item")
+        .Field("bTaskCompleted", &Item::bTaskCompleted)
+        .Field("itemActionType", &Item::itemActionType)
+        .Field("startRotation", &Item::startRotation)
+        .Field("endRotation", &Item::endRotation)
+        .Field("endScaleFactor", &Item::endScaleFactor)
+        .Field("bDrag", &Item::bDrag)
+        .Field("StartPosition", &Item::StartPosition)
+        .Field("EndPosition", &Item::EndPosition)
+        .Field("SnapItemOffset", &Item::SnapItemOffset)
+        .Field("sortingOrder", &Item::sortingOrder)
+        .Field("itemHolder", &Item::itemHolder)
+        .Field("destroyWithItemHolder", &Item::destroyWithItemHolder)
+        .Field("DepnedentItemsList", &Item::DepnedentItemsList)
+        .Field("ContainingItemsList", &Item::ContainingItemsList)
+        .Field("alternativeEndPositions", &Item::alternativeEndPositions)
+        .Field("alternativeTemplatesName", &Item::alternativeTemplatesName)
+        .Field("selectedAltTemplateName", &Item::selectedAltTemplateName)
+        .Field("bMovingBack", &Item::bMovingBack)
+        .Field("bRotated", &Item::bRotated)
+        .Method("FadeOut_CleaningTool", &Item::FadeOut_CleaningTool)
+        .Method("ChangeSprite", &Item::ChangeSprite)
+        .Method("Rotate", &Item::Rotate)
+        .Method("EraseSprite", &Item::EraseSprite)
+        .Method("SetGlow", &Item::SetGlow)
+        .Method("ReleaseGlow", &Item::ReleaseGlow)
+        .Routine("SnapToPosition", &Item::SnapToPosition)
+        .Routine("MoveBack", &Item::MoveBack)
+        .Routine("CiscenjeJeUToku", &Item::CiscenjeJeUToku);
+}
 
 using engine::Object;
 using engine::Vec3;
@@ -48,7 +81,7 @@ void Item::Start() {
 
 void Item::Update() {
     if (GameData::bOutOfTime && bDrag) {
-        StartRoutine("MoveBack");
+        StartRoutine(&Item::MoveBack);
         bDrag = false;
     }
 }
@@ -111,7 +144,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
     bDrag = false;
     auto refuse = [this] {
         Play(Engine(), &SoundManager::Play_Error);
-        StartRoutine("MoveBack");
+        StartRoutine(&Item::MoveBack);
     };
 
     if (itemActionType == ItemActionType::dispose) {
@@ -131,7 +164,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
             refuse(); // the holder has finished and gone
             return;
         }
-        StartRoutine("SnapToPosition");
+        StartRoutine(&Item::SnapToPosition);
         Tutorial::ItemPlaced();
         return;
     }
@@ -145,7 +178,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
         if (!alt || !IsFree(*alt) || !IsNear(*alt)) continue;
         EndPosition = alt;
         selectedAltTemplateName = i < templates.size() ? templates[i] : "";
-        StartRoutine("SnapToPosition");
+        StartRoutine(&Item::SnapToPosition);
         return;
     }
     refuse();
@@ -257,7 +290,7 @@ void Item::ChangeSprite() {
     RoomScene::bTaskAnim = true;
     ReportTask();
     Play(Engine(), &SoundManager::Play_ToolClick);
-    StartRoutine("CiscenjeJeUToku");
+    StartRoutine(&Item::CiscenjeJeUToku);
     if (auto* r = Renderer()) r->SetEnabled(false);
 }
 

@@ -22,6 +22,9 @@ class Item : public engine::Component,
              public engine::IDragHandler,
              public engine::IEndDragHandler {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     bool bTaskCompleted = false;
     ItemActionType itemActionType = ItemActionType::rotate;
     engine::Vec3 StartScale{};

@@ -1,5 +1,6 @@
 #include "game/room/RoomScene.h"
 
+#include "engine/core/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
@@ -7,12 +8,78 @@
 #include "engine/physics/Physics2D.h"
 #include "game/content/ItemsData.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Glow.h"
 #include "game/room/Item.h"
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
 namespace game {
+
+void RoomScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<RoomScene>("RoomScene")
+        .Field("PopUpCrossPromotion", &RoomScene::PopUpCrossPromotion)
+        .Field("PopUpPause", &RoomScene::PopUpPause)
+        .Field("PopUpLevelCompleted", &RoomScene::PopUpLevelCompleted)
+        .Field("PopUpLevelFailed", &RoomScene::PopUpLevelFailed)
+        .Field("PopUpWatchVideoForTime", &RoomScene::PopUpWatchVideoForTime)
+        .Field("PopUpVideoNotAvailable", &RoomScene::PopUpVideoNotAvailable)
+        .Field("PopUpWIN", &RoomScene::PopUpWIN)
+        .Field("menuManager", &RoomScene::menuManager)
+        .Field("SoundOn", &RoomScene::SoundOn)
+        .Field("SoundOff", &RoomScene::SoundOff)
+        .Field("BtnSoundIcon", &RoomScene::BtnSoundIcon)
+        .Field("BtnMenuBG", &RoomScene::BtnMenuBG)
+        .Field("animMoreOptionsMenu", &RoomScene::animMoreOptionsMenu)
+        .Field("BlockAll", &RoomScene::BlockAll)
+        .Field("HintBg", &RoomScene::HintBg)
+        .Field("LevelBg", &RoomScene::LevelBg)
+        .Field("animTasks", &RoomScene::animTasks)
+        .Field("txtAllTasks", &RoomScene::txtAllTasks)
+        .Field("txtCompletedTasks", &RoomScene::txtCompletedTasks)
+        .Field("txtHintsLeft", &RoomScene::txtHintsLeft)
+        .Field("imgHintsLeft", &RoomScene::imgHintsLeft)
+        .Field("imgHintsLeftOff", &RoomScene::imgHintsLeftOff)
+        .Field("hintsLeft", &RoomScene::hintsLeft)
+        .Field("btnHintsLeft", &RoomScene::btnHintsLeft)
+        .Field("psController", &RoomScene::psController)
+        .Field("videoBonusHints", &RoomScene::videoBonusHints)
+        .Field("videoBonusTime", &RoomScene::videoBonusTime)
+        .Field("menuWatchVideoName", &RoomScene::menuWatchVideoName)
+        .Field("bHintActivated", &RoomScene::bHintActivated)
+        .Routine("WaitStart", &RoomScene::WaitStart)
+        .Routine("End", &RoomScene::End)
+        .Method("TaskCompleted", &RoomScene::TaskCompleted)
+        .Method("OutOfTime", &RoomScene::OutOfTime)
+        .Method("btnReplayClick", &RoomScene::btnReplayClick)
+        .Method("btnNextLevelClick", &RoomScene::btnNextLevelClick)
+        .Method("btnHomeClick", &RoomScene::btnHomeClick)
+        .Method("ShowHint", &RoomScene::ShowHint)
+        .Routine("FadeInHint", &RoomScene::FadeInHint)
+        .Routine("FadeOutHint", &RoomScene::FadeOutHint)
+        .Method("btnWatchVideoTime", &RoomScene::btnWatchVideoTime)
+        .Method("btnTimeNoThanksClick", &RoomScene::btnTimeNoThanksClick)
+        .Method("btnClosePopUpVideoNotAvailable", &RoomScene::btnClosePopUpVideoNotAvailable)
+        .Method("FinishWatchingVideo", &RoomScene::FinishWatchingVideo)
+        .Method("FinishWatchingVideoError", &RoomScene::FinishWatchingVideoError)
+        .Method("VideoClosed", &RoomScene::VideoClosed)
+        .Routine("ErrorWatchVideoUnblock", &RoomScene::ErrorWatchVideoUnblock)
+        .Routine("DelayErrorMessage", &RoomScene::DelayErrorMessage)
+        .Routine("CloseHintError", &RoomScene::CloseHintError)
+        .Routine("TimeNoThanks", &RoomScene::TimeNoThanks)
+        .Method("btnPauseClick", &RoomScene::btnPauseClick)
+        .Method("btnResumeGameClick", &RoomScene::btnResumeGameClick)
+        .Method("btnMenuClick", &RoomScene::btnMenuClick)
+        .Method("btnSoundClick", &RoomScene::btnSoundClick)
+        .Method("btnMoreAppsClick", &RoomScene::btnMoreAppsClick)
+        .Method("btnCloseMoreAppsClick", &RoomScene::btnCloseMoreAppsClick)
+        .Method("ClickSound", &RoomScene::ClickSound)
+        .Routine("DelayPause", &RoomScene::DelayPause)
+        .Routine("AutoHideMoreOptionsMenu", &RoomScene::AutoHideMoreOptionsMenu)
+        .Method("CreateTools", &RoomScene::CreateTools)
+        .Method("CreateItems", &RoomScene::CreateItems)
+        .Method("FadeOutHint2", &RoomScene::FadeOutHint2);
+}
 
 using engine::Object;
 using engine::Transform;

@@ -23,6 +23,9 @@ class ParticlesController;
 // Its class-level state (RoomScene::bPause, RoomScene::selectedRoom, ...) is RoomState's.
 class RoomScene : public engine::Component, public RoomState {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // Set in the scene.
     engine::Ref<engine::Object> PopUpCrossPromotion, PopUpPause, PopUpLevelCompleted, PopUpLevelFailed,
         PopUpWatchVideoForTime, PopUpVideoNotAvailable, PopUpWIN;

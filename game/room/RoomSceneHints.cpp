@@ -30,10 +30,10 @@ void RoomScene::ShowHint() {
             if (imgHintsLeft && GameData::HintsLeft < static_cast<int>(hintsLeft.size()))
                 imgHintsLeft->sprite = hintsLeft[static_cast<size_t>(GameData::HintsLeft)];
         }
-        StopRoutine("FadeInHint");
-        StopRoutine("FadeOutHint");
+        StopRoutine(&RoomScene::FadeInHint);
+        StopRoutine(&RoomScene::FadeOutHint);
         bHintActivated = true;
-        StartRoutine("FadeInHint");
+        StartRoutine(&RoomScene::FadeInHint);
     } else if (GameData::HintsLeft == 0 && !bHintActivated) {
         if (videoBonusHints >= GameData::VideoHints || !menuWatchVideoName.empty()) return;
         AdsManager* ads = AdsManager::Instance(Engine());
@@ -51,7 +51,7 @@ engine::Routine RoomScene::FadeInHint() {
     if (HintBg) HintBg->GetObject().SetActive(true);
     ShowHintImages(1);
     co_await engine::WaitForSeconds(0.02f);
-    StartRoutine("FadeOutHint");
+    StartRoutine(&RoomScene::FadeOutHint);
 }
 
 engine::Routine RoomScene::FadeOutHint() {

@@ -28,7 +28,7 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
         GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
         pauseHolds.Hold();
         if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
-        StartRoutine("End");
+        StartRoutine(&RoomScene::End);
     }
     if (txtCompletedTasks) txtCompletedTasks->text = std::to_string(GameData::CompletedTasks);
 }
@@ -51,7 +51,7 @@ engine::Routine RoomScene::End() {
 // the screen with.
 void RoomScene::CloseOtherPopUps() {
     MenuManager* menus = Menus();
-    StopRoutine("CloseHintError");
+    StopRoutine(&RoomScene::CloseHintError);
     for (Menu* open : Menu::OpenMenus()) {
         if (PopUpCrossPromotion && &open->GetObject() == PopUpCrossPromotion.Get()) {
             auto& stack = EscapeButtonManager::EscapeButonFunctionStack;

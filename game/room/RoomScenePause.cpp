@@ -53,7 +53,7 @@ void RoomScene::btnPauseClick() {
 
 void RoomScene::btnResumeGameClick() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
-    StartRoutine("DelayPause");
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
     BlockInput(true);
     Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
@@ -92,14 +92,14 @@ void RoomScene::btnMenuClick() {
             animMoreOptionsMenu->ResetTrigger("tShow");
             animMoreOptionsMenu->SetTrigger("tHide");
         }
-        StopRoutine("AutoHideMoreOptionsMenu");
+        StopRoutine(&RoomScene::AutoHideMoreOptionsMenu);
     } else {
         if (animMoreOptionsMenu) {
             animMoreOptionsMenu->ResetTrigger("tHide");
             animMoreOptionsMenu->SetTrigger("tShow");
         }
-        StopRoutine("AutoHideMoreOptionsMenu");
-        StartRoutine("AutoHideMoreOptionsMenu");
+        StopRoutine(&RoomScene::AutoHideMoreOptionsMenu);
+        StartRoutine(&RoomScene::AutoHideMoreOptionsMenu);
     }
 }
 
@@ -140,7 +140,7 @@ void RoomScene::btnCloseMoreAppsClick() {
     engine::Log::Info(stack.empty() ? "" : stack.back());
     if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
         stack.erase(std::next(it).base());
-    if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine("DelayPause");
+    if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine(&RoomScene::DelayPause);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
 }

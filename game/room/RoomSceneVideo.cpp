@@ -21,7 +21,7 @@ void RoomScene::btnWatchVideoTime() {
     menuWatchVideoName = "Time";
     GameData::bWatchVideoStart = true;
     if (AdsManager* ads = AdsManager::Instance(Engine())) ads->IsVideoRewardAvailable();
-    StartRoutine("ErrorWatchVideoUnblock");
+    StartRoutine(&RoomScene::ErrorWatchVideoUnblock);
 }
 
 engine::Routine RoomScene::ErrorWatchVideoUnblock() {
@@ -32,7 +32,7 @@ engine::Routine RoomScene::ErrorWatchVideoUnblock() {
 // A hint video's pause goes 0.7 s after its end, but never once the level is out of time or over.
 void RoomScene::ReleaseVideoPause() {
     if (!pauseHolds.LetGo(PauseHolds::Owner::Video)) return;
-    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine("DelayPause");
+    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine(&RoomScene::DelayPause);
 }
 
 void RoomScene::FinishWatchingVideo() {
@@ -46,14 +46,14 @@ void RoomScene::FinishWatchingVideo() {
         }
         ReleaseVideoPause();
         engine::Log::Info("VIDEO");
-        StopRoutine("FadeInHint");
-        StopRoutine("FadeOutHint");
+        StopRoutine(&RoomScene::FadeInHint);
+        StopRoutine(&RoomScene::FadeOutHint);
         bHintActivated = true;
         bVideoBonusHintActivated = true;
-        StartRoutine("FadeInHint");
+        StartRoutine(&RoomScene::FadeInHint);
     }
     if (menuWatchVideoName == "Time") {
-        StartRoutine("DelayPause");
+        StartRoutine(&RoomScene::DelayPause);
         GameData::TimeLeft = GameData::VideoBonusTime;
         GameData::bOutOfTime = false;
         if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
@@ -72,10 +72,10 @@ void RoomScene::FinishWatchingVideoError() {
     if (menuWatchVideoName == "HintsButton") {
         if (menus) menus->ShowPopUpMessage("", NoVideo);
         menuWatchVideoName.clear();
-        StartRoutine("CloseHintError");
+        StartRoutine(&RoomScene::CloseHintError);
     } else {
         if (menus) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
-        StartRoutine("DelayErrorMessage");
+        StartRoutine(&RoomScene::DelayErrorMessage);
     }
 }
 
@@ -96,22 +96,22 @@ engine::Routine RoomScene::DelayErrorMessage() {
 
 engine::Routine RoomScene::CloseHintError() {
     co_await engine::WaitForSeconds(2.5f);
-    StartRoutine("DelayPause");
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
 }
 
 void RoomScene::btnClosePopUpVideoNotAvailable() {
-    StopRoutine("CloseHintError");
+    StopRoutine(&RoomScene::CloseHintError);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuWatchVideoName == "Time") {
         // The level is being failed: the pause and the blocker stay, as after "No thanks".
         BlockInput(true);
         if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
-        StartRoutine("TimeNoThanks");
+        StartRoutine(&RoomScene::TimeNoThanks);
         menuWatchVideoName.clear();
         return;
     }
-    StartRoutine("DelayPause");
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
 }
 
@@ -119,7 +119,7 @@ void RoomScene::btnTimeNoThanksClick() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true); // the level is over
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
-    StartRoutine("TimeNoThanks");
+    StartRoutine(&RoomScene::TimeNoThanks);
 }
 
 engine::Routine RoomScene::TimeNoThanks() {

@@ -1,5 +1,6 @@
 #include "game/room/Tutorial.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "game/room/CleaningTool.h"
@@ -7,6 +8,20 @@
 #include "game/state/GameData.h"
 
 namespace game {
+
+void Tutorial::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Tutorial>("Tutorial")
+        .Field("animPointer", &Tutorial::animPointer)
+        .Field("btnHints", &Tutorial::btnHints)
+        .Field("F1Start", &Tutorial::F1Start)
+        .Field("F1End", &Tutorial::F1End)
+        .Field("F2Start", &Tutorial::F2Start)
+        .Field("F3Start", &Tutorial::F3Start)
+        .Field("F3End", &Tutorial::F3End)
+        .Field("F4Start", &Tutorial::F4Start)
+        .Field("itBear", &Tutorial::itBear)
+        .Routine("TutorialProgress", &Tutorial::TutorialProgress);
+}
 
 using engine::Vec3;
 using engine::WaitForEndOfFrame;
@@ -96,7 +111,7 @@ void Tutorial::DestroyTut() {
 
 // ---- the routine --------------------------------------------------------------------------
 
-void Tutorial::Restart() { StartRoutine("TutorialProgress"); }
+void Tutorial::Restart() { StartRoutine(&Tutorial::TutorialProgress); }
 
 engine::Routine Tutorial::TutorialProgress() {
     const int phase = Number(TutorialPhase);

@@ -23,6 +23,9 @@ class Item;
 // Its class-level state (Tutorial::bTutorial, Tutorial::TutorialPhase) is TutorialState's.
 class Tutorial : public engine::Component, public TutorialState {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The room the markers point into: the tutorial runs there only.
     static constexpr int Room = 1;
     // Seconds without success before a demonstration is shown again.

@@ -1,11 +1,46 @@
 #include "game/sound/SoundManager.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
+
+void SoundSettings::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SoundSettings>("SoundSettings")
+        .Method("SoundOnOff", &SoundSettings::SoundOnOff)
+        .Method("MusicOnOff", &SoundSettings::MusicOnOff);
+}
+
+void SoundManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SoundManager>("SoundManager")
+        .Field("buttonClick", &SoundManager::buttonClick)
+        .Field("menuMusic", &SoundManager::menuMusic)
+        .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("toolClick", &SoundManager::toolClick)
+        .Field("taskCompleted", &SoundManager::taskCompleted)
+        .Field("error", &SoundManager::error)
+        .Field("timeCountdown", &SoundManager::timeCountdown)
+        .Field("levelCleared", &SoundManager::levelCleared)
+        .Field("levelFailed", &SoundManager::levelFailed)
+        .Field("popup", &SoundManager::popup)
+        .Method("SetSound", &SoundManager::SetSound)
+        .Method("MuteAllSounds", &SoundManager::MuteAllSounds)
+        .Method("UnmuteAllSounds", &SoundManager::UnmuteAllSounds)
+        .Method("Play_ButtonClick", &SoundManager::Play_ButtonClick)
+        .Method("Play_ToolClick", &SoundManager::Play_ToolClick)
+        .Method("Play_Error", &SoundManager::Play_Error)
+        .Method("Play_TaskCompleted", &SoundManager::Play_TaskCompleted)
+        .Method("Play_TimeCountdown", &SoundManager::Play_TimeCountdown)
+        .Method("Stop_TimeCountdown", &SoundManager::Stop_TimeCountdown)
+        .Method("Play_PopUp", &SoundManager::Play_PopUp)
+        .Method("Play_MenuMusic", &SoundManager::Play_MenuMusic)
+        .Method("Stop_MenuMusic", &SoundManager::Stop_MenuMusic)
+        .Method("Play_GameplayMusic", &SoundManager::Play_GameplayMusic)
+        .Method("Stop_GameplayMusic", &SoundManager::Stop_GameplayMusic);
+}
 
 using engine::AudioSource;
 

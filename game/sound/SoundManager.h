@@ -16,6 +16,9 @@ namespace game {
 
 class SoundManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // 1 = on; any other value = off.
     static inline int musicOn = 1;
     static inline int soundOn = 1;
@@ -71,6 +74,9 @@ public:
 // "MusicOnOff"), shown while that switch is off.
 class SoundSettings : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     void Start() override { InitialiseSoundSettings(); }
     void InitialiseSoundSettings();
     void SoundOnOff();

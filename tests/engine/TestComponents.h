@@ -85,6 +85,7 @@ public:
             co_await engine::WaitForNextFrame();
         }
     }
+    engine::Routine Unregistered() { return Ticker(); }
 };
 
 // Notes every pointer event it gets in Events() as "label:Tap", "label:Drag", ...
