@@ -60,17 +60,18 @@ public:
     int Problems() const { return problems_; }
 
     void Scenes() {
-        for (const auto& [scene, names] : FlowScenes())
-            if (!rt_.GetAssets().HasScene(scene))
-                Problem("there is no scene " + scene + " (scenes/" + scene + ".json)");
+        for (const game::SceneLookups& flow : game::ObjectsLookedUp())
+            if (!rt_.GetAssets().HasScene(flow.scene))
+                Problem("there is no scene " + flow.scene + " (scenes/" + flow.scene + ".json)");
         for (const std::string& scene : rt_.GetAssets().SceneNames()) {
             size_t mark = engine::Log::Lines().size();
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
-            if (auto flow = FlowScenes().find(scene); flow != FlowScenes().end())
-                for (const std::string& name : flow->second)
-                    if (!SceneHolds(name))
-                        Problem("scene " + scene + ": no object " + name + " (the game looks it up)");
+            for (const game::SceneLookups& flow : game::ObjectsLookedUp())
+                if (flow.scene == scene)
+                    for (const game::LookedUpObject& object : flow.objects)
+                        if (Needed(object) && !SceneHolds(object.name))
+                            Problem("scene " + scene + ": no object " + object.name + " (the game looks it up)");
             ++scenes_;
         }
     }
@@ -119,21 +120,18 @@ public:
     }
 
 private:
-    // The scenes the game goes through and the objects it finds in each by name.
-    static const std::map<std::string, std::vector<std::string>>& FlowScenes() {
-        static const std::map<std::string, std::vector<std::string>> scenes = [] {
-            std::map<std::string, std::vector<std::string>> s = {
-                {game::StartupScene, {}},
-                {"Splash", {}},
-                {"Home", {"Canvas", "Canvas/BlockAll", "PopUps/PopUpRate"}},
-                {"Map", {"Canvas", "Canvas/BlockAll"}},
-                {"Room", {"Canvas", "ActiveTool", "GLOW", "TopLeftBorder", "Tool01Mask", "Tool02Mask", "Tool03Mask"}},
-            };
-            for (int room = 1; room <= game::RoomCount; ++room)
-                s["Map"].push_back("ButtonPlayRoom" + std::to_string(room));
-            return s;
-        }();
-        return scenes;
+    // A lookup is needed unless the scene sets the field it stands in for ("RoomScene.BlockAll").
+    bool Needed(const game::LookedUpObject& object) const {
+        if (object.unlessSet.empty()) return true;
+        const size_t dot = object.unlessSet.find('.');
+        const std::string cls = object.unlessSet.substr(0, dot), field = object.unlessSet.substr(dot + 1);
+        const engine::ClassInfo* info = rt_.Registry().Find(cls);
+        if (!info || !info->fields.contains(field)) return true;
+        std::vector<engine::Component*> components;
+        for (engine::Object* root : rt_.Roots()) root->GetComponentsInChildren(components, true);
+        for (engine::Component* c : components)
+            if (rt_.Registry().For(*c) == info && !info->fields.at(field).write(*c).is_null()) return false;
+        return true;
     }
 
     // Whether an object with this name or path ending is in the scene, active or not.

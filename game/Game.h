@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/base/Result.h"
+#include "game/scene/SceneObjects.h"
+#include "game/scene/SceneObjects.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -13,9 +15,6 @@ class Runtime;
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
-// The scene every run loads first: it creates the objects that live for the whole run.
-inline constexpr const char* StartupScene = "Intro";
-
 // Starts a run: the start-up scene now, then the game's first scene, or straight into a room
 // (1 to 8) for testers.
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room = std::nullopt);

@@ -58,7 +58,7 @@ void EscapeButtonManager::Update() {
             const std::string method = top.substr(0, star), param = top.substr(star + 1);
             engine::Log::Info(method);
             if (method == "ClosePopUpMenuEsc") {
-                if (engine::Object* canvas = Engine().Find("Canvas")) engine::SendMessage(*canvas, method, param);
+                if (engine::Object* canvas = Engine().Find(names::Canvas)) engine::SendMessage(*canvas, method, param);
             } else {
                 SendToMainCamera(Engine(), method, param);
                 if (auto it = std::find(stack.rbegin(), stack.rend(), top); it != stack.rend())

@@ -8,6 +8,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/Rate.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
@@ -51,7 +52,7 @@ bool InRoom(const engine::Runtime& runtime) { return runtime.ActiveSceneName() =
 } // namespace
 
 MenuManager* MenuManager::OfScene(const engine::Runtime& runtime) {
-    Object* canvas = runtime.Find("Canvas");
+    Object* canvas = runtime.Find(names::Canvas);
     return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
 }
 
@@ -59,7 +60,7 @@ void MenuManager::Start() {
     activeMenu.clear();
     Menu::HoldBlocker(Engine(), 0); // a hold belongs to the scene that made it
     const bool home = Engine().ActiveSceneName() == "Home";
-    if (home) ratePopUp = Engine().Find("PopUps/PopUpRate");
+    if (home) ratePopUp = Engine().Find(names::RatePopUp);
     for (auto& o : disabledObjects)
         if (o) o->SetActive(false);
     if (home && !bStartInterstitalShown) {
@@ -183,12 +184,12 @@ void Menu::Awake() {
 }
 
 void Menu::Start() {
-    if (Object* o = Engine().Find("Canvas/BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+    if (Object* o = Engine().Find(names::SceneBlocker)) BlockAll = o->GetComponent<engine::CanvasGroup>();
 }
 
 void Menu::TakeBlocker() {
     if (BlockAll) return;
-    if (Object* o = Engine().Find("BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+    if (Object* o = Engine().Find(names::Blocker)) BlockAll = o->GetComponent<engine::CanvasGroup>();
 }
 
 void Menu::Block(bool block) {

@@ -10,6 +10,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/menus/StringLoggingExtensions.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/RoomState.h"
@@ -57,7 +58,7 @@ void IntroLoading::Describe(engine::ComponentRegistry& registry) {
 namespace {
 
 engine::CanvasGroup* SceneBlocker(const engine::Runtime& runtime) {
-    engine::Object* o = runtime.Find("Canvas/BlockAll");
+    engine::Object* o = runtime.Find(names::SceneBlocker);
     return o ? o->GetComponent<engine::CanvasGroup>() : nullptr;
 }
 
@@ -134,8 +135,8 @@ void MapScene::Start() {
     GameData::LoadLastLevel(Engine().Settings());
     engine::Log::Info("#Last Unlocked Level= " + std::to_string(GameData::LastLevel));
     for (int k = 1; k <= RoomCount; ++k)
-        if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k))) ShowRoomCard(*o, k);
-    if (engine::Object* list = Engine().Find("RoomList/Content"))
+        if (engine::Object* o = Engine().Find(names::RoomCard(k))) ShowRoomCard(*o, k);
+    if (engine::Object* list = Engine().Find(names::RoomList))
         if (auto* carousel = list->GetComponent<ScrollRectSnapController>())
             carousel->FocusElement(GameData::LastLevel - 1);
 }
@@ -185,7 +186,7 @@ void MapScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); }
 
 void MapScene::LockedRoomClick(int roomNo) {
     Play(Engine(), &SoundManager::Play_Error);
-    if (engine::Object* card = Engine().Find("ButtonPlayRoom" + std::to_string(roomNo)))
+    if (engine::Object* card = Engine().Find(names::RoomCard(roomNo)))
         if (auto* anim = card->GetComponent<engine::Animator>()) anim->SetTrigger("tLocked");
 }
 

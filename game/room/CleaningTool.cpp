@@ -8,6 +8,7 @@
 #include "game/room/Glide.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
@@ -66,7 +67,7 @@ void CleaningTool::Start() {
     StartPosition = GetTransform().Position();
     engine::Transform* parent = GetTransform().Parent();
     StartParent = parent ? &parent->GetObject() : nullptr;
-    ActiveToolParent = Engine().Find("ActiveTool");
+    ActiveToolParent = Engine().Find(names::ActiveTool);
 }
 
 void CleaningTool::Update() {

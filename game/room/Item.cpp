@@ -267,12 +267,12 @@ engine::Routine Item::MoveBack() {
 }
 
 void Item::SetGlow() {
-    if (Object* o = Engine().Find("GLOW"))
+    if (Object* o = Engine().Find(names::Glow))
         if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem = &GetObject();
 }
 
 void Item::ReleaseGlow() {
-    if (Object* o = Engine().Find("GLOW"))
+    if (Object* o = Engine().Find(names::Glow))
         if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem.Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "game/room/Glow.h"
 #include "game/room/Item.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
@@ -154,7 +155,7 @@ void RoomScene::Start() {
             if (auto* rt = hintBgImage->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);
     }
 
-    for (Object* anchor : Engine().FindWithTag("ANCHOR"))
+    for (Object* anchor : Engine().FindWithTag(names::AnchorTag))
         for (size_t i = anchor->GetTransform().ChildCount(); i-- > 0;)
             Engine().Destroy(&anchor->GetTransform().GetChild(i)->GetObject());
 
@@ -176,9 +177,8 @@ engine::Routine RoomScene::WaitStart() { return ReleasePause(2); }
 void RoomScene::CreateTools() {
     tools = CleaningTool::ReturnRoomTools(selectedRoom);
     static const char* templates[] = {"Prefabs/Tools/Duster", "Prefabs/Tools/Brush", "Prefabs/Tools/Sponge"};
-    static const char* parents[] = {"Tool01Mask", "Tool02Mask", "Tool03Mask"};
     for (int k = 1; k <= 3; ++k) {
-        Object* parent = Engine().Find(parents[k - 1]);
+        Object* parent = Engine().Find(names::ToolSlot(k));
         Object* tool = Engine().Instantiate(templates[k - 1], parent ? &parent->GetTransform() : nullptr);
         if (!tool) continue;
         tool->GetTransform().SetLocalScale({1, 1, 1});
@@ -188,7 +188,7 @@ void RoomScene::CreateTools() {
 
 void RoomScene::CreateItems() {
     HintSprites.clear();
-    if (Object* border = Engine().Find("TopLeftBorder")) {
+    if (Object* border = Engine().Find(names::TopLeftBorder)) {
         Vec3 p = border->GetTransform().Position();
         Item::TopBorder = p.y;
         Item::LeftBorder = p.x;

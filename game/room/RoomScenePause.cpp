@@ -9,6 +9,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
@@ -62,7 +63,8 @@ void RoomScene::btnResumeGameClick() {
 
 engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     if (!BlockAll)
-        if (engine::Object* o = Engine().Find("ForegroundBlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+        if (engine::Object* o = Engine().Find(names::ForegroundBlocker))
+            BlockAll = o->GetComponent<engine::CanvasGroup>();
     co_await engine::WaitForSeconds(time);
     // A later hold, or a pop-up on its way, lets go in its own time.
     if (!blockRays && (Menu::BlockerHeld(Engine()) || Menu::AnyMoving())) co_return;

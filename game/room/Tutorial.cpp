@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
+#include "game/scene/SceneObjects.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -127,7 +128,7 @@ engine::Routine Tutorial::ToolStage() {
 
     ct1 = nullptr;
     if (F1Start)
-        if (engine::Transform* mask = F1Start->GetTransform().Find("Tool01Mask"))
+        if (engine::Transform* mask = F1Start->GetTransform().Find(names::ToolSlot(1)))
             if (engine::Transform* tool = mask->GetChild(0)) ct1 = tool->GetObject().GetComponent<CleaningTool>();
     SetTrigger("tStart");
     co_await WaitForSeconds(0.5f);

@@ -5,12 +5,38 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/ItemsData.h"
 
 namespace game {
 
+std::string names::ToolSlot(int slot) { return "Tool0" + std::to_string(slot) + "Mask"; }
+
+std::string names::RoomCard(int room) { return "ButtonPlayRoom" + std::to_string(room); }
+
+const std::vector<SceneLookups>& ObjectsLookedUp() {
+    static const std::vector<SceneLookups> scenes = [] {
+        std::vector<SceneLookups> s = {
+            {StartupScene, {}},
+            {"Splash", {}},
+            {"Home", {{names::Canvas, ""}, {names::SceneBlocker, ""}, {names::RatePopUp, ""}}},
+            {"Map", {{names::Canvas, ""}, {names::SceneBlocker, ""}, {names::RoomList, ""}}},
+            {"Room",
+             {{names::Canvas, ""},
+              {names::ActiveTool, ""},
+              {names::Glow, ""},
+              {names::TopLeftBorder, ""},
+              {names::ForegroundBlocker, "RoomScene.BlockAll"}}},
+        };
+        for (int slot = 1; slot <= 3; ++slot) s[4].objects.push_back({names::ToolSlot(slot), ""});
+        for (int room = 1; room <= RoomCount; ++room) s[3].objects.push_back({names::RoomCard(room), ""});
+        return s;
+    }();
+    return scenes;
+}
+
 engine::Object* MainCameraObject(const engine::Runtime& runtime) {
     if (engine::Camera* cam = engine::Camera::Main(runtime)) return &cam->GetObject();
-    auto tagged = runtime.FindWithTag("MainCamera");
+    auto tagged = runtime.FindWithTag(names::MainCameraTag);
     return tagged.empty() ? nullptr : tagged.front();
 }
 

@@ -79,7 +79,7 @@ const Layers EngineLayers = {
 };
 
 const Layers GameLayers = {
-    {"scene", {}},                   // the scenes' well-known objects
+    {"scene", {"content"}},          // the scenes' well-known objects
     {"content", {}},                 // the item model and the room tables
     {"state", {"content", "scene"}}, // progress and the class-level state shared between subsystems
     {"sound", {"state"}},
