@@ -157,8 +157,7 @@ private:
         const float radius = game::Item().SnapItemOffset;
         std::set<std::pair<std::string, std::string>> reported;
         for (const auto& [key, d] : table) {
-            if (d.ACTION != game::ItemActionType::move && d.ACTION != game::ItemActionType::moveAndChangeSprite)
-                continue;
+            if (!game::KindOf(d.ACTION).placed) continue;
             std::vector<std::string> names = game::SplitDropEmpty(d.END_POS_ANCHOR2);
             if (!d.END_POS_ANCHOR.empty()) names.insert(names.begin(), d.END_POS_ANCHOR);
             for (size_t i = 0; i < names.size(); ++i)

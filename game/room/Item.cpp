@@ -52,13 +52,7 @@ void Item::Describe(engine::ComponentRegistry& registry) {
 using engine::Object;
 using engine::Vec3;
 
-namespace {
-
-bool IsMovable(ItemActionType a) {
-    return a == ItemActionType::move || a == ItemActionType::moveAndChangeSprite || a == ItemActionType::dispose;
-}
-
-} // namespace
+namespace {} // namespace
 
 engine::SpriteRenderer* Item::Renderer() const { return GetComponent<engine::SpriteRenderer>(); }
 
@@ -114,7 +108,7 @@ void Item::OnBeginDrag(const engine::PointerEvent& e) {
         return;
     if (!Tutorial::AllowsItemDrag(*this)) return;
     Play(Engine(), &SoundManager::Play_ToolClick);
-    if (!IsMovable(itemActionType)) return;
+    if (!KindOf(itemActionType).dragged) return;
     bCleaning = false;
     bDrag = true;
     diffPos = DragOffset(GetTransform(), Engine(), e.position);
@@ -157,7 +151,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
         }
         return;
     }
-    if (itemActionType != ItemActionType::move && itemActionType != ItemActionType::moveAndChangeSprite) return;
+    if (!KindOf(itemActionType).placed) return;
 
     if (EndPosition && IsFree(*EndPosition) && IsNear(*EndPosition)) {
         if (!itemHolder.empty() && !Engine().Find(itemHolder)) {
@@ -201,7 +195,7 @@ engine::Routine Item::SnapToPosition() {
 
     // A plain move item is itself what is placed, on whichever anchor it went to; only an item
     // that changes its look is replaced, by the look named for that anchor.
-    if (itemActionType == ItemActionType::moveAndChangeSprite) {
+    if (KindOf(itemActionType).changesLook) {
         std::string name = selectedAltTemplateName.empty() ? FinishedName(Name()) : selectedAltTemplateName;
         if (Object* look = MakeFinishedLook(name, *anchor)) RegisterWithHolder(*look);
         if (auto* r = Renderer()) r->SetEnabled(false);

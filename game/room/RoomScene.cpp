@@ -238,9 +238,7 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
         item->StartPosition = t.Position();
     }
 
-    const bool placed = data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite ||
-                        data.ACTION == ItemActionType::changeSprite;
-    if (placed && item) {
+    if (KindOf(data.ACTION).endAnchor && item) {
         item->EndPosition = Engine().Find("ImageBG/" + room + "/" + data.END_POS_ANCHOR);
         if (!item->EndPosition)
             engine::Log::Error("room " + room + ": no end anchor '" + data.END_POS_ANCHOR + "' for " + key);
@@ -262,14 +260,10 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
         if (anchor) anchor->GetTransform().SetPosition(anchor->GetTransform().Position() + Vec3{0, 0, 0.1f});
     }
 
-    const bool helpImage =
-        data.ACTION == ItemActionType::rotate || data.ACTION == ItemActionType::changeSprite ||
-        ((data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite) &&
-         !data.DESTROY_WITH_I_H);
-    if (helpImage) {
-        std::string helpAnchor = data.ACTION == ItemActionType::rotate ? anchorName
-                                 : (item && item->EndPosition)         ? item->EndPosition->Name()
-                                                                       : data.END_POS_ANCHOR;
+    if (ShowsHelpImage(data)) {
+        std::string helpAnchor = KindOf(data.ACTION).helpAtStart ? anchorName
+                                 : (item && item->EndPosition)   ? item->EndPosition->Name()
+                                                                 : data.END_POS_ANCHOR;
         CreateHelpImage(*obj, data, helpAnchor);
     }
 }
