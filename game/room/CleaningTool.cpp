@@ -71,10 +71,7 @@ void CleaningTool::Start() {
 }
 
 void CleaningTool::Update() {
-    if (GameData::bOutOfTime && bDrag) {
-        StartRoutine(&CleaningTool::MoveBack);
-        bDrag = false;
-    }
+    if (DropAtTimeOut(bDrag)) StartRoutine(&CleaningTool::MoveBack);
 }
 
 void CleaningTool::OnBeginDrag(const engine::PointerEvent& e) {
@@ -103,10 +100,7 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
         // Only a tool still in the hand goes home. One already sent home at the time-out, or one
         // whose drag was refused, is left alone: a second return would blank its slot on the way
         // and mark every tool home while another is still out.
-        if (bDrag) {
-            StartRoutine(&CleaningTool::MoveBack);
-            bDrag = false;
-        }
+        if (DropAtTimeOut(bDrag)) StartRoutine(&CleaningTool::MoveBack);
         return;
     }
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;

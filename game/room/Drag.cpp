@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "game/state/GameData.h"
 
 namespace game {
 
@@ -14,6 +15,12 @@ engine::Vec3 DragOffset(const engine::Transform& thing, const engine::Runtime& r
     engine::Vec3 offset = thing.Position() - PointerWorld(runtime, screen);
     offset.z = 0;
     return offset;
+}
+
+bool DropAtTimeOut(bool& dragging) {
+    if (!GameData::bOutOfTime || !dragging) return false;
+    dragging = false;
+    return true;
 }
 
 } // namespace game

@@ -16,5 +16,8 @@ namespace game {
 engine::Vec3 PointerWorld(const engine::Runtime& runtime, engine::Vec2 screen);
 // The thing's world position minus the pointer's world point, with z = 0.
 engine::Vec3 DragOffset(const engine::Transform& thing, const engine::Runtime& runtime, engine::Vec2 screen);
+// The level's time has run out while the thing is in the finger: its drag ends, and true tells
+// the caller to send it home.
+bool DropAtTimeOut(bool& dragging);
 
 } // namespace game

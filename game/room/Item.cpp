@@ -74,10 +74,7 @@ void Item::Start() {
 }
 
 void Item::Update() {
-    if (GameData::bOutOfTime && bDrag) {
-        StartRoutine(&Item::MoveBack);
-        bDrag = false;
-    }
+    if (DropAtTimeOut(bDrag)) StartRoutine(&Item::MoveBack);
 }
 
 void Item::OnPointerTap(const engine::PointerEvent&) {
