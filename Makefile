@@ -5,7 +5,7 @@ PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
 	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
-	clang-14 libclang-rt-14-dev clang-format-14
+	clang-14 libclang-rt-14-dev clang-format-14 python3
 
 PRESET ?= release
 JOBS ?= 2
