@@ -187,7 +187,7 @@ private:
     bool applicationPaused_ = false;
 };
 
-// Shorthands for game code: the current runtime's services.
+// The newest runtime, for tests and tools that run one; a component has its own Engine().
 inline Runtime& Engine() { return Runtime::Current(); }
 
 } // namespace engine

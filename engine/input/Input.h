@@ -22,7 +22,7 @@ class Runtime;
 
 enum class Key { Back };
 
-// The input service of a runtime: Engine().Service<Input>() or GetInput().
+// The input service of a runtime: Service<Input>() of the runtime (GetInput(): of the newest one).
 class Input {
 public:
     static constexpr float DragThreshold = 10; // reference pixels
