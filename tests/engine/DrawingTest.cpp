@@ -245,6 +245,51 @@ TEST_F(FrameDrawTest, SpritesFollowTheirWholeTransformAsTheCameraSeesIt) {
     ExpectCorners(backend.drawn[1].quad, {{{960, 590}, {760, 590}, {760, 490}, {960, 490}}});
 }
 
+// A label on a turned and squashed thing reads level: it keeps the thing's place and overall
+// size, and neither its turn nor its stretch, through the parents too.
+TEST_F(FrameDrawTest, AnUprightSpriteKeepsItsPlaceAndSizeButNotItsTurn) {
+    auto& room = Make("Room");
+    room.GetTransform().SetLocalScale({1, 0.25f, 1}); // a squash of 1 x 1/4: overall scale 1/2
+    auto& thing = Make("Thing");
+    thing.GetTransform().SetParent(&room.GetTransform(), false);
+    thing.GetTransform().SetLocalPosition({2, 4, 0});
+    thing.GetTransform().SetLocalRotation(90);
+    thing.GetTransform().SetLocalScale({2, 2, 1});
+    auto& label = Make("Label");
+    label.GetTransform().SetParent(&thing.GetTransform(), false);
+    auto* sr = label.AddComponent<engine::SpriteRenderer>();
+    sr->sprite = BoxSprite();
+    sr->upright = true;
+
+    engine::DrawFrame(rt(), backend);
+    ASSERT_EQ(backend.drawn.size(), 1u);
+    // At world (2, 1), 2 x 1 units at an overall scale of 1: the camera stands at x = 1.
+    ExpectCorners(backend.drawn[0].quad, {{{960, 690}, {1160, 690}, {1160, 590}, {960, 590}}});
+}
+
+// A label that belongs to its parent's picture goes when that picture is switched off; other
+// children stay.
+TEST_F(FrameDrawTest, ASpriteWithItsParentsPictureIsHiddenWithIt) {
+    auto& thing = Make("Thing");
+    auto* picture = thing.AddComponent<engine::SpriteRenderer>();
+    picture->sprite = BoxSprite();
+    auto child = [&](const char* name, bool withParent) {
+        auto& o = Make(name);
+        o.GetTransform().SetParent(&thing.GetTransform(), false);
+        auto* sr = o.AddComponent<engine::SpriteRenderer>();
+        sr->sprite = BoxSprite();
+        sr->withParentSprite = withParent;
+        sr->sortingOrder = withParent ? 1 : 2;
+    };
+    child("Label", true);
+    child("Other", false);
+    engine::DrawFrame(rt(), backend);
+    EXPECT_EQ(backend.drawn.size(), 3u);
+    picture->SetEnabled(false);
+    engine::DrawFrame(rt(), backend);
+    EXPECT_EQ(backend.drawn.size(), 1u) << "only the child that does not go with the picture";
+}
+
 TEST_F(FrameDrawTest, ARuntimeIsDrawnThroughItsOwnCameraWhileANewerOneRuns) {
     auto& box = Make("Box");
     box.GetTransform().SetPosition({1, 0, 0});
