@@ -130,6 +130,18 @@ TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) 
     }
 }
 
+// What content checks measure labels with: the drawings' own font.
+TEST(DrawingRasterTest, ALabelIsMeasuredInTheDrawingsFont) {
+    auto one = engine::MeasureLabel("Baby monitor", 20, true);
+    auto two = engine::MeasureLabel("Baby\nmonitor", 20, true);
+    auto big = engine::MeasureLabel("Baby monitor", 40, true);
+    ASSERT_TRUE(one && two && big) << "DejaVu Sans (fonts-dejavu-core) is installed";
+    EXPECT_GT(one->width, two->width);
+    EXPECT_NEAR(two->height, 2 * one->height, 1);
+    EXPECT_NEAR(one->capHeight, 0.73f * 20, 1.5f) << "a capital is about three quarters of the size";
+    EXPECT_NEAR(big->width, 2 * one->width, 4);
+}
+
 TEST(LetterboxTest, WindowPixelsMapToTheReferenceScreenThroughTheFittedView) {
     struct Case {
         int w, h;
