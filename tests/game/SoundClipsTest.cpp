@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double Window = 0.05;   // seconds a loudness is taken over
+constexpr double Window = 0.05;    // seconds a loudness is taken over
 constexpr double QuietShare = 0.1; // of the clip's loudest window: below it is quiet (ticks alone are)
 constexpr double LongestRest = 0.25, LongestLeadIn = 0.03;
 
