@@ -125,6 +125,8 @@ def check_room(room, table):
             lb = label_box(art, room, template_of(e["key"]), anchors[a], e["SCALE"][0])
             if lb:
                 labels.append((e["key"], a, lb))
+                if e["ITEMS_LIST"]:  # a holder stands open while things are put into it
+                    end_labels.append((e["key"], a, lb))
         for a in [e["END_POS_ANCHOR"]] + [x for x in e["END_POS_ANCHOR2"].split(";") if x]:
             if not a:
                 continue

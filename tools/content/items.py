@@ -205,7 +205,7 @@ ROOMS = {
         # hair things, 530 x 290 with its doors open
         "Drawer": ("drawer", "#f2b8c8", "Drawer", {"order": FLAT, "canvas": (556, 306), "front": 0.3}),
         "Door_A": ("wardrobe_door", "#e9d3f2", "Cabinet", {"order": FLAT, "canvas": (1559, 829), "box": 0.85,
-                                                            "shelves": (0.45,)}),
+                                                            "shelves": (0.45, 0.8)}),
         "Perfume_A": ("perfume", "#b48ad9", "Perfume", {"tipped": True}),
         "Poster_A": ("poster", "#f29bb5", "Poster", {"torn": True}),
         "Shoe_A": ("high_heel", "#e45c8c", "Shoe", {"tilt": 100}),
