@@ -18,7 +18,8 @@ WEB_PACKAGES := emscripten node-acorn dpkg-dev fonts-dejavu-core python3
 WEB_BUILD := build/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all run test bench deps build clean sanitize monkey fuzz tsan web web-deps web-serve web-test web-test-deps web-bench
+.PHONY: all run test bench deps build clean sanitize monkey fuzz tsan web web-deps web-serve web-test web-test-deps \
+	web-bench room-pictures
 
 all: build
 
@@ -84,6 +85,13 @@ test: build
 
 sanitize:
 	$(MAKE) test PRESET=asan
+
+# Every room at its start and its end as a player sees it, for docs/ROOMS.md (scaled down and at the
+# browser's phone size), and at the reference size into the build folder for looking at.
+room-pictures: build
+	./$(BUILD)/tools/room_layout --pictures docs/rooms --size 480x270
+	./$(BUILD)/tools/room_layout --pictures docs/rooms --size 844x390
+	./$(BUILD)/tools/room_layout --pictures $(BUILD)/rooms
 
 bench: build
 	./$(BUILD)/bench/perf_report

@@ -15,6 +15,9 @@
 #include "engine/data/Assets.h"
 #include "engine/input/InputDispatch.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawingRaster.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
 #include "engine/base/Math.h"
@@ -264,7 +267,145 @@ private:
         rt_.RunFrames(2);
         for (auto& e : ErrorsSince(mark)) Problem("Room" + std::to_string(room) + ": " + e);
         for (engine::Object* root : rt_.Roots()) SmallPickups("Room" + std::to_string(room), *root);
+        if (engine::Object* anchors = rt_.Find("ImageBG/Room" + std::to_string(room))) Spots(room, *anchors);
+        for (engine::Object* root : rt_.Roots()) Labels("Room" + std::to_string(room), *root, false);
     }
+
+    // Where each thing that is placed belongs shows it: an end anchor of a thing that stays where
+    // it is put draws the outline of what may end there (its sprite "<looks>.outline", the looks
+    // joined by "+"); what goes into a holder lies inside the holder's picture. Two spots within a
+    // finger's reach that take different things never show the same outline.
+    void Spots(int room, engine::Object& anchors) {
+        const std::string roomName = "Room" + std::to_string(room);
+        const game::RoomTable& table = *game::ItemsData::TableOf(room);
+        std::map<std::string, std::set<std::string>> looks, takers; // per end anchor
+        for (const auto& [key, d] : table) {
+            if (!Placed(d) || InHolder(d)) continue;
+            const std::vector<std::string> alts = game::SplitDropEmpty(d.END_POS_ANCHOR2);
+            const std::vector<std::string> temps = game::SplitDropEmpty(d.TEMPLATE2);
+            const std::string name = game::TemplateName(key);
+            const bool changes = game::KindOf(d.ACTION).changesLook;
+            looks[d.END_POS_ANCHOR].insert(changes ? game::FinishedName(name) : name);
+            takers[d.END_POS_ANCHOR].insert(key);
+            for (size_t i = 0; i < alts.size(); ++i) {
+                looks[alts[i]].insert(changes && i < temps.size() ? temps[i] : name);
+                takers[alts[i]].insert(key);
+            }
+        }
+        for (const auto& [key, d] : table)
+            if (Placed(d) && InHolder(d)) InsideHolder(roomName, key, d, anchors);
+        struct Spot {
+            std::string anchor;
+            const engine::SpriteRenderer* outline;
+        };
+        std::vector<Spot> spots;
+        for (const auto& [anchor, names] : looks) {
+            engine::Transform* at = anchors.GetTransform().Find(anchor);
+            if (!at) continue; // reported with the anchors
+            auto* outline = at->GetObject().GetComponent<engine::SpriteRenderer>();
+            if (!outline || !outline->sprite) {
+                Problem(roomName + ": " + *takers[anchor].begin() + " has no drawn spot: its end anchor " + anchor +
+                        " shows no outline");
+                continue;
+            }
+            std::string expected;
+            for (const std::string& n : names) expected += (expected.empty() ? "" : "+") + n;
+            expected += ".outline";
+            const std::string& path = outline->sprite->path;
+            if (path.substr(path.rfind('/') + 1) != expected)
+                Problem(roomName + ": end anchor " + anchor + " shows " + path + ", not the outline " + expected);
+            spots.push_back({anchor, outline});
+        }
+        for (size_t i = 0; i < spots.size(); ++i)
+            for (size_t k = i + 1; k < spots.size(); ++k) {
+                const Spot &a = spots[i], &b = spots[k];
+                float apart =
+                    engine::Distance(a.outline->GetTransform().Position(), b.outline->GetTransform().Position());
+                if (apart >= FingerReach || takers[a.anchor] == takers[b.anchor] || !SameLook(*a.outline, *b.outline))
+                    continue;
+                std::ostringstream line;
+                line << roomName << ": end anchors " << a.anchor << " and " << b.anchor << ", " << std::fixed
+                     << std::setprecision(2) << apart << " apart, take different things and show the same outline "
+                     << a.outline->sprite->path;
+                Problem(line.str());
+            }
+    }
+
+    static constexpr float FingerReach = 2.5f; // world units: a neighbour a player may take for the spot
+
+    static bool Placed(const game::ItemData& d) { return game::KindOf(d.ACTION).placed; }
+    // Goes away with its holder or vanishes into it: its spot is the holder's picture.
+    static bool InHolder(const game::ItemData& d) {
+        return !d.ITEM_HOLDER.empty() && (d.DESTROY_WITH_I_H || d.END_SCALE_FACTOR < 0.01f);
+    }
+    static bool SameLook(const engine::SpriteRenderer& a, const engine::SpriteRenderer& b) {
+        return a.sprite == b.sprite ||
+               (a.sprite->drawing && b.sprite->drawing && *a.sprite->drawing == *b.sprite->drawing);
+    }
+
+    void InsideHolder(const std::string& roomName, const std::string& key, const game::ItemData& d,
+                      engine::Object& anchors) {
+        engine::Transform* end = anchors.GetTransform().Find(d.END_POS_ANCHOR);
+        engine::Object* holder = nullptr;
+        for (auto& anchor : anchors.Children())
+            for (auto& child : anchor->Children())
+                if (child->Name() == d.ITEM_HOLDER && child->GetComponent<game::Item>()) holder = child.get();
+        auto* picture = holder ? holder->GetComponent<engine::SpriteRenderer>() : nullptr;
+        if (!end || !picture || !picture->sprite) return; // reported with the anchors and templates
+        engine::Vec2 size = picture->sprite->SizeInUnits(), pivot = picture->sprite->pivot;
+        engine::Vec3 local = holder->GetTransform().InverseTransformPoint(end->Position());
+        const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+        if (local.x < left || local.x > left + size.x || local.y < bottom || local.y > bottom + size.y)
+            Problem(roomName + ": " + key + " goes into " + d.ITEM_HOLDER + " but its end anchor " + d.END_POS_ANCHOR +
+                    " lies outside the holder's picture");
+    }
+
+    // A label is drawn level under its thing: its letters fit in its tag and its picture, and where
+    // a thing starts its capitals stand at least MinLabelCap reference pixels high.
+    void Labels(const std::string& roomName, engine::Object& o, bool help) {
+        help = help || o.Name() == "HelpImageBG";
+        for (auto& child : o.Children()) Labels(roomName, *child, help);
+        auto* label = o.GetComponent<engine::SpriteRenderer>();
+        if (!label || !label->upright || !label->sprite || !label->sprite->drawing) return;
+        const nlohmann::json& art = *label->sprite->drawing;
+        if (!art.contains("shapes") || !art["shapes"].is_array()) return;
+        const engine::Affine2 m = o.GetTransform().LocalToWorld();
+        auto* camera = engine::Camera::Main(rt_);
+        const float shown = std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / label->sprite->pixelsPerUnit *
+                            (camera ? camera->PixelsPerUnit() : 100);
+        const nlohmann::json* tag = nullptr;
+        for (const nlohmann::json& shape : art["shapes"]) {
+            if (shape.contains("rect")) tag = &shape;
+            if (!shape.contains("text") || !shape["text"].is_string()) continue;
+            const std::string text = shape["text"];
+            const float size = shape.value("size", 20.0f);
+            auto extent = engine::MeasureLabel(text, size, shape.value("bold", false));
+            if (!extent) {
+                Problem(roomName + ": labels cannot be measured: the drawings' font does not open");
+                return;
+            }
+            const float x = shape["at"][0], y = shape["at"][1];
+            float box[4] = {0, 0, label->sprite->width, label->sprite->height};
+            if (tag) {
+                const auto& r = (*tag)["rect"];
+                box[0] = r[0], box[1] = r[1], box[2] = box[0] + r[2].get<float>(), box[3] = box[1] + r[3].get<float>();
+            }
+            const std::string what =
+                roomName + ": the label '" + text + "' of " + o.GetTransform().Parent()->GetObject().Path();
+            if (x - extent->width / 2 < box[0] || x + extent->width / 2 > box[2] ||
+                y - extent->height / 2 < box[1] - 1 || y + extent->height / 2 > box[3] + 1)
+                Problem(what + " is clipped: its letters are wider or taller than its tag");
+            const float cap = extent->capHeight * shown;
+            if (!help && cap < MinLabelCap) {
+                std::ostringstream line;
+                line << what << " has capitals " << std::fixed << std::setprecision(1) << cap
+                     << " px high at 1920 x 1080, under " << MinLabelCap;
+                Problem(line.str());
+            }
+        }
+    }
+
+    static constexpr float MinLabelCap = 14;
 
     static bool Pickable(const engine::Object& o) {
         return o.GetComponent<game::Item>() || o.GetComponent<game::CleaningTool>();

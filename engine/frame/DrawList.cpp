@@ -18,6 +18,7 @@ struct WalkState {
     bool raycasts = true;
     bool clipped = false;
     Vec2 clipMin, clipMax;
+    bool parentSpriteShown = true;
 };
 
 void WorldAabb(const RectTransform& rt, Vec2& min, Vec2& max) {
@@ -65,6 +66,8 @@ public:
                 state.clipMin = mn;
                 state.clipMax = mx;
             }
+        auto* sprite = o.GetComponent<SpriteRenderer>();
+        state.parentSpriteShown = !sprite || sprite->Enabled();
         for (auto& child : o.Children()) Visit(*child, state);
     }
 
@@ -79,7 +82,7 @@ private:
         item.clipMin = s.clipMin;
         item.clipMax = s.clipMax;
         if (auto* sr = dynamic_cast<SpriteRenderer*>(&c)) {
-            if (!sr->sprite) return;
+            if (!sr->sprite || (sr->withParentSprite && !s.parentSpriteShown)) return;
             item.kind = DrawItem::Kind::Sprite;
             item.layer = SortingLayerIndex(sr->sortingLayer);
             item.order = sr->sortingOrder;

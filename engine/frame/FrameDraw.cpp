@@ -41,6 +41,12 @@ Vec2 ShownSize(const Quad& q) {
     return {std::sqrt(top.x * top.x + top.y * top.y), std::sqrt(side.x * side.x + side.y * side.y)};
 }
 
+// The object's place and overall size, without its turn or stretch.
+Affine2 Level(const Affine2& m) {
+    const float s = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    return {s, 0, 0, s, m.tx, m.ty};
+}
+
 Quad SpriteQuad(const View& view, const SpriteRenderer& sr) {
     const Sprite& sprite = *sr.sprite;
     Vec2 size = sprite.SizeInUnits();
@@ -48,7 +54,8 @@ Quad SpriteQuad(const View& view, const SpriteRenderer& sr) {
     float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
     if (sr.flipX) std::swap(left, right);
     if (sr.flipY) std::swap(bottom, top);
-    return LocalQuad(view, sr.GetTransform().LocalToWorld(), left, bottom, right, top);
+    const Affine2 toWorld = sr.GetTransform().LocalToWorld();
+    return LocalQuad(view, sr.upright ? Level(toWorld) : toWorld, left, bottom, right, top);
 }
 
 void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {

@@ -2,6 +2,7 @@
 // end turns the result into a texture once per sprite; tools and tests read the pixels directly.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,13 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
 // bands made apart and put together are the picture.
 Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
                                                int width, int height, int firstRow, int rows);
+
+// How a drawing's label comes out in the drawings' font at a pixel size: its widest line, the
+// height of all its lines and the height of a capital letter, in pixels. Nothing when the font
+// does not open.
+struct LabelExtent {
+    float width = 0, height = 0, capHeight = 0;
+};
+std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, bool bold, FontCache* fonts = nullptr);
 
 } // namespace engine

@@ -15,7 +15,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("upright", &SpriteRenderer::upright)
+        .Field("withParentSprite", &SpriteRenderer::withParentSprite);
     registry.Register<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);

@@ -43,6 +43,12 @@ public:
     Color color;
     bool flipX = false;
     bool flipY = false;
+    // Drawn level and unstretched whatever its object's turn: at the object's place, scaled by
+    // its overall world scale (the square root of the area scale). For labels on turned things.
+    bool upright = false;
+    // Not drawn while its parent object's own sprite renderer is switched off (a label or a
+    // shadow that belongs to that picture).
+    bool withParentSprite = false;
 
     // The sprite's size in the object's own units (zero without a sprite).
     Vec2 Size() const { return sprite ? sprite->SizeInUnits() : Vec2{}; }

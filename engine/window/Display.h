@@ -17,6 +17,8 @@ struct DisplayOptions {
     // SDL's offscreen video driver with the software renderer, at the reference size: frames are
     // drawn (and can be saved) but never shown. Needs no display.
     bool offscreen = false;
+    // The window's size in pixels; 0 x 0: the reference view, shrunk to fit the screen.
+    int width = 0, height = 0;
 };
 
 class Display {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -91,6 +93,64 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
         ProgramRun run = RunCheckContent("--assets " + copy.Path().string());
         EXPECT_EQ(run.code, 1) << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}
+
+// Where things belong and what they are called, with one fault put in: a spot without its outline,
+// an outline of another thing, two neighbouring spots for different things that look the same,
+// contents that lie outside their holder, a label too small or too wide for its tag.
+TEST(CheckContentTest, SpotsThatDoNotShowTheirThingAndLabelsThatDoNotReadAreReported) {
+    namespace fs = std::filesystem;
+    using nlohmann::json;
+    auto replaceIn = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file) << text;
+    };
+    auto editLabel = [](const fs::path& assets, const std::function<void(json&)>& edit) {
+        const fs::path file = assets / "resources/Items/Room1.catalog.json";
+        json catalogue = json::parse(std::ifstream(file));
+        edit(catalogue["art"]["BabyMonitor.label"]["shapes"]);
+        std::ofstream(file) << catalogue.dump();
+    };
+    struct Case {
+        std::function<void(const fs::path&)> breakIt;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {[&](const fs::path& a) {
+             replaceIn(
+                 a / "resources/Layouts/Room1.json",
+                 R"(, {"type": "SpriteRenderer", "sprite": "Items/Room1/BabyMonitor.outline", "sortingOrder": 0})", "");
+         },
+         {"Room1: BabyMonitor has no drawn spot: its end anchor E14 shows no outline"}},
+        {[&](const fs::path& a) {
+             replaceIn(a / "resources/Layouts/Room2.json", "Items/Room2/Apple2.outline", "Items/Room2/Apple1.outline");
+         },
+         {"Room2: end anchor E7 shows Items/Room2/Apple1.outline, not the outline Apple2.outline",
+          "Room2: end anchors E6 and E7, 1.20 apart, take different things and show the same outline "
+          "Items/Room2/Apple1.outline"}},
+        {[&](const fs::path& a) {
+             replaceIn(a / "resources/Layouts/Room6.json", "\"anchoredPosition\": [-330, -150]",
+                       "\"anchoredPosition\": [-330, 150]");
+         },
+         {"Room6: Ball goes into ToyChestLid_A but its end anchor E13 lies outside the holder's picture"}},
+        {[&](const fs::path& a) { editLabel(a, [](json& shapes) { shapes[1]["size"] = 12; }); },
+         {"Room1: the label 'Baby\nmonitor' of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor has capitals"}},
+        {[&](const fs::path& a) { editLabel(a, [](json& shapes) { shapes[0]["rect"][2] = 30; }); },
+         {"Room1: the label 'Baby\nmonitor' of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor is clipped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.front());
+        TempDir copy;
+        fs::copy(GameAssets(), copy.Path(), fs::copy_options::recursive);
+        c.breakIt(copy.Path());
+        ProgramRun run = RunCheckContent("--assets " + copy.Path().string());
+        EXPECT_EQ(run.code, 1) << run.output;
+        for (const std::string& line : c.expected) EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
     }
 }
 

@@ -130,6 +130,18 @@ TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) 
     }
 }
 
+// What content checks measure labels with: the drawings' own font.
+TEST(DrawingRasterTest, ALabelIsMeasuredInTheDrawingsFont) {
+    auto one = engine::MeasureLabel("Baby monitor", 20, true);
+    auto two = engine::MeasureLabel("Baby\nmonitor", 20, true);
+    auto big = engine::MeasureLabel("Baby monitor", 40, true);
+    ASSERT_TRUE(one && two && big) << "DejaVu Sans (fonts-dejavu-core) is installed";
+    EXPECT_GT(one->width, two->width);
+    EXPECT_NEAR(two->height, 2 * one->height, 1);
+    EXPECT_NEAR(one->capHeight, 0.73f * 20, 1.5f) << "a capital is about three quarters of the size";
+    EXPECT_NEAR(big->width, 2 * one->width, 4);
+}
+
 TEST(LetterboxTest, WindowPixelsMapToTheReferenceScreenThroughTheFittedView) {
     struct Case {
         int w, h;
@@ -243,6 +255,51 @@ TEST_F(FrameDrawTest, SpritesFollowTheirWholeTransformAsTheCameraSeesIt) {
     ExpectCorners(backend.drawn[0].quad, {{{960, 740}, {960, 540}, {1160, 540}, {1160, 740}}});
     EXPECT_EQ(backend.drawn[0].tint, (engine::Color{1, 0, 0, 0.5f}));
     ExpectCorners(backend.drawn[1].quad, {{{960, 590}, {760, 590}, {760, 490}, {960, 490}}});
+}
+
+// A label on a turned and squashed thing reads level: it keeps the thing's place and overall
+// size, and neither its turn nor its stretch, through the parents too.
+TEST_F(FrameDrawTest, AnUprightSpriteKeepsItsPlaceAndSizeButNotItsTurn) {
+    auto& room = Make("Room");
+    room.GetTransform().SetLocalScale({1, 0.25f, 1}); // a squash of 1 x 1/4: overall scale 1/2
+    auto& thing = Make("Thing");
+    thing.GetTransform().SetParent(&room.GetTransform(), false);
+    thing.GetTransform().SetLocalPosition({2, 4, 0});
+    thing.GetTransform().SetLocalRotation(90);
+    thing.GetTransform().SetLocalScale({2, 2, 1});
+    auto& label = Make("Label");
+    label.GetTransform().SetParent(&thing.GetTransform(), false);
+    auto* sr = label.AddComponent<engine::SpriteRenderer>();
+    sr->sprite = BoxSprite();
+    sr->upright = true;
+
+    engine::DrawFrame(rt(), backend);
+    ASSERT_EQ(backend.drawn.size(), 1u);
+    // At world (2, 1), 2 x 1 units at an overall scale of 1: the camera stands at x = 1.
+    ExpectCorners(backend.drawn[0].quad, {{{960, 690}, {1160, 690}, {1160, 590}, {960, 590}}});
+}
+
+// A label that belongs to its parent's picture goes when that picture is switched off; other
+// children stay.
+TEST_F(FrameDrawTest, ASpriteWithItsParentsPictureIsHiddenWithIt) {
+    auto& thing = Make("Thing");
+    auto* picture = thing.AddComponent<engine::SpriteRenderer>();
+    picture->sprite = BoxSprite();
+    auto child = [&](const char* name, bool withParent) {
+        auto& o = Make(name);
+        o.GetTransform().SetParent(&thing.GetTransform(), false);
+        auto* sr = o.AddComponent<engine::SpriteRenderer>();
+        sr->sprite = BoxSprite();
+        sr->withParentSprite = withParent;
+        sr->sortingOrder = withParent ? 1 : 2;
+    };
+    child("Label", true);
+    child("Other", false);
+    engine::DrawFrame(rt(), backend);
+    EXPECT_EQ(backend.drawn.size(), 3u);
+    picture->SetEnabled(false);
+    engine::DrawFrame(rt(), backend);
+    EXPECT_EQ(backend.drawn.size(), 1u) << "only the child that does not go with the picture";
 }
 
 TEST_F(FrameDrawTest, ARuntimeIsDrawnThroughItsOwnCameraWhileANewerOneRuns) {

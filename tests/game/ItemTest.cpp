@@ -380,10 +380,12 @@ TEST_F(ItemTest, AFadeDropsTintsAtItsFirstStepAndChildrenTakeTheItemsAlpha) {
         Drag(name, Anchor(end));
     Seconds(0.5);
     engine::Object& drawer = Obj("Drawer");
-    ASSERT_EQ(drawer.GetTransform().ChildCount(), 5u);
+    std::vector<Item*> clothes;
+    drawer.GetComponentsInChildren(clothes, true);
+    ASSERT_EQ(clothes.size(), 6u) << "the drawer and the five things in it";
     auto renderer = [](engine::Object& o) { return o.GetComponent<engine::SpriteRenderer>(); };
     renderer(drawer)->color = {1, 0.4f, 0.4f, 1};
-    engine::Object& sock = drawer.GetTransform().GetChild(2)->GetObject();
+    engine::Object& sock = drawer.GetTransform().Find("Sock2")->GetObject();
     renderer(sock)->color = {0.2f, 0.8f, 0.2f, 0.6f};
 
     Tap("Drawer");

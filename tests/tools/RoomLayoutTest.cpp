@@ -30,6 +30,27 @@ TEST(RoomLayoutTest, DrawsTheRoomWithItsLayoutIntoAReferenceSizedPicture) {
     EXPECT_GT(bright, p.width * p.height / 4) << "the room's pale background";
 }
 
+// As a player sees it on a phone's page: no marks, the view letterboxed in the window; and tidied
+// by the built-in player, every task done.
+TEST(RoomLayoutTest, DrawsThePlainRoomAtAWindowSizeAtItsStartAndItsEnd) {
+    TempDir dir;
+    const std::string start = (dir.Path() / "start.png").string(), end = (dir.Path() / "end.png").string();
+    ProgramRun a = RunRoomLayout("--room 3 --plain --size 844x390 --out " + start);
+    ProgramRun b = RunRoomLayout("--room 3 --plain --finished --size 844x390 --out " + end);
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto first = engine::ReadPng(start), last = engine::ReadPng(end);
+    ASSERT_TRUE(first.Ok() && last.Ok());
+    ASSERT_EQ(first.Value().width, 844);
+    ASSERT_EQ(first.Value().height, 390);
+    int changed = 0;
+    for (size_t i = 0; i < first.Value().data.size(); ++i) {
+        const engine::Rgba8 &p = first.Value().data[i], &q = last.Value().data[i];
+        changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+    }
+    EXPECT_GT(changed, 844 * 390 / 20) << "the room was tidied: things moved, dirt went";
+}
+
 TEST(RoomLayoutTest, BadFlagsAndMissingRoomsGiveOneLineAndExitCodeTwo) {
     TempDir dir;
     const std::string out = " --out " + (dir.Path() / "x.png").string();
@@ -46,6 +67,9 @@ TEST(RoomLayoutTest, BadFlagsAndMissingRoomsGiveOneLineAndExitCodeTwo) {
         {"--room 1 --out " + (dir.Path() / "none" / "x.png").string(), "there is no folder"},
         {"--room 1 --all " + dir.Path().string() + out, "excludes"},
         {"--colour red", "--colour"},
+        {"--room 1 --size 844" + out, "--size: expected WIDTHxHEIGHT"},
+        {"--room 1 --size 8x8" + out, "--size: expected WIDTHxHEIGHT"},
+        {"--room 1 --size 844x390x2" + out, "--size: expected WIDTHxHEIGHT"},
         // Content without the room scene: the room cannot be built.
         {"--room 1 --assets " + WindowFixture().string() + out, "Room"},
     };

@@ -2,8 +2,8 @@
 
 Everything here is drawn in layout coordinates (origin at the screen centre, x right, y up), the
 same as the anchors in Layouts/RoomN.json; the room shows picture pixel (px, py) at layout
-(px - 960, BG_Y + 660 - py). The faint spots where things belong are drawn from the layouts, so
-moving an anchor and re-running moves its spot too.
+(px - 960, BG_Y + 660 - py). Where a thing belongs its end anchor shows its outline (items.py),
+over the furniture drawn here for it.
 """
 import math
 
@@ -200,39 +200,27 @@ def frame(bg, cx, cy, w, h, color="#e9c46a", inside="#fff8e8", art=None):
         bg.ellipse(cx, cy + 14, 9, 9, fill="#ffd36b", stroke=None)
 
 
-# ---------------------------------------------------------------- spots where things belong
-
-def spots(bg, anchors, table):
-    """A faint, soft patch at each end anchor, about the size of the thing that belongs there."""
-    seen = set()
-    for e in table:
-        if e["ACTION"] not in ("move", "moveAndChangeSprite") or e["DESTROY_WITH_I_H"]:
-            continue  # holders' contents go into the holder, whose own picture shows where
-        f = e["END_SCALE_FACTOR"]
-        if f < 0.01:
-            continue  # goes into its holder and vanishes
-        for a in [e["END_POS_ANCHOR"]] + [x for x in e["END_POS_ANCHOR2"].split(";") if x]:
-            if a in seen or a not in anchors:
-                continue
-            seen.add(a)
-            x, y = anchors[a]
-            rx = e["SCALE"][0] * f * 0.72
-            ry = e["SCALE"][1] * f * 0.6
-            bg.ellipse(x, y - ry * 0.35, rx, ry, fill=alpha("#fffbe6", 0.30), stroke=alpha("#ffffff", 0.65), width=3)
-
-
 # ---------------------------------------------------------------- the rooms
 
 def room1(bg):
-    """Bedroom: dresser with an open drawer, window, bedside lamp, bed, shelf, a palm in the corner."""
+    """Bedroom: a dresser (its wide bottom drawer stands open, an item), the window, a palm's saucer,
+    the nightstand with its lamp, the bed with a shelf over it."""
     shell(bg, wall="#f7dde2", floor="#e6c8a2", pattern="dots")
     window(bg, -400, 80, -100, 340, curtain="#9fc9e8")
-    rug(bg, 0, -420, 330, 95, "#c9e3f2")
-    cabinet(bg, -720, -215, -520, 95, "#f2cb93", rows=3, cols=2, missing=((1, 1),))
-    cabinet(bg, 10, -215, 150, -60, "#f2cb93", rows=1, cols=1)
-    # bedside lamp: base and stem; the shade is an item
-    bg.ellipse(60, -40, 34, 12, fill="#9bc7a4")
-    bg.box(55, -36, 65, 2, fill="#9bc7a4", width=3)
+    rug(bg, 60, -430, 330, 90, "#c9e3f2")
+    # dresser: four small drawers (one knob missing) over a wide one
+    cabinet(bg, -830, -112, -490, 100, "#f2cb93", rows=2, cols=2, missing=((1, 1),), feet=False)
+    bg.box(-830, -215, -490, -112, fill="#f2cb93")
+    bg.box(-822, -207, -498, -120, fill=shade("#f2cb93", 0.12), width=3, radius=4)
+    bg.ellipse(-660, -163, 9, 9, fill="#e8c66a", width=3)
+    for x in (-816, -520):
+        bg.box(x, -231, x + 16, -213, fill=shade("#f2cb93", -0.3), width=3)
+    # the palm's saucer by the wall
+    bg.ellipse(-330, -228, 52, 12, fill=alpha("#ffffff", 0.3), stroke=alpha("#ffffff", 0.6), width=3)
+    # nightstand with the lamp's base and stem (its shade is an item)
+    cabinet(bg, -20, -215, 170, -60, "#f2cb93", rows=1, cols=1)
+    bg.ellipse(30, -40, 34, 12, fill="#9bc7a4")
+    bg.box(25, -36, 35, 2, fill="#9bc7a4", width=3)
     # bed, seen from the side: headboard left, footboard right
     bg.box(180, -232, 216, 140, fill="#b98b62", radius=14)
     bg.box(644, -232, 680, 12, fill="#b98b62", radius=12)
@@ -240,9 +228,7 @@ def room1(bg):
     bg.box(214, -70, 646, -8, fill="#ffffff", radius=10)
     bg.box(214, -72, 646, -52, fill="#d6e6f5", stroke=None)
     shelf(bg, 250, 520, 190)
-    plant_saucer = (-800, -232)
-    bg.ellipse(plant_saucer[0], plant_saucer[1], 50, 12, fill=alpha("#ffffff", 0.3), stroke=alpha("#ffffff", 0.6), width=3)
-    nail(bg, -640, 280, top=(40, 36))
+    nail(bg, -640, 290, top=(40, 36))
     nail(bg, 30, 240, top=(40, 36))
     nail(bg, 610, 290, top=(40, 36))
 
@@ -264,26 +250,27 @@ def room2(bg):
     bg.box(-880, -170, -480, -120, fill=alpha("#9fd3f2", 0.5), stroke=None, radius=16)
     bg.line(-880, -8, -880, 60, "#c9ccd4", 10)
     bg.line(-880, 60, -840, 60, "#c9ccd4", 10)
-    bg.ellipse(-620, -8, 52, 10, fill="#bfe6ff")  # soap dish
-    shelf(bg, -860, -520, 170, color="#ffffff")
-    # sink, the mirror cabinet above it (the open one is an item) and a glass shelf
+    bg.ellipse(-620, -8, 100, 10, fill="#bfe6ff")  # soap dish
+    shelf(bg, -840, -680, 170, color="#ffffff")
+    # sink, the mirror cabinet above it (shut; standing open it is an item) and a glass shelf
     bg.box(-96, -235, -54, -40, fill="#ffffff")
-    bg.poly([(-180, -6), (30, -6), (10, -60), (-160, -60)], fill="#ffffff")
-    bg.box(-190, -14, 40, 2, fill="#f4f4f4", radius=6)
+    bg.poly([(-190, -6), (40, -6), (20, -60), (-170, -60)], fill="#ffffff")
+    bg.box(-200, -14, 50, 2, fill="#f4f4f4", radius=6)
     bg.line(-75, 2, -75, 44, "#c9ccd4", 8)
     bg.line(-75, 44, -52, 44, "#c9ccd4", 8)
-    bg.box(-175, 104, 25, 114, fill=alpha("#bfe6ff", 0.8), radius=4)
-    bg.box(-113, 171, -37, 245, fill="#cfe3ef", radius=6)
-    bg.box(-105, 179, -45, 237, fill="#eaf6fd", width=3)
-    bg.line(-96, 225, -80, 209, "#ffffff", 5)
-    # washing machine
-    bg.box(150, -235, 400, 70, fill="#f4f4f4", radius=16)
-    bg.box(150, 20, 400, 70, fill="#e3e7ee", radius=16)
-    bg.ellipse(190, 45, 12, 12, fill="#7fc3e8")
-    bg.box(230, 36, 370, 54, fill="#c9ccd4", radius=6)
-    bg.ellipse(275, -85, 62, 62, fill="#c9ccd4", width=5)
-    bg.ellipse(275, -85, 46, 46, fill="#8a97a8", width=4)
-    bg.ellipse(275, -85, 30, 30, fill=alpha("#5e6b7c", 0.6), stroke=None)
+    bg.box(-185, 104, 35, 114, fill=alpha("#bfe6ff", 0.8), radius=4)
+    bg.box(-180, 195, -20, 335, fill="#cfe3ef", radius=8)
+    bg.box(-168, 207, -32, 323, fill="#eaf6fd", width=3)
+    bg.line(-150, 305, -120, 275, "#ffffff", 6)
+    bg.ellipse(-40, 265, 6, 10, fill="#e8c66a", width=3)
+    # washing machine, its drum wide open for the washing
+    bg.box(130, -235, 420, 90, fill="#f4f4f4", radius=16)
+    bg.box(130, 40, 420, 90, fill="#e3e7ee", radius=16)
+    bg.ellipse(170, 65, 12, 12, fill="#7fc3e8")
+    bg.box(220, 56, 380, 74, fill="#c9ccd4", radius=6)
+    bg.ellipse(275, -95, 104, 104, fill="#c9ccd4", width=5)
+    bg.ellipse(275, -95, 92, 92, fill="#8a97a8", width=4)
+    bg.ellipse(275, -95, 76, 76, fill=alpha("#5e6b7c", 0.6), stroke=None)
     # towel rail and a bath stool
     bg.line(480, 120, 620, 120, "#c9ccd4", 10)
     for x in (480, 620):
@@ -306,7 +293,7 @@ def room3(bg):
     bg.line(-910, 60, -720, 60, "#c9ccd4", 4)
     bg.box(-742, 90, -732, 200, fill="#c9ccd4", radius=4)
     bg.box(-742, -120, -732, 20, fill="#c9ccd4", radius=4)
-    shelf(bg, -690, -560, 150, color="#c89a6a")
+    shelf(bg, -715, -570, 150, color="#c89a6a")
     window(bg, -250, 80, 0, 320, curtain=None, sky="#cfeefc")
     # counter: cabinets under a worktop, a sink, the stove with its oven door
     bg.box(-700, -235, 420, -35, fill="#a9cfa4")
@@ -323,12 +310,9 @@ def room3(bg):
     bg.line(-130, 40, -110, 40, "#c9ccd4", 8)
     for x in (480, 580):
         bg.ellipse(x, -8, 36, 8, fill="#4d4650")
-    # wall cupboard (its open and shut looks are items) over the shelf its dishes wait on, and the
-    # utensil rail
-    bg.box(-492, 225, -408, 305, fill="#f2cb93", radius=6)
-    shelf(bg, -540, -360, 150, color="#c89a6a")
-    bg.line(220, 200, 420, 200, "#8a8a94", 8)
-    for x in (250, 320, 390):
+    # the wall cupboard is an item (open and shut); the utensil rail
+    bg.line(210, 200, 430, 200, "#8a8a94", 8)
+    for x in (240, 320, 400):
         bg.line(x, 200, x, 186, "#8a8a94", 4)
     for x in (530, 640):
         bg.ellipse(x, 210, 7, 7, fill="#8a8a94")
@@ -405,20 +389,20 @@ def room5(bg):
     bg.box(-80, -76, 470, -56, fill="#b98b62", radius=6)
     bg.box(-70, -250, -50, -76, fill="#8d6446", width=3)
     cabinet(bg, 320, -250, 460, -76, "#b98b62", rows=2, cols=1, top=False, feet=False)
-    bg.poly([(118, -56), (182, -56), (176, -10), (124, -10)], fill="#7fa7d9")
-    bg.ellipse(150, -10, 26, 6, fill="#5e86bd")
-    bg.poly([(280, -56), (320, -56), (314, -26), (286, -26)], fill="#4d4650")
-    bg.box(290, -30, 310, -20, fill="#6f6f78", radius=3)
+    # a cup each for the scissors, the pen and the pencil, and the inkwell
+    for x, col in ((70, "#e9c46a"), (165, "#7fa7d9"), (260, "#9fd39a")):
+        bg.poly([(x - 28, -56), (x + 28, -56), (x + 23, -14), (x - 23, -14)], fill=col)
+        bg.ellipse(x, -14, 23, 5, fill=shade(col, -0.25))
+    bg.poly([(330, -56), (370, -56), (364, -26), (336, -26)], fill="#4d4650")
+    bg.box(340, -30, 360, -20, fill="#6f6f78", radius=3)
     shelf(bg, 0, 300, 180)
     # bookshelf
     bg.box(515, -245, 745, 335, fill="#b98b62", radius=6)
     bg.box(530, -230, 730, 320, fill="#8d6446", width=3)
     for y in (-110, 20, 150):
         bg.box(530, y - 12, 730, y, fill="#c99a70", width=3)
-    for x, h, col in ((540, 90, "#9fd39a"), (560, 80, "#f7d36b"), (690, 96, "#e57a7a"), (710, 84, "#7fa7d9")):
-        bg.box(x, -110, x + 18, -110 + h, fill=col, width=3)
-    for x, h, col in ((540, 84, "#b48ad9"), (700, 90, "#f2cb93")):
-        bg.box(x, 150, x + 20, 150 + h, fill=col, width=3)
+    for x, h, col in ((540, 84, "#b48ad9"), (562, 90, "#9fd39a"), (690, 80, "#f7d36b"), (708, 90, "#f2cb93")):
+        bg.box(x, 150, x + 18, 150 + h, fill=col, width=3)
     nail(bg, -620, 230, top=(44, 44))
     nail(bg, 150, 300, top=(44, 44))
     nail(bg, 380, 250)
@@ -438,10 +422,7 @@ def room6(bg):
         bg.box(-892, y - 10, -768, y, fill="#bfdcf0", width=3)
     for x, h, col in ((-885, 80, "#f7d36b"), (-866, 90, "#e57a7a"), (-790, 84, "#9fd39a")):
         bg.box(x, -110, x + 18, -110 + h, fill=col, width=3)
-    # toy chest, open, sized to its shut look
-    bg.box(-334, -242, -266, -200, fill="#f0a64a", radius=6)
-    bg.box(-330, -206, -270, -196, fill="#5a4030", stroke=None, radius=3)
-    bg.box(-310, -232, -290, -214, fill="#e8c66a", width=3, radius=3)
+    # the toy chest stands on the floor here (an item, open and shut)
     shelf(bg, -700, -450, 120, color="#f29bb5")
     window(bg, -150, 60, 130, 310, curtain="#f7d36b")
     # play table under the window
@@ -454,7 +435,7 @@ def room6(bg):
     bg.box(334, -170, 706, -104, fill="#f6c1cf")
     bg.box(334, -104, 706, -52, fill="#ffffff", radius=10)
     bg.box(334, -106, 706, -86, fill="#b8dcf4", stroke=None)
-    shelf(bg, 220, 620, 180, color="#9fd39a")
+    shelf(bg, 200, 640, 180, color="#9fd39a")
     for x, y in ((-560, 290), (-380, 420), (170, 330), (660, 320), (-720, 290)):
         nail(bg, x, y if y < 400 else 400)
     bg.line(-380, 420, -380, 398, "#8c7a70", 4)
@@ -494,32 +475,27 @@ def room7(bg):
 
 
 def room8(bg):
-    """Dressing room: the wall cabinet for hair things (its open and shut looks are items) over a
-    long shelf with two wig stands, the dressing table with its mirror and drawer, a shelf unit."""
+    """Dressing room: the wall cabinet for the hair things (an item, open and shut), the dressing
+    table with its mirror and its drawer (an item), a shelf unit."""
     shell(bg, wall="#f6dcec", floor="#d7c0d8", pattern="stripes")
     rug(bg, 0, -420, 380, 90, "#f2c6de")
-    # wall cabinet over a long shelf: the hair things stand in a row on it, the wigs on stands
-    bg.box(-594, 186, -526, 254, fill="#e9d3f2", radius=6)
-    shelf(bg, -800, -340, 30, color="#c99a70")
-    for x in (-760, -712):
-        bg.poly([(x - 12, 30), (x + 12, 30), (x + 5, 48), (x - 5, 48)], fill="#c9ccd4", width=3)
-    # dressing table, mirror, the drawer's place
+    # dressing table, mirror, the drawer (pulled out, an item) and the brush cup
     bg.ellipse(0, 160, 120, 140, fill="#e8c66a")
     bg.ellipse(0, 160, 100, 120, fill="#dff0fb", width=3)
     bg.line(-50, 220, -10, 260, "#ffffff", 8)
-    bg.box(-210, -76, 210, -56, fill="#f2cb93", radius=6)
-    bg.box(-200, -150, 200, -76, fill="#f2b8c8")
-    bg.box(-36, -146, 36, -80, fill=shade("#f2b8c8", 0.15), width=3, radius=4)
+    bg.box(-265, -76, 265, -56, fill="#f2cb93", radius=6)
+    bg.box(-255, -150, 255, -76, fill="#f2b8c8")
+    bg.box(-90, -146, 90, -80, fill=shade("#f2b8c8", 0.15), width=3, radius=4)
     bg.ellipse(0, -113, 8, 8, fill="#e8c66a", width=3)
-    for x in (-195, 175):
+    for x in (-250, 230):
         bg.box(x, -250, x + 20, -150, fill="#c99a70", width=3)
-    bg.poly([(-74, -56), (6, -56), (-2, -30), (-66, -30)], fill="#bfe6ff")  # brush cup
+    bg.poly([(-122, -56), (-18, -56), (-26, -30), (-114, -30)], fill="#bfe6ff")
     # shelf unit
     bg.box(425, -245, 735, 330, fill="#e9d3f2", radius=6)
     bg.box(440, -230, 720, 316, fill="#d3b5e3", width=3)
     for y in (-150, 0, 150):
         bg.box(440, y - 12, 720, y, fill="#f3e6f8", width=3)
-    nail(bg, -380, 300, top=(25, 25))
+    nail(bg, -210, 300, top=(25, 25))
     nail(bg, 250, 290, top=(30, 30))
     bg.line(0, 420, 0, 412, "#8c7a70", 5)
     bg.ellipse(0, 422, 16, 6, fill="#c9ccd4")

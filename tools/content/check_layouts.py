@@ -4,8 +4,10 @@ placement rules that make a room playable on a 1920x1080 screen:
 
 - every anchor a table uses exists, and anchors lie in the play area (not under the HUD);
 - no item reaches under the top bar or the tool column, at its start or its end;
-- start anchors are 40+ px apart, and so are end anchors;
-- items do not cover each other much where they start; bins are clear of them.
+- start anchors are 40+ px apart, and so are end anchors (but what goes into a holder, which lies
+  over the holder's own anchor);
+- items do not cover each other much where they start; bins are clear of them;
+- labels stay on the screen and do not cover one another, where things start and where they end.
 
 Usage: tools/content/check_layouts.py [ROOM ...]   (needs build/release/tools/room_tables_json)
 Prints one line per problem and exits with 1 when there is any.
@@ -28,6 +30,8 @@ ANCHOR_Y = (-520, 420)
 MIN_GAP = 40             # between two start anchors, or two end anchors (layout px)
 MAX_COVER = 0.3          # the share of the smaller item another item may cover at the start
 BIN_SIZE = (130, 150)
+MAX_LABEL_COVER = 0.15   # the share of the smaller of two labels the other may cover
+LEVEL = SQUASH ** 0.5    # a label's overall scale beside an item's
 
 
 def tables():
@@ -65,6 +69,31 @@ def template_of(key):
     return key.split("*")[0]
 
 
+def catalogue_art(room):
+    art = {}
+    for name in ("Common", "Room%d" % room):
+        path = os.path.join(REPO, "assets", "resources", "Items", name + ".catalog.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                art.update({("Items/%s/%s" % (name, k)): v for k, v in json.load(f).get("art", {}).items()})
+    return art
+
+
+def label_box(art, room, name, at, scale):
+    """Screen box of an item's label: its tag hangs level from the item's middle (the pivot is
+    the top of its picture)."""
+    for where in ("Room%d" % room, "Common"):
+        a = art.get("Items/%s/%s.label" % (where, name))
+        if a:
+            k = scale * LEVEL / a.get("ppu", 100)
+            w, h = a["size"][0] * k, a["size"][1] * k
+            rect = next(s for s in a["shapes"] if "rect" in s)["rect"]
+            x, y = at[0], at[1] * SQUASH
+            return (x - w / 2 + rect[0] * k, y - (rect[1] + rect[3]) * k, x - w / 2 + (rect[0] + rect[2]) * k,
+                    y - rect[1] * k)
+    return None
+
+
 def area(b):
     return max(0, b[2] - b[0]) * max(0, b[3] - b[1])
 
@@ -79,6 +108,9 @@ def check_room(room, table):
     say = lambda text: problems.append("Room%d: %s" % (room, text))
     anchors, bins = read_layout(room)
 
+    art = catalogue_art(room)
+    labels = []            # (key, anchor, box) of labels where things start
+    end_labels = []        # (key, anchor, box) of labels of things put away
     starts, ends = {}, {}  # anchor -> entry keys
     placed = []            # (key, anchor, box) of items at their start
     finished = []          # (entry, anchor, box) of items where they belong
@@ -90,6 +122,11 @@ def check_room(room, table):
                 say("no anchor %s (start of %s)" % (a, e["key"]))
                 continue
             placed.append((e["key"], a, box(anchors[a], e["SCALE"], e["START_ROT"])))
+            lb = label_box(art, room, template_of(e["key"]), anchors[a], e["SCALE"][0])
+            if lb:
+                labels.append((e["key"], a, lb))
+                if e["ITEMS_LIST"]:  # a holder stands open while things are put into it
+                    end_labels.append((e["key"], a, lb))
         for a in [e["END_POS_ANCHOR"]] + [x for x in e["END_POS_ANCHOR2"].split(";") if x]:
             if not a:
                 continue
@@ -103,6 +140,20 @@ def check_room(room, table):
                 say("%s ends under the HUD at %s" % (e["key"], a))
             if f > 0.01 and a == e["END_POS_ANCHOR"]:
                 finished.append((e, a, b))
+            if f > 0.01 and a == e["END_POS_ANCHOR"] and not e["ITEMS_LIST"]:
+                # (a holder's own label hangs under the holder, clear of what is in it)
+                look = template_of(e["key"])
+                if e["ACTION"] == "moveAndChangeSprite":
+                    look = look.replace("_A", "_B")
+                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0] * f)
+                else:
+                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0])
+                    if lb:  # a thing put away keeps its label, smaller with it
+                        cx, top = (lb[0] + lb[2]) / 2, lb[3]
+                        y = anchors[a][1] * SQUASH
+                        lb = (cx + (lb[0] - cx) * f, y + (lb[1] - y) * f, cx + (lb[2] - cx) * f, y + (lb[3] - y) * f)
+                if lb:
+                    end_labels.append((e["key"], a, lb))
 
     for name, (x, y) in anchors.items():
         if not (ANCHOR_X[0] <= x <= ANCHOR_X[1] and ANCHOR_Y[0] <= y * SQUASH <= ANCHOR_Y[1]):
@@ -111,12 +162,19 @@ def check_room(room, table):
         if b[2] > TOOL_COLUMN or b[3] > TOP_BAR or b[0] < -960 or b[1] < -540:
             say("%s at %s reaches under the HUD or off the screen" % (key, a))
 
+    # A holder's contents lie over the holder's own end anchor.
+    holders = {template_of(e["key"]): e for e in table if e["ITEMS_LIST"]}
+    inside = {}
+    for e in table:
+        h = holders.get(e["ITEM_HOLDER"])
+        if h and e["END_POS_ANCHOR"]:
+            inside.setdefault(e["END_POS_ANCHOR"], set()).update({h["END_POS_ANCHOR"], h["START_POS_ANCHORS"]})
     for group, label in ((starts, "start"), (ends, "end")):
         names = sorted(n for n in group if n in anchors)
         for i, p in enumerate(names):
             for q in names[i + 1:]:
                 d = math.dist(anchors[p], anchors[q])
-                if d < MIN_GAP:
+                if d < MIN_GAP and q not in inside.get(p, ()) and p not in inside.get(q, ()):
                     say("%s anchors %s and %s are only %.0f px apart" % (label, p, q, d))
 
     for i, (k1, a1, b1) in enumerate(placed):
@@ -136,6 +194,14 @@ def check_room(room, table):
                 continue
             if cover(b, fb) > MAX_COVER:
                 say("%s at %s lies where %s belongs (%s)" % (key, a, f["key"], fa))
+    for group, when in ((labels, "start"), (end_labels, "end")):
+        for key, a, b in group:
+            if b[0] < -960 or b[1] < -540 or b[2] > TOOL_COLUMN + 150 or b[3] > TOP_BAR:
+                say("the label of %s at %s (%s) is off the screen or under the HUD" % (key, a, when))
+        for i, (k1, a1, b1) in enumerate(group):
+            for k2, a2, b2 in group[i + 1:]:
+                if k1 != k2 and cover(b1, b2) > MAX_LABEL_COVER:
+                    say("the labels of %s at %s and %s at %s overlap (%s)" % (k1, a1, k2, a2, when))
     for bx, by in bins:
         bb = (bx - BIN_SIZE[0] / 2, (by - BIN_SIZE[1] / 2) * SQUASH, bx + BIN_SIZE[0] / 2, (by + BIN_SIZE[1] / 2) * SQUASH)
         if bb[2] > TOOL_COLUMN or bb[3] > TOP_BAR:

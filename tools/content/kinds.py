@@ -52,20 +52,29 @@ def cobweb(p, c, o):
 
 
 def stain(p, c, o):
-    brown = c or "#8a5a34"
-    p.poly(blob(100, 100, 78, 0.22, 16, 2), fill=alpha(brown, 0.55), stroke=None)
-    p.poly(blob(96, 104, 52, 0.25, 12, 3), fill=alpha(shade(brown, -0.2), 0.6), stroke=None)
-    for x, y, r in ((160, 50, 10), (40, 150, 8), (150, 160, 7)):
-        p.ellipse(x, y, r, r * 0.8, fill=alpha(brown, 0.6), stroke=None)
+    """Wet and sticky: a glossy puddle with drops and a bubble or two, for the sponge."""
+    wet = c or "#5b8fd0"
+    p.poly(blob(100, 104, 80, 0.18, 16, 2), fill=alpha(wet, 0.62), stroke=alpha(shade(wet, -0.35), 0.8), width=5)
+    p.poly(blob(94, 110, 50, 0.2, 12, 3), fill=alpha(shade(wet, -0.15), 0.55), stroke=None)
+    for x, y, r in ((164, 44, 11), (34, 158, 9), (160, 168, 7)):
+        p.ellipse(x, y, r, r * 0.85, fill=alpha(wet, 0.75), stroke=alpha(shade(wet, -0.35), 0.8), width=3)
+    # the shine of something wet
+    p.ellipse(70, 76, 22, 10, fill=alpha("#ffffff", 0.75), stroke=None)
+    p.ellipse(104, 70, 7, 5, fill=alpha("#ffffff", 0.7), stroke=None)
+    for x, y, r in ((132, 128, 9), (148, 108, 6)):
+        p.ellipse(x, y, r, r, fill=alpha("#ffffff", 0.35), stroke=alpha("#ffffff", 0.9), width=3)
 
 
 def dirt(p, c, o):
-    dark = c or "#5a4a3c"
-    for x, y, rx, ry, a in ((100, 110, 80, 46, 0.5), (70, 100, 40, 30, 0.55), (132, 118, 46, 30, 0.5),
-                             (104, 92, 34, 24, 0.6)):
-        p.ellipse(x, y, rx, ry, fill=alpha(dark, a), stroke=None)
-    for x, y in ((40, 70), (168, 76), (150, 160), (52, 150), (96, 56)):
-        p.ellipse(x, y, 8, 6, fill=alpha(dark, 0.7), stroke=None)
+    """Dry: a heap of crumbs and grit with dust around it, for the brush."""
+    dry = c or "#7a5a3a"
+    p.ellipse(100, 118, 86, 40, fill=alpha(shade(dry, 0.45), 0.45), stroke=None)
+    crumbs = ((60, 104, 16), (92, 96, 20), (128, 108, 17), (76, 128, 14), (112, 132, 18), (146, 128, 12),
+              (40, 126, 9), (164, 104, 9), (100, 70, 9), (52, 84, 7), (150, 80, 7), (130, 150, 8), (70, 152, 7))
+    for i, (x, y, r) in enumerate(crumbs):
+        pts = [(x + r * math.cos(t) * (1 + 0.25 * math.sin(3 * t + i)), y + r * 0.8 * math.sin(t))
+               for t in (2 * math.pi * k / 6 + i for k in range(6))]
+        p.poly(pts, fill=shade(dry, -0.1 if i % 2 else 0.1), stroke=shade(dry, -0.45), width=3)
 
 
 # ------------------------------------------------------------------ clothes
@@ -348,29 +357,42 @@ def bread(p, c, o):
 
 
 def bread_box(p, c, o):
-    p.rect(14, 80, 172, 104, fill=c, width=W, radius=10)
+    """The bread box: open, its lid tipped back over a dark inside (where the bread's outline is);
+    done, shut. Its picture is o["canvas"] big."""
+    w, h = o.get("canvas", (200, 200))
+    body = h * 0.55
     if o.get("done"):
-        p.poly([(14, 96), (30, 40), (170, 40), (186, 96)], fill=shade(c, 0.15), width=W)
-        p.rect(80, 56, 40, 12, fill="#e8c66a", width=3, radius=5)
-        p.text("BREAD", 100, 128, 26, shade(c, -0.4))
-    else:
-        p.rect(26, 84, 148, 30, fill=shade(c, -0.45), width=4, radius=6)
-        p.poly([(14, 84), (40, 14), (170, 6), (186, 84)], fill=alpha(shade(c, 0.15), 0.95), width=W)
-        p.text("BREAD", 100, 140, 26, shade(c, -0.4))
+        p.rect(8, h - body, w - 16, body - 8, fill=c, width=W, radius=14)
+        p.poly([(8, h - body + 20), (34, h * 0.18), (w - 34, h * 0.18), (w - 8, h - body + 20)],
+               fill=shade(c, 0.15), width=W)
+        p.rect(w / 2 - 24, h * 0.25, 48, 14, fill="#e8c66a", width=3, radius=5)
+        p.text("BREAD", w / 2, h - body / 2, body * 0.3, shade(c, -0.4))
+        return
+    p.poly([(8, h - body), (34, 10), (w - 34, 10), (w - 8, h - body)], fill=alpha(shade(c, 0.15), 0.95), width=W)
+    p.rect(22, h * 0.2, w - 44, h - body - h * 0.2 + 20, fill=shade(c, -0.55), width=4, radius=10)
+    p.extend(o.get("inside", []))
+    p.rect(8, h - body * 0.55, w - 16, body * 0.55 - 8, fill=c, width=W, radius=14)
+    p.text("BREAD", w / 2, h - body * 0.3, body * 0.22, shade(c, -0.4))
 
 
 def cupboard(p, c, o):
-    """A wall cupboard: open shows its shelves and the door swung aside; done is the closed door."""
+    """A wall cupboard: open, its shelves inside (with the outlines of what goes on them) and its
+    door swung aside to the right; done, shut. Its picture is o["canvas"] big."""
+    w, h = o.get("canvas", (200, 200))
+    box = w * o.get("box", 0.78)
     if o.get("done"):
-        p.rect(20, 10, 160, 180, fill=c, width=W, radius=8)
-        p.rect(34, 24, 132, 152, fill=shade(c, 0.15), width=4, radius=6)
-        p.ellipse(150, 100, 8, 8, fill="#e8c66a", width=3)
+        p.rect(6, 6, box - 12, h - 12, fill=c, width=W, radius=10)
+        for x in (20, box / 2 + 4):
+            p.rect(x, 20, box / 2 - 30, h - 40, fill=shade(c, 0.15), width=4, radius=8)
+        for x in (box / 2 - 22, box / 2 + 22):
+            p.ellipse(x, h / 2, 9, 9, fill="#e8c66a", width=3)
         return
-    p.rect(20, 10, 120, 180, fill=shade(c, -0.55), width=W, radius=6)
-    for y in (70, 130):
-        p.rect(24, y, 112, 8, fill=shade(c, 0.2), width=3)
-    p.poly([(140, 10), (190, 24), (190, 176), (140, 190)], fill=c, width=W)
-    p.ellipse(180, 100, 6, 8, fill="#e8c66a", width=3)
+    p.rect(6, 6, box - 12, h - 12, fill=shade(c, -0.55), width=W, radius=8)
+    p.rect(6, h * 0.45, box - 12, 14, fill=shade(c, 0.2), width=3)
+    p.extend(o.get("inside", []))
+    p.rect(6, h - 28, box - 12, 22, fill=shade(c, 0.2), width=3)
+    p.poly([(box - 6, 6), (w - 6, 30), (w - 6, h - 30), (box - 6, h - 6)], fill=c, width=W)
+    p.ellipse(w - 24, h / 2, 8, 10, fill="#e8c66a", width=3)
 
 
 def bottle(p, c, o):
@@ -430,17 +452,26 @@ def banana(p, c, o):
 
 
 def crumpled_paper(p, c, o):
-    p.poly([(40, 60), (80, 30), (130, 40), (170, 74), (160, 130), (120, 170), (60, 160), (28, 116)], fill=c, width=W)
-    for a, b in (((60, 70), (110, 90)), ((110, 90), (140, 70)), ((110, 90), (100, 140)), ((70, 120), (100, 140)),
-                 ((100, 140), (140, 130))):
-        p.line(a[0], a[1], b[0], b[1], shade(c, -0.3), 4)
+    """A written sheet screwed up into a ball: creases, the ends of its lines, a torn corner."""
+    p.poly([(40, 64), (70, 34), (104, 44), (134, 28), (172, 70), (160, 104), (176, 138), (130, 174), (92, 160),
+            (56, 172), (26, 130), (38, 100)], fill=c, width=W)
+    for a, b in (((56, 70), (100, 92)), ((100, 92), (140, 64)), ((100, 92), (96, 138)), ((60, 126), (96, 138)),
+                 ((96, 138), (144, 130)), ((100, 92), (150, 104))):
+        p.line(a[0], a[1], b[0], b[1], shade(c, -0.35), 4)
+    for x, y, w in ((48, 86, 30), (118, 78, 26), (110, 150, 24), (44, 144, 18)):
+        p.line(x, y, x + w, y + 4, "#8aa6c9", 4)
+    p.poly([(134, 28), (150, 20), (160, 44)], fill=shade(c, -0.15), width=4)
 
 
 def paper(p, c, o):
-    p.poly([(30, 30), (150, 20), (172, 160), (46, 178)], fill=c, width=W)
-    for i, y in enumerate((60, 84, 108, 132)):
+    """A scrap of paper to throw away: torn along one edge, scribbled on, with a coffee ring."""
+    p.poly([(30, 34), (150, 22), (172, 160), (120, 166), (104, 176), (84, 164), (64, 180), (46, 170)], fill=c,
+           width=W)
+    for i, y in enumerate((60, 84, 108)):
         p.line(52, y + i * 1.5, 146, y - 6 + i * 1.5, "#8aa6c9", 4)
-    p.poly([(150, 20), (172, 160), (160, 150), (148, 40)], fill=shade(c, -0.12), stroke=None)
+    p.polyline([(56, 132), (74, 118), (88, 138), (104, 120), (120, 140), (136, 124)], "#6b6b78", 4)
+    p.ellipse(128, 70, 26, 22, fill=None, stroke=alpha("#a0703a", 0.75), width=6)
+    p.poly([(150, 22), (172, 160), (160, 150), (148, 40)], fill=shade(c, -0.12), stroke=None)
 
 
 def broken_plate(p, c, o):
@@ -661,11 +692,19 @@ def knob(p, c, o):
 
 
 def drawer(p, c, o):
-    """A drawer pulled out of its chest, seen from the front and a little above."""
-    p.poly([(14, 40), (186, 40), (176, 110), (24, 110)], fill=shade(c, -0.45), width=W)
-    p.poly([(24, 40), (176, 40), (168, 100), (32, 100)], fill=shade(c, -0.3), stroke=None)
-    p.rect(8, 108, 184, 84, fill=c, width=W, radius=8)
-    p.ellipse(100, 150, 12, 12, fill="#e8c66a", width=4)
+    """A drawer pulled out of its chest, seen from the front and a little above: the inside (where
+    the outlines of what belongs in it are drawn) over the front panel with its knob. Its picture
+    is o["canvas"] big (200 x 200 by default); o["front"] is the front panel's share of it."""
+    w, h = o.get("canvas", (200, 200))
+    fh = h * o.get("front", 0.3)
+    inner = shade(c, -0.5)
+    p.poly([(10, 10), (w - 10, 10), (w - 24, h - fh), (24, h - fh)], fill=shade(c, -0.2), width=W)
+    p.poly([(30, 26), (w - 30, 26), (w - 40, h - fh), (40, h - fh)], fill=inner, width=4)
+    p.poly([(30, 26), (w - 30, 26), (w - 34, 40), (34, 40)], fill=shade(inner, -0.2), stroke=None)
+    p.extend(o.get("inside", []))
+    p.rect(4, h - fh - 4, w - 8, fh, fill=c, width=W, radius=10)
+    p.rect(16, h - fh + 6, w - 32, fh - 24, fill=shade(c, 0.12), width=3, radius=8)
+    p.ellipse(w / 2, h - fh / 2 - 6, 14, 14, fill="#e8c66a", width=4)
 
 
 def teddy(p, c, o):
@@ -974,6 +1013,15 @@ def sponge(p, c, o):
         p.ellipse(x, y, 8, 6, fill=shade(c, -0.2), stroke=None)
 
 
+def bath_sponge(p, c, o):
+    """A natural bath sponge: a soft round lump full of holes, on a loop of string."""
+    p.polyline([(100, 52), (86, 20), (114, 20), (100, 52)], "#c9ccd4", 5)
+    p.poly(blob(100, 112, 74, 0.12, 18, 4), fill=c, width=W)
+    for x, y, r in ((66, 96, 11), (100, 84, 8), (134, 100, 12), (84, 128, 9), (122, 140, 10), (60, 140, 7),
+                    (148, 130, 6), (104, 112, 7)):
+        p.ellipse(x, y, r, r * 0.8, fill=shade(c, -0.3), stroke=None)
+
+
 def toothbrush(p, c, o):
     p.rect(90, 60, 20, 134, fill=c, width=W, radius=10)
     p.rect(86, 10, 28, 56, fill="#ffffff", width=W, radius=6)
@@ -1004,27 +1052,32 @@ def apple_soap(p, c, o):
 
 
 def machine_door(p, c, o):
-    """The round door of the washing machine: open shows it swung aside; done is the closed door
-    over the drum, with a tinted glass so that the washing shows through."""
+    """The round door of the washing machine: open, swung aside and seen edge-on; done, shut over
+    the drum, its glass misted over the washing. Its picture is o["canvas"] big."""
+    w, h = o.get("canvas", (200, 200))
+    r = min(w, h) * 0.46
     if o.get("done"):
-        p.ellipse(100, 100, 92, 92, fill=None, stroke=O, width=26)
-        p.ellipse(100, 100, 92, 92, fill=None, stroke="#d6dbe4", width=18)
-        p.ellipse(100, 100, 76, 76, fill=alpha("#9fd3f2", 0.45), stroke="#8a8a94", width=5)
-        p.arc(100, 100, 56, 56, 200, 250, alpha("#ffffff", 0.9), 8, 6)
-        p.rect(176, 84, 18, 32, fill="#8a8a94", width=4, radius=6)
+        p.ellipse(w / 2, h / 2, r, r, fill=None, stroke=O, width=r * 0.28)
+        p.ellipse(w / 2, h / 2, r, r, fill=None, stroke="#d6dbe4", width=r * 0.2)
+        p.ellipse(w / 2, h / 2, r * 0.82, r * 0.82, fill=alpha("#9fd3f2", 0.85), stroke="#8a8a94", width=5)
+        p.arc(w / 2, h / 2, r * 0.6, r * 0.6, 200, 250, alpha("#ffffff", 0.9), 10, 6)
+        p.rect(w / 2 + r * 0.9, h / 2 - r * 0.18, r * 0.2, r * 0.36, fill="#8a8a94", width=4, radius=6)
     else:
-        p.ellipse(110, 100, 40, 86, fill="#d6dbe4", width=W)
-        p.ellipse(110, 100, 26, 66, fill=alpha("#9fd3f2", 0.7), width=4)
-        p.rect(12, 90, 60, 20, fill="#8a8a94", width=4, radius=6)
+        p.ellipse(w / 2, h / 2, r * 0.4, r, fill="#d6dbe4", width=W)
+        p.ellipse(w / 2, h / 2, r * 0.26, r * 0.76, fill=alpha("#9fd3f2", 0.7), width=4)
+        p.rect(w / 2 + r * 0.3, h / 2 - r * 0.1, r * 0.5, r * 0.2, fill="#8a8a94", width=4, radius=6)
 
 
 def cabinet_door(p, c, o):
-    """A bathroom cabinet standing open: the mirror door swung aside and its shelves inside."""
-    p.rect(20, 10, 120, 180, fill=shade(c, -0.5), width=W, radius=6)
-    for y in (70, 130):
-        p.rect(24, y, 112, 8, fill=shade(c, 0.2), width=3)
-    p.poly([(140, 10), (190, 26), (190, 174), (140, 190)], fill=c, width=W)
-    p.poly([(148, 24), (182, 34), (182, 166), (148, 176)], fill="#dff0fb", width=3)
+    """A bathroom cabinet standing open: its shelves inside and the mirror door swung aside to the
+    right. Its picture is o["canvas"] big; shut, it is the mirror drawn in the room."""
+    w, h = o.get("canvas", (200, 200))
+    box = w * o.get("box", 0.76)
+    p.rect(6, 6, box - 12, h - 12, fill=shade(c, -0.5), width=W, radius=8)
+    for f in (0.36, 0.68):
+        p.rect(10, h * f, box - 20, 12, fill=shade(c, 0.2), width=3)
+    p.poly([(box - 6, 6), (w - 6, 34), (w - 6, h - 34), (box - 6, h - 6)], fill=c, width=W)
+    p.poly([(box + 6, 26), (w - 18, 48), (w - 18, h - 48), (box + 6, h - 26)], fill="#dff0fb", width=3)
 
 
 # ------------------------------------------------------------------ dressing room
@@ -1129,6 +1182,14 @@ def shoe(p, c, o):
         p.line(x, 60 + (x - 92) * 0.2, x + 16, 88, "#ffffff", 5)
 
 
+def slipper(p, c, o):
+    """A fluffy slipper without a heel, seen from the side."""
+    p.rect(10, 140, 180, 28, fill=shade(c, -0.25), width=W, radius=12)
+    p.poly([(70, 142), (84, 92), (124, 74), (166, 92), (186, 142)], fill=c, width=W)
+    for x, y in ((100, 92), (126, 86), (150, 96), (116, 112), (144, 118), (170, 124), (92, 122)):
+        p.ellipse(x, y, 11, 10, fill=shade(c, 0.4), stroke=None)
+
+
 def shoe_pair(p, c, o):
     p.extend([])
     for dx, dy, col in ((-10, -30, shade(c, -0.1)), (10, 10, c)):
@@ -1159,27 +1220,41 @@ def hall_vase(p, c, o):
 
 
 def wardrobe_door(p, c, o):
-    """A wardrobe door standing open (its shelves inside); done is the door shut."""
+    """A wall cabinet: open, its two doors swung out to the sides and its shelves inside (with the
+    outlines of what goes on them); done, the doors shut over it. Its picture is o["canvas"] big,
+    the cabinet itself the middle o["box"] of it."""
+    w, h = o.get("canvas", (200, 200))
+    m = w * (1 - o.get("box", 0.85)) / 2
     if o.get("done"):
-        p.rect(24, 6, 152, 188, fill=c, width=W, radius=8)
-        p.rect(38, 20, 124, 160, fill=shade(c, 0.15), width=4, radius=6)
-        p.rect(144, 80, 10, 40, fill="#e8c66a", width=3, radius=4)
+        p.rect(m, 6, w - 2 * m, h - 12, fill=c, width=W, radius=10)
+        for x in (m + 14, w / 2 + 4):
+            p.rect(x, 20, w / 2 - m - 18, h - 40, fill=shade(c, 0.15), width=4, radius=8)
+        for x in (w / 2 - 26, w / 2 + 26):
+            p.rect(x - 5, h / 2 - 24, 10, 48, fill="#e8c66a", width=3, radius=4)
         return
-    p.rect(24, 6, 118, 188, fill=shade(c, -0.5), width=W, radius=6)
-    for y in (66, 126):
-        p.rect(28, y, 110, 8, fill=shade(c, 0.2), width=3)
-    p.poly([(142, 6), (192, 22), (192, 178), (142, 194)], fill=c, width=W)
+    p.rect(m, 6, w - 2 * m, h - 12, fill=shade(c, -0.5), width=W, radius=8)
+    for f in o.get("shelves", (0.42,)):
+        p.rect(m + 4, h * f, w - 2 * m - 8, 14, fill=shade(c, 0.2), width=3)
+    p.extend(o.get("inside", []))
+    p.rect(m + 4, h - 30, w - 2 * m - 8, 22, fill=shade(c, 0.2), width=3)
+    for x0, x1 in ((m, 6), (w - m, w - 6)):
+        p.poly([(x0, 6), (x1, 34), (x1, h - 34), (x0, h - 6)], fill=c, width=W)
 
 
 def chest_lid(p, c, o):
-    """The toy chest: open shows the lid standing up; done is the chest shut, lid and front."""
+    """The toy chest: open, its lid standing up behind a dark inside; done, shut. Its picture is
+    o["canvas"] big, the chest's body its lower o["body"]."""
+    w, h = o.get("canvas", (200, 200))
+    body = h * o.get("body", 0.72)
     if o.get("done"):
-        p.rect(6, 70, 188, 120, fill=c, width=W, radius=10)
-        p.rect(2, 46, 196, 40, fill=shade(c, 0.2), width=W, radius=12)
-        p.rect(84, 78, 32, 22, fill="#e8c66a", width=4, radius=4)
-        p.text("TOYS", 100, 140, 34, "#fffaf0")
+        p.rect(8, h - body, w - 16, body - 8, fill=c, width=W, radius=14)
+        p.rect(2, h - body - 20, w - 4, 50, fill=shade(c, 0.2), width=W, radius=14)
+        p.rect(w / 2 - 26, h - body + 4, 52, 34, fill="#e8c66a", width=4, radius=5)
+        p.text("TOYS", w / 2, h - body * 0.42, body * 0.28, "#fffaf0")
         return
-    p.rect(16, 14, 168, 150, fill=shade(c, 0.2), width=W, radius=14)
-    p.rect(30, 28, 140, 122, fill=shade(c, -0.3), width=4, radius=10)
-    for x, y, col in ((60, 70, "#ffd36b"), (120, 60, "#7fa7d9"), (96, 112, "#e57a7a")):
-        p.poly(star_points(x, y, 18, 8), fill=col, stroke=None)
+    p.rect(20, 8, w - 40, h - body + 20, fill=shade(c, 0.2), width=W, radius=16)
+    for x, y, col in ((w * 0.3, (h - body) * 0.5, "#ffd36b"), (w * 0.7, (h - body) * 0.45, "#7fa7d9")):
+        p.poly(star_points(x, y, 20, 9), fill=col, stroke=None)
+    p.rect(8, h - body, w - 16, body - 8, fill=c, width=W, radius=14)
+    p.rect(28, h - body + 16, w - 56, body * 0.55, fill=shade(c, -0.55), width=4, radius=10)
+    p.extend(o.get("inside", []))

@@ -8,7 +8,8 @@
   assets/resources/Home.catalog.json                home and map pictures (home_art.py, backdrops.py)
 
 Usage: tools/content/make_art.py   (reads the layouts and, through build/release/tools/room_tables_json,
-the room tables; run it again after moving anchors so that the backgrounds' spots follow)
+the room tables; run it again after moving anchors so that the outlines inside holders follow).
+It also gives every end anchor of the layouts the sprite of its outline.
 """
 import json
 import os
@@ -43,26 +44,45 @@ def dumps(data, indent=0):
     return pad + json.dumps(data, separators=(", ", ": "))
 
 
-def make_backgrounds(all_tables, rooms):
+def make_backgrounds(rooms):
     for room in rooms:
         draw_room = getattr(backgrounds, "room%d" % room, None)
         if not draw_room:
             continue
         bg = backgrounds.Bg(room)
         draw_room(bg)
-        anchors, _ = read_layout(room)
-        backgrounds.spots(bg, anchors, all_tables["Room%d" % room])
         write_json(os.path.join(RES, "BGCompressed", "Room%d.art.json" % room), bg.drawing())
 
 
 def make_items(all_tables):
-    per_room, common, missing = items.build(all_tables, range(1, 9))
+    layouts = {room: read_layout(room)[0] for room in range(1, 9)}
+    per_room, common, missing, spots = items.build(all_tables, range(1, 9), layouts)
     for line in missing:
         print(line)
     for room, catalogue in per_room.items():
         if catalogue["templates"]:
             write_json(os.path.join(RES, "Items", "Room%d.catalog.json" % room), catalogue)
+        set_outlines(room, spots[room])
     write_json(os.path.join(RES, "Items", "Common.catalog.json"), {"art": common})
+
+
+def set_outlines(room, spots):
+    """Each end anchor of the layout draws its outline (a sprite under what is put there)."""
+    path = os.path.join(RES, "Layouts", "Room%d.json" % room)
+    with open(path) as f:
+        layout = json.load(f)
+    for child in layout["children"]:
+        comps = [c for c in child["components"] if c.get("type") != "SpriteRenderer"]
+        if child["name"] in spots:
+            comps.append({"type": "SpriteRenderer", "sprite": spots[child["name"]], "sortingOrder": 0})
+        child["components"] = comps
+    with open(path, "w") as f:
+        f.write("{\n")
+        f.write('  "name": %s,\n' % json.dumps(layout["name"]))
+        f.write('  "components": %s,\n' % json.dumps(layout["components"]))
+        f.write('  "children": [\n')
+        f.write(",\n".join("    " + json.dumps(c) for c in layout["children"]))
+        f.write("\n  ]\n}\n")
 
 
 def make_ui():
@@ -75,7 +95,7 @@ def main():
     all_tables = tables()
     make_ui()
     make_items(all_tables)
-    make_backgrounds(all_tables, rooms)
+    make_backgrounds(rooms)
 
 
 if __name__ == "__main__":

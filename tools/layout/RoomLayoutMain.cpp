@@ -4,6 +4,11 @@
 //
 //   room_layout --room N --out FILE.png     one room
 //   room_layout --all DIR                   all eight, as DIR/room1.png ... DIR/room8.png
+//   room_layout --pictures DIR              all eight as a player sees them at the start and at the
+//                                           end, as DIR/roomN-start-WxH.png and DIR/roomN-end-WxH.png
+//
+// --plain leaves the layout out, --finished lets the built-in player tidy the room first, --size
+// draws in a window of that size (the view letterboxed in it, as on a phone).
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -14,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "app/Autoplay.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +28,7 @@
 #include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 #include "game/content/ItemsData.h"
+#include "game/state/GameData.h"
 #include "tools/layout/LayoutOverlay.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +36,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int ExitUsage = 2;
-constexpr const char* Usage = "usage: room_layout --room N --out FILE.png | --all DIR [--assets DIR] [--seed S]";
+constexpr const char* Usage = "usage: room_layout --room N --out FILE.png | --all DIR | --pictures DIR [--plain] "
+                              "[--finished] [--size WxH] [--assets DIR] [--seed S]";
 // The room as the player first sees it: built, its opening pause nearly over.
 constexpr int64_t FrameMicros = 16'667;
 constexpr int SettleFrames = 150;
+// A finished room is drawn after its last task's own animation, before the pop-up that follows.
+constexpr double AfterLastTask = 0.8, MaxPlaySeconds = 600;
 
 struct Options {
     std::optional<int> room;
-    std::string out, all, assets = TIDY_DEFAULT_ASSETS;
+    std::string out, all, pictures, assets = TIDY_DEFAULT_ASSETS;
+    std::string size;
+    int width = 0, height = 0;
+    bool plain = false, finished = false;
     uint64_t seed = 1;
 };
 
@@ -71,6 +84,18 @@ private:
     fs::path path_;
 };
 
+// The built-in player does every task of the room; the room is left just after the last one.
+bool Tidy(engine::Runtime& runtime) {
+    app::Autoplay player(runtime, nullptr);
+    double played = 0;
+    auto done = [] {
+        return game::GameData::TotalTasks > 0 && game::GameData::CompletedTasks >= game::GameData::TotalTasks;
+    };
+    for (; !done() && played < MaxPlaySeconds; played += FrameMicros / 1e6) runtime.Step(FrameMicros);
+    for (double t = 0; t < AfterLastTask; t += FrameMicros / 1e6) runtime.Step(FrameMicros);
+    return done();
+}
+
 // Builds the room headless as the game does, then draws it with the layout over it and saves it.
 int DrawRoom(engine::Display& display, const Options& options, int room, const fs::path& out) {
     ScratchDir scratch;
@@ -89,11 +114,44 @@ int DrawRoom(engine::Display& display, const Options& options, int room, const f
     if (layout.anchors.empty())
         return Fail("room " + std::to_string(room) + " has no layout in " + options.assets + " (no ImageBG/Room" +
                     std::to_string(room) + ")");
+    if (options.finished && !Tidy(runtime))
+        return Fail("the built-in player did not finish room " + std::to_string(room), 1);
     engine::DrawBackend& backend = display.Drawing();
-    engine::DrawFrame(runtime, backend, false, [&](engine::DrawBackend& b) { tools::DrawRoomLayout(b, layout); });
+    engine::DrawFrame(runtime, backend, false, [&](engine::DrawBackend& b) {
+        if (!options.plain) tools::DrawRoomLayout(b, layout);
+    });
     if (auto saved = backend.SaveScreenshot(out); !saved) return Fail(saved.Message(), 1);
     std::cout << "room " << room << ": " << out.string() << "\n";
     return 0;
+}
+
+// Every room at its start and at its end, drawn plain, into one folder.
+int DrawPictures(engine::Display& display, Options options) {
+    options.plain = true;
+    const std::string size = std::to_string(options.width ? options.width : 1920) + "x" +
+                             std::to_string(options.height ? options.height : 1080);
+    for (int room = 1; room <= game::RoomCount; ++room)
+        for (bool finished : {false, true}) {
+            options.finished = finished;
+            fs::path out = fs::path(options.pictures) /
+                           ("room" + std::to_string(room) + (finished ? "-end-" : "-start-") + size + ".png");
+            if (int code = DrawRoom(display, options, room, out)) return code;
+        }
+    return 0;
+}
+
+// "844x390" into a width and a height.
+bool ReadSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) { return false; }
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
 std::optional<int> Parse(int argc, char** argv, Options& o) {
@@ -102,6 +160,13 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_option("--out", o.out, "The PNG file to write (with --room)")->needs(room);
     auto* all = cli.add_option("--all", o.all, "Draw all eight rooms into this folder as room1.png ... room8.png")
                     ->excludes(room);
+    auto* pictures =
+        cli.add_option("--pictures", o.pictures, "Draw all eight rooms at their start and end, plain, into this folder")
+            ->excludes(room)
+            ->excludes(all);
+    cli.add_flag("--plain", o.plain, "Leave the layout's marks out: the room as a player sees it");
+    cli.add_flag("--finished", o.finished, "Let the built-in player tidy the room first");
+    cli.add_option("--size", o.size, "Draw in a window of this size, WIDTHxHEIGHT (default 1920x1080)");
     cli.add_option("--assets", o.assets, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", o.seed, "Seed for the choice of start anchors (default 1)");
@@ -111,17 +176,20 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         std::cout << cli.help();
         return 0;
     } catch (const CLI::ParseError& e) { return Fail(std::string(e.what()) + " (" + Usage + ")"); }
-    if (!room->count() && !all->count()) return Fail(std::string("say which room: ") + Usage);
+    if (!room->count() && !all->count() && !pictures->count()) return Fail(std::string("say which room: ") + Usage);
+    if (!o.size.empty() && !ReadSize(o.size, o.width, o.height))
+        return Fail("--size: expected WIDTHxHEIGHT, 16 to 8192 each, not " + o.size);
     if (o.room && (*o.room < 1 || *o.room > game::RoomCount))
         return Fail("there is no room " + std::to_string(*o.room) + ": rooms are 1 to " +
                     std::to_string(game::RoomCount));
     if (o.room && o.out.empty()) return Fail("--room needs --out FILE.png");
     if (o.room)
         if (std::string problem = CheckPng(o.out); !problem.empty()) return Fail(problem);
-    if (!o.all.empty()) {
+    for (auto [flag, folder] : {std::pair{"--all", &o.all}, std::pair{"--pictures", &o.pictures}}) {
+        if (folder->empty()) continue;
         std::error_code ec;
-        fs::create_directories(o.all, ec);
-        if (!fs::is_directory(o.all, ec)) return Fail("--all: cannot make the folder " + o.all);
+        fs::create_directories(*folder, ec);
+        if (!fs::is_directory(*folder, ec)) return Fail(std::string(flag) + ": cannot make the folder " + *folder);
     }
     if (!fs::is_directory(fs::path(o.assets) / "scenes")) return Fail("no game content at " + o.assets);
     return std::nullopt;
@@ -135,10 +203,11 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"room_layout", false, true}, error);
+    auto display = engine::Display::Open({"room_layout", false, true, options.width, options.height}, error);
     if (!display) return Fail("cannot draw offscreen: " + error.message, 1);
 
     if (options.room) return DrawRoom(*display, options, *options.room, options.out);
+    if (!options.pictures.empty()) return DrawPictures(*display, options);
     for (int room = 1; room <= game::RoomCount; ++room)
         if (int code =
                 DrawRoom(*display, options, room, fs::path(options.all) / ("room" + std::to_string(room) + ".png")))

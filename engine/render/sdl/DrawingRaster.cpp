@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <mutex>
 #include <optional>
 
 #include "engine/base/Math.h"
@@ -509,6 +510,32 @@ Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, st
     }
     out.pixels = acc.ToPixels();
     return out;
+}
+
+std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, bool bold, FontCache* fonts) {
+    std::unique_ptr<FontCache> own;
+    if (!fonts) {
+        own = std::make_unique<FontCache>();
+        fonts = own.get();
+    }
+    std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+    TTF_Font* font = fonts->Get(std::max(1, static_cast<int>(std::lround(pixelSize))), bold);
+    if (!font) return std::nullopt;
+    LabelExtent extent;
+    int lines = 0;
+    for (size_t start = 0; start <= text.size(); ++lines) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string line(text.substr(start, end - start));
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+            extent.width = std::max(extent.width, static_cast<float>(w));
+        start = end + 1;
+    }
+    extent.height = static_cast<float>(lines * TTF_FontLineSkip(font));
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
+        extent.capHeight = static_cast<float>(maxY);
+    return extent;
 }
 
 } // namespace engine

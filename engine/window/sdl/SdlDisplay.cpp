@@ -82,6 +82,7 @@ public:
             w = static_cast<int>(std::lround(Camera::ScreenSize.x * s));
             h = static_cast<int>(std::lround(Camera::ScreenSize.y * s));
         }
+        if (options.width > 0 && options.height > 0) w = options.width, h = options.height;
 #ifdef __EMSCRIPTEN__
         // The canvas fills the page; the game letterboxes inside it.
         w = EM_ASM_INT(return window.innerWidth;);
