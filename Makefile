@@ -5,7 +5,7 @@ PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-gfx-dev \
 	libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
-	clang-14 libclang-rt-14-dev clang-format-14
+	clang-14 libclang-rt-14-dev clang-format-14 python3
 
 PRESET ?= release
 JOBS ?= 2
@@ -18,8 +18,8 @@ WEB_PACKAGES := emscripten node-acorn dpkg-dev fonts-dejavu-core python3
 WEB_BUILD := build/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all run test bench deps build clean sanitize monkey fuzz web web-deps web-serve web-test web-test-deps web-bench \
-	room-pictures
+.PHONY: all run test bench deps build clean sanitize monkey fuzz tsan web web-deps web-serve web-test web-test-deps \
+	web-bench room-pictures
 
 all: build
 
@@ -111,13 +111,21 @@ monkey: build
 	done
 	@TIDY_KILLS=$(MONKEY_KILLS) ./$(BUILD)/tests/app_tests --gtest_filter='KillTest.*' --gtest_brief=1
 
-# The readers of outside files under libFuzzer (clang 14), FUZZ_SECONDS each; an input that breaks
-# one is kept in fuzz/regressions/ and replayed by `make test` from then on.
+# The readers of outside files under libFuzzer, FUZZ_SECONDS each, in the sanitized build that
+# `make test PRESET=asan` tests (built once for both); an input that breaks one is kept in
+# fuzz/regressions/ and replayed by `make test` from then on.
 FUZZ_SECONDS ?= 180
 fuzz: deps
-	cmake --preset fuzz
-	cmake --build build/fuzz -j$(JOBS)
+	cmake --preset asan
+	cmake --build build/asan -j$(JOBS)
 	fuzz/run.sh $(FUZZ_SECONDS)
+
+# The tests that draw through the multi-threaded rasteriser, under the thread sanitizer (only
+# what they need is built).
+tsan: deps
+	cmake --preset tsan
+	cmake --build build/tsan -j$(JOBS) --target app_tests
+	ctest --preset tsan
 
 clean:
 	rm -rf build

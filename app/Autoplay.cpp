@@ -146,8 +146,8 @@ std::optional<Autoplay::Gesture> Autoplay::Choose() {
         Object& o = item->GetObject();
         if (auto* c = o.GetComponent<engine::Collider2D>(); !c || !c->Enabled()) continue;
         Vec3 at = o.GetTransform().Position();
-        switch (item->itemActionType) {
-        case ItemActionType::clean: {
+        const game::ItemKind& kind = game::KindOf(item->itemActionType);
+        if (item->itemActionType == ItemActionType::clean) {
             for (game::CleaningTool* tool : tools) {
                 std::string layer = "Tool" + std::to_string(tool->ToolNo) + "Interact";
                 if (assets.LayerIndex(layer) != o.Layer() || tool->bIskoriscen) continue;
@@ -155,35 +155,23 @@ std::optional<Autoplay::Gesture> Autoplay::Choose() {
                           "clean " + Where(o) + " with the " + tool->GetObject().Name()};
                 if (usable(g.what) && !drag) drag = g;
             }
-            break;
-        }
-        case ItemActionType::move:
-        case ItemActionType::moveAndChangeSprite: {
-            if (!item->itemHolder.empty() && !runtime_.Find(item->itemHolder)) break;
+        } else if (kind.placed) {
+            if (!item->itemHolder.empty() && !runtime_.Find(item->itemHolder)) continue;
             Object* target = Free(item->EndPosition.Get()) ? item->EndPosition.Get() : nullptr;
             for (size_t i = 0; !target && i < item->alternativeEndPositions.size(); ++i)
                 if (Free(item->alternativeEndPositions[i].Get())) target = item->alternativeEndPositions[i].Get();
-            if (!target) break;
+            if (!target) continue;
             Gesture g{true, at, target->GetTransform().Position(), "put " + Where(o) + " on " + target->Name()};
             if (usable(g.what) && !drag) drag = g;
-            break;
-        }
-        case ItemActionType::dispose: {
+        } else if (item->itemActionType == ItemActionType::dispose) {
             Object* bin = runtime_.Find("ImageBG/" + room + "/Bin");
-            if (!bin) break;
+            if (!bin) continue;
             Gesture g{true, at, Middle(*bin), "throw " + Where(o) + " in the bin"};
             if (usable(g.what) && !drag) drag = g;
-            break;
-        }
-        case ItemActionType::rotate:
-        case ItemActionType::changeSprite:
-        case ItemActionType::eraseSprite: {
-            if (!Ready(*item)) break; // a holder waits for its contents
+        } else if (kind.tapped) {
+            if (!Ready(*item)) continue; // a holder waits for its contents
             Gesture g{false, at, at, "tap " + Where(o)};
             if (usable(g.what) && !tap) tap = g;
-            break;
-        }
-        default: break;
         }
     }
     return drag ? drag : tap;

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Runtime.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputDispatch.h"
@@ -20,8 +20,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
-#include "engine/core/Math.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/base/Math.h"
+#include "engine/core/FieldCodec.h"
 #include "game/Game.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemData.h"
@@ -63,17 +63,18 @@ public:
     int Problems() const { return problems_; }
 
     void Scenes() {
-        for (const auto& [scene, names] : FlowScenes())
-            if (!rt_.GetAssets().HasScene(scene))
-                Problem("there is no scene " + scene + " (scenes/" + scene + ".json)");
+        for (const game::SceneLookups& flow : game::ObjectsLookedUp())
+            if (!rt_.GetAssets().HasScene(flow.scene))
+                Problem("there is no scene " + flow.scene + " (scenes/" + flow.scene + ".json)");
         for (const std::string& scene : rt_.GetAssets().SceneNames()) {
             size_t mark = engine::Log::Lines().size();
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
-            if (auto flow = FlowScenes().find(scene); flow != FlowScenes().end())
-                for (const std::string& name : flow->second)
-                    if (!SceneHolds(name))
-                        Problem("scene " + scene + ": no object " + name + " (the game looks it up)");
+            for (const game::SceneLookups& flow : game::ObjectsLookedUp())
+                if (flow.scene == scene)
+                    for (const game::LookedUpObject& object : flow.objects)
+                        if (Needed(object) && !SceneHolds(object.name))
+                            Problem("scene " + scene + ": no object " + object.name + " (the game looks it up)");
             ++scenes_;
         }
     }
@@ -122,21 +123,18 @@ public:
     }
 
 private:
-    // The scenes the game goes through and the objects it finds in each by name.
-    static const std::map<std::string, std::vector<std::string>>& FlowScenes() {
-        static const std::map<std::string, std::vector<std::string>> scenes = [] {
-            std::map<std::string, std::vector<std::string>> s = {
-                {game::StartupScene, {}},
-                {"Splash", {}},
-                {"Home", {"Canvas", "Canvas/BlockAll", "PopUps/PopUpRate"}},
-                {"Map", {"Canvas", "Canvas/BlockAll"}},
-                {"Room", {"Canvas", "ActiveTool", "GLOW", "TopLeftBorder", "Tool01Mask", "Tool02Mask", "Tool03Mask"}},
-            };
-            for (int room = 1; room <= game::RoomCount; ++room)
-                s["Map"].push_back("ButtonPlayRoom" + std::to_string(room));
-            return s;
-        }();
-        return scenes;
+    // A lookup is needed unless the scene sets the field it stands in for ("RoomScene.BlockAll").
+    bool Needed(const game::LookedUpObject& object) const {
+        if (object.unlessSet.empty()) return true;
+        const size_t dot = object.unlessSet.find('.');
+        const std::string cls = object.unlessSet.substr(0, dot), field = object.unlessSet.substr(dot + 1);
+        const engine::ClassInfo* info = rt_.Registry().Find(cls);
+        if (!info || !info->fields.contains(field)) return true;
+        std::vector<engine::Component*> components;
+        for (engine::Object* root : rt_.Roots()) root->GetComponentsInChildren(components, true);
+        for (engine::Component* c : components)
+            if (rt_.Registry().For(*c) == info && !info->fields.at(field).write(*c).is_null()) return false;
+        return true;
     }
 
     // Whether an object with this name or path ending is in the scene, active or not.
@@ -162,8 +160,7 @@ private:
         const float radius = game::Item().SnapItemOffset;
         std::set<std::pair<std::string, std::string>> reported;
         for (const auto& [key, d] : table) {
-            if (d.ACTION != game::ItemActionType::move && d.ACTION != game::ItemActionType::moveAndChangeSprite)
-                continue;
+            if (!game::KindOf(d.ACTION).placed) continue;
             std::vector<std::string> names = game::SplitDropEmpty(d.END_POS_ANCHOR2);
             if (!d.END_POS_ANCHOR.empty()) names.insert(names.begin(), d.END_POS_ANCHOR);
             for (size_t i = 0; i < names.size(); ++i)
@@ -287,7 +284,7 @@ private:
             const std::vector<std::string> alts = game::SplitDropEmpty(d.END_POS_ANCHOR2);
             const std::vector<std::string> temps = game::SplitDropEmpty(d.TEMPLATE2);
             const std::string name = game::TemplateName(key);
-            const bool changes = d.ACTION == game::ItemActionType::moveAndChangeSprite;
+            const bool changes = game::KindOf(d.ACTION).changesLook;
             looks[d.END_POS_ANCHOR].insert(changes ? game::FinishedName(name) : name);
             takers[d.END_POS_ANCHOR].insert(key);
             for (size_t i = 0; i < alts.size(); ++i) {
@@ -336,9 +333,7 @@ private:
 
     static constexpr float FingerReach = 2.5f; // world units: a neighbour a player may take for the spot
 
-    static bool Placed(const game::ItemData& d) {
-        return d.ACTION == game::ItemActionType::move || d.ACTION == game::ItemActionType::moveAndChangeSprite;
-    }
+    static bool Placed(const game::ItemData& d) { return game::KindOf(d.ACTION).placed; }
     // Goes away with its holder or vanishes into it: its spot is the holder's picture.
     static bool InHolder(const game::ItemData& d) {
         return !d.ITEM_HOLDER.empty() && (d.DESTROY_WITH_I_H || d.END_SCALE_FACTOR < 0.01f);

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
@@ -71,7 +71,7 @@ void Monkey::CheckRoomTakesMoves() {
     const double now = runtime_.GetTime().Seconds();
     // A pop-up, an advert, the pause, the first seconds, the clock run out or the last task are
     // no stall.
-    game::AdsManager* ads = game::AdsManager::Instance();
+    game::AdsManager* ads = game::AdsManager::Instance(runtime_);
     auto* adHost = ads ? ads->GetComponent<game::SimulatedAdHost>() : nullptr;
     const bool excused = game::RoomScene::bPause || !game::MenuManager::activeMenu.empty() || GameData::bOutOfTime ||
                          GameData::CompletedTasks >= GameData::TotalTasks || (adHost && adHost->IsShowing());
@@ -121,7 +121,7 @@ void Monkey::CheckPopUps() {
 
 // Held over a whole frame, the room's clock must not have moved in it.
 void Monkey::CheckClock() {
-    auto* ads = game::AdsManager::Instance();
+    auto* ads = game::AdsManager::Instance(runtime_);
     const bool held = !game::Menu::OpenMenus().empty() || (ads && ads->AdOnScreen()) || game::Tutorial::bTutorial;
     const int left = game::GameData::TimeLeft;
     if (!freshLevel_ && roomHeld_ && held && left < lastTimeLeft_)

@@ -6,9 +6,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/platform/Clock.h"
 #include "game/ads/SimulatedAdNetworks.h"
+#include "game/content/ItemsData.h"
 
 namespace app {
 
@@ -71,7 +72,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     CLI::App cli{"Tidy Rooms: tidy and clean eight rooms against the clock.", "tidyrooms"};
     auto* headless =
         cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
-    cli.add_option("--room", o.room, "Start in this room (1 to 8), after the usual start-up")->check(CLI::Range(1, 8));
+    cli.add_option("--room", o.room,
+                   "Start in this room (1 to " + std::to_string(game::RoomCount) + "), after the usual start-up")
+        ->check(CLI::Range(1, game::RoomCount));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
     cli.add_option("--monkey", o.monkeyEvents,
                    "Stress test: this many random gestures, checking the game's rules after each")

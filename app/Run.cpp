@@ -14,10 +14,10 @@
 #include "app/Startup.h"
 #include "app/Testers.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/window/Display.h"
+#include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 #include "game/menus/UiHelpers.h"
 
@@ -78,7 +78,7 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
     }
-    if (options.fps) game::ShowFrameRateCounter();
+    if (options.fps) game::ShowFrameRateCounter(runtime);
     if (options.monkeyEvents > 0)
         drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);

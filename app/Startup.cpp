@@ -1,7 +1,8 @@
 #include "app/Startup.h"
 
-#include "engine/data/EngineComponents.h"
+#include "engine/core/EngineComponents.h"
 #include "game/Game.h"
+#include "game/StateDump.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace app {
 

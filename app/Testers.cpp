@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "app/Options.h"
-#include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Math.h"
-#include "engine/core/Result.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 #include "engine/core/Runtime.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Testers.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"

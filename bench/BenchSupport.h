@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace bench {

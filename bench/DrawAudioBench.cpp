@@ -4,11 +4,11 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/render/DrawingRaster.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 
 namespace {
 

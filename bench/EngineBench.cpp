@@ -8,7 +8,7 @@
 
 #include "app/Startup.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"

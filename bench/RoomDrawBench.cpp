@@ -15,12 +15,12 @@
 #include "app/Autoplay.h"
 #include "app/Startup.h"
 #include "bench/DrawFloor.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/ads/AdsManager.h"
@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Runtime rt(ro, app::MakeRegistry());
     rt.CreateObject("Ads")->AddComponent<game::AdsManager>();
     rt.RunFrames(2);
-    game::AdsManager::ResetToStart();
+    app::ResetGameState();
     return 0;
 }

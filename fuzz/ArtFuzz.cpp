@@ -1,6 +1,6 @@
 // A drawing description (an art file, or one entry of an art catalogue) read as a sprite (size,
 // pixels per unit, pivot) and rasterised as the game draws its pictures.
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Sprite.h"
 #include "fuzz/FuzzSupport.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace fuzz {
 

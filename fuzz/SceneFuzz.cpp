@@ -1,8 +1,8 @@
 // A scene file (or a template: the same object descriptions) built on the game's content and
 // components, then torn down. Content errors are fine; a throw or a crash is not.
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/core/Object.h"
-#include "engine/data/SceneBuilder.h"
+#include "engine/core/SceneBuilder.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "fuzz/FuzzSupport.h"
 

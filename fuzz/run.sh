@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target (built by `cmake --preset fuzz && cmake --build build/fuzz`) for SECONDS
-# each, one after the other. Each keeps its corpus in build/fuzz/corpus/TARGET, started from the
+# Runs every fuzz target (built by `cmake --preset asan && cmake --build build/asan`) for SECONDS
+# each, one after the other. Each keeps its corpus in build/asan/corpus/TARGET, started from the
 # seeds (real content files) and the earlier reproducers; an input that breaks a target is kept
 # in fuzz/regressions/TARGET/, where the ordinary test build replays it from then on.
 # Prints the executions and time per target; exits 1 when any target broke.
@@ -11,15 +11,15 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # libFuzzer ends a timed run without the process's clean-up, so the targets' scratch folders go
 # into one of ours, removed at the end.
-export TMPDIR=$PWD/build/fuzz/tmp
+export TMPDIR=$PWD/build/asan/tmp
 mkdir -p "$TMPDIR"
 status=0
 for target in SettingsFile Scene Art Script Ads; do
-    corpus=build/fuzz/corpus/$target
+    corpus=build/asan/corpus/$target
     mkdir -p "$corpus" fuzz/regressions/$target
     cp -n fuzz/seeds/$target/* "$corpus"/ 2>/dev/null
-    log=build/fuzz/$target.log
-    ./build/fuzz/fuzz/fuzz_$target "$corpus" fuzz/regressions/$target -max_total_time="$seconds" -timeout=20 \
+    log=build/asan/$target.log
+    ./build/asan/fuzz/fuzz_$target "$corpus" fuzz/regressions/$target -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
         -artifact_prefix=fuzz/regressions/$target/ >"$log" 2>&1
     code=$?

@@ -1,10 +1,11 @@
-// The game's entry points for the application: its component classes and its class-level
-// state, which starts fresh with every run of the application.
+// The game's entry points for the application: its component classes and the start of a run.
 #pragma once
 
 #include <optional>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
+#include "game/scene/SceneObjects.h"
+#include "game/scene/SceneObjects.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -14,12 +15,6 @@ class Runtime;
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);
-// Every class-level field back to its value at application start.
-void ResetGameState();
-
-// The scene every run loads first: it creates the objects that live for the whole run.
-inline constexpr const char* StartupScene = "Intro";
-
 // Starts a run: the start-up scene now, then the game's first scene, or straight into a room
 // (1 to 8) for testers.
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room = std::nullopt);

@@ -1,54 +1,42 @@
 #include "game/StateDump.h"
 
+#include "game/ads/AdsManager.h"
+#include "game/ads/SimulatedAdNetworks.h"
+#include "game/content/ItemsData.h"
+#include "game/menus/DailyRewards.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/Rate.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
-#include "game/room/RoomScene.h"
-#include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/RoomState.h"
+#include "game/state/TutorialState.h"
 
 namespace game {
+namespace {
+
+// A class with class-level fields is listed here once.
+const engine::ClassState* const Groups[] = {
+    &GameData::classState,     &ItemsData::classState,           &RoomState::classState,
+    &Item::classState,         &CleaningTool::classState,        &TutorialState::classState,
+    &SoundManager::classState, &MenuManager::classState,         &Menu::classState,
+    &Rate::classState,         &EscapeButtonManager::classState, &DailyRewards::classState,
+    &AdsManager::classState,   &SimulatedAdSettings::classState,
+};
+
+} // namespace
+
+void ResetGameState() {
+    for (const engine::ClassState* group : Groups) group->Reset();
+}
 
 nlohmann::json DumpClassState() {
-    using nlohmann::json;
-    return {
-        {"GameData",
-         {{"CurrentLevel", GameData::CurrentLevel},
-          {"LastLevel", GameData::LastLevel},
-          {"TimeLeft", GameData::TimeLeft},
-          {"bOutOfTime", GameData::bOutOfTime},
-          {"VideoBonusTime", GameData::VideoBonusTime},
-          {"CompletedTasks", GameData::CompletedTasks},
-          {"TotalTasks", GameData::TotalTasks},
-          {"HintsLeft", GameData::HintsLeft},
-          {"VideoHints", GameData::VideoHints},
-          {"bWatchVideoReady", GameData::bWatchVideoReady},
-          {"bWatchVideoStart", GameData::bWatchVideoStart},
-          {"AnimationInactiveTime", GameData::AnimationInactiveTime},
-          {"TestTutorial", GameData::TestTutorial},
-          {"TutorialShown", GameData::TutorialShown}}},
-        {"RoomScene",
-         {{"bTaskAnim", RoomScene::bTaskAnim},
-          {"bPause", RoomScene::bPause},
-          {"bMoreOptionsMenu", RoomScene::bMoreOptionsMenu},
-          {"selectedRoom", RoomScene::selectedRoom},
-          {"ToolActionsLeft", RoomScene::ToolActionsLeft}}},
-        {"Item", {{"bCleaning", Item::bCleaning}, {"TopBorder", Item::TopBorder}, {"LeftBorder", Item::LeftBorder}}},
-        {"CleaningTool", {{"activeToolNo", CleaningTool::activeToolNo}, {"bCleaning", CleaningTool::bCleaning}}},
-        {"Tutorial",
-         {{"bTutorial", Tutorial::bTutorial}, {"TutorialPhase", static_cast<int>(Tutorial::TutorialPhase)}}},
-        {"MenuManager",
-         {{"activeMenu", MenuManager::activeMenu}, {"bStartInterstitalShown", MenuManager::bStartInterstitalShown}}},
-        {"EscapeButtonManager", {{"EscapeButonFunctionStack", EscapeButtonManager::EscapeButonFunctionStack}}},
-        {"SoundManager",
-         {{"soundOn", SoundManager::soundOn},
-          {"musicOn", SoundManager::musicOn},
-          {"forceTurnOff", SoundManager::forceTurnOff}}},
-        {"Rate", {{"appStartedNumber", Rate::appStartedNumber}, {"alreadyRated", Rate::alreadyRated}}},
-    };
+    nlohmann::json out = nlohmann::json::object();
+    for (const engine::ClassState* group : Groups)
+        if (nlohmann::json fields = group->ToJson(); !fields.is_null()) out[group->Group()] = fields;
+    return out;
 }
 
 } // namespace game

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/DrawFloor.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Display.h"
+#include "engine/base/Log.h"
+#include "engine/window/Display.h"
 
 int main(int argc, char** argv) {
     char* end = nullptr;

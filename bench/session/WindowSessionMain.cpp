@@ -22,10 +22,10 @@
 
 #include "app/Autoplay.h"
 #include "app/Startup.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Display.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/window/Display.h"
+#include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 
 namespace {

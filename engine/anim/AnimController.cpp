@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/data/Assets.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Value.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/anim/AnimController.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/EngineComponents.h"
-#include "engine/data/Registry.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 

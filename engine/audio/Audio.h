@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioFiles.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/sdl/MixerBackend.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/Assets.h"
 
 namespace engine {

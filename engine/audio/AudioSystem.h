@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -19,6 +19,17 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return object_->runtime_.Routines().Start(*this, std::move(routine), "");
+}
+
+RoutineHandle Component::StartMember(const std::string& key, Routine routine) {
+    return object_->runtime_.Routines().Start(*this, std::move(routine), RegisteredName(key));
+}
+
+std::string Component::RegisteredName(const std::string& key) const {
+    const ClassInfo* info = object_->runtime_.Registry().For(*this);
+    if (!info) return "";
+    auto it = info->routineNames.find(key);
+    return it == info->routineNames.end() ? "" : it->second;
 }
 
 bool Component::StartRoutine(const std::string& name, Value arg) {

@@ -8,13 +8,17 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 
 namespace engine {
+
+class ComponentRegistry;
 
 class Component : public Tracked {
 public:
@@ -26,6 +30,9 @@ public:
     const std::string& Name() const { return object_->Name(); }
     // Its object's runtime: components reach their services through it, never through the newest one.
     Runtime& GetRuntime() const { return object_->GetRuntime(); }
+    // The same under the game's name for it: inside a component it hides the free Engine(),
+    // which reaches the newest runtime instead.
+    Runtime& Engine() const { return GetRuntime(); }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -38,8 +45,19 @@ public:
 
     // Timed routines owned by this component.
     RoutineHandle StartRoutine(Routine routine);
+    // Starts one of its own routines, StartRoutine(&Item::MoveBack): under the name the class
+    // registered it by, if any, so that stopping it by that name works as for one started by name.
+    template <class T, class... Params, class... Args>
+    RoutineHandle StartRoutine(Routine (T::*routine)(Params...), Args&&... args) {
+        return StartMember(MemberKey(routine), (Self<T>().*routine)(std::forward<Args>(args)...));
+    }
     // Starts a routine registered under that name for this class; false when there is none.
     bool StartRoutine(const std::string& name, Value arg = {});
+    // Stops its routines started under that routine's registered name.
+    template <class T, class... Params>
+    void StopRoutine(Routine (T::*routine)(Params...)) {
+        StopRoutine(RegisteredName(MemberKey(routine)));
+    }
     void StopRoutine(const std::string& name);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
@@ -65,6 +83,15 @@ public:
     virtual void OnApplicationQuit() {}
 
 private:
+    template <class T>
+    T& Self() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T&>(*this);
+    }
+    RoutineHandle StartMember(const std::string& key, Routine routine);
+    // The name this component's class registered the routine under ("" for none).
+    std::string RegisteredName(const std::string& key) const;
+
     friend class Object;
     friend class Runtime;
     friend class SceneBuilder;

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,14 @@ inline RoutineWait WaitForNextFrame() { return {WaitKind::NextFrame}; }
 inline RoutineWait WaitForEndOfFrame() { return {WaitKind::EndOfFrame}; }
 // Waits the given scaled game time; resumes in the first later frame whose time has reached it.
 RoutineWait WaitForSeconds(float seconds);
+
+// A member function pointer as a key: the registry finds a routine's registered name by it.
+template <class Member>
+std::string MemberKey(Member member) {
+    std::string key(sizeof(Member), '\0');
+    std::memcpy(key.data(), &member, sizeof(Member));
+    return key;
+}
 
 struct RoutineHandle {
     uint64_t serial = 0;

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/data/Assets.h"
-#include "engine/data/Registry.h"
-#include "engine/data/SceneBuilder.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"
 

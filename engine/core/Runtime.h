@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
-#include "engine/core/Result.h"
+#include "engine/base/Random.h"
+#include "engine/base/Result.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 
@@ -187,7 +187,7 @@ private:
     bool applicationPaused_ = false;
 };
 
-// Shorthands for game code: the current runtime's services.
+// The newest runtime, for tests and tools that run one; a component has its own Engine().
 inline Runtime& Engine() { return Runtime::Current(); }
 
 } // namespace engine

@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

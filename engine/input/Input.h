@@ -13,57 +13,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
+#include "engine/core/PointerEvents.h"
 
 namespace engine {
 
 class Runtime;
 
-struct PointerEvent {
-    Vec2 position;      // screen (reference pixels, origin lower left)
-    Vec2 pressPosition; // where the press began
-    Vec2 delta;         // since the last event of this gesture
-};
-
-class IPointerTapHandler {
-public:
-    virtual ~IPointerTapHandler() = default;
-    virtual void OnPointerTap(const PointerEvent& e) = 0;
-};
-class IPointerDownHandler {
-public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEvent& e) = 0;
-};
-class IPointerUpHandler {
-public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEvent& e) = 0;
-};
-class IPointerExitHandler {
-public:
-    virtual ~IPointerExitHandler() = default;
-    virtual void OnPointerExit(const PointerEvent& e) = 0;
-};
-class IBeginDragHandler {
-public:
-    virtual ~IBeginDragHandler() = default;
-    virtual void OnBeginDrag(const PointerEvent& e) = 0;
-};
-class IDragHandler {
-public:
-    virtual ~IDragHandler() = default;
-    virtual void OnDrag(const PointerEvent& e) = 0;
-};
-class IEndDragHandler {
-public:
-    virtual ~IEndDragHandler() = default;
-    virtual void OnEndDrag(const PointerEvent& e) = 0;
-};
-
 enum class Key { Back };
 
-// The input service of a runtime: Engine().Service<Input>() or GetInput().
+// The input service of a runtime: Service<Input>() of the runtime (GetInput(): of the newest one).
 class Input {
 public:
     static constexpr float DragThreshold = 10; // reference pixels

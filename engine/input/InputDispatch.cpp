@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
+#include "engine/frame/DrawList.h"
 
 namespace engine {
 namespace {

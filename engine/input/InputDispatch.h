@@ -11,7 +11,7 @@
 // least MinPickupSize across, as far as no neighbour is nearer.
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/input/Input.h"
 
 namespace engine {

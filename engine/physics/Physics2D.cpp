@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
-#include "engine/data/EngineComponents.h"
-#include "engine/data/Registry.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

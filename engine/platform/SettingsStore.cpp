@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

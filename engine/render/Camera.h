@@ -16,7 +16,7 @@ public:
     Color background{0.1f, 0.1f, 0.12f, 1};
 
     // The camera of the object tagged "MainCamera" (first found) in a runtime, or null. Main()
-    // is the game's shorthand for the newest runtime; engine code passes its own.
+    // looks in the newest runtime (tests and tools); engine and game code pass their own.
     static Camera* Main(const Runtime& runtime);
     static Camera* Main();
 

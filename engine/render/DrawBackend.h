@@ -8,10 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/core/Result.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -22,6 +20,18 @@ struct Texture {
     uint32_t id = 0;
     float width = 0, height = 0; // pixels of the picture; for texts and drawings, the reference pixels it is shown at
     explicit operator bool() const { return id != 0; }
+};
+
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextStyle {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/render/Pixels.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // with bars on the sides or above and below. Drawing and pointer input use the same mapping.
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

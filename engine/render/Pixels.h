@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
-#include "engine/data/EngineComponents.h"
-#include "engine/data/Registry.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 

@@ -21,9 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Math.h"
-#include "engine/core/Result.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -11,11 +11,6 @@
 
 namespace engine {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0; // x, y: the lower left corner
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-};
-
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};

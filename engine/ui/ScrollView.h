@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/input/Input.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/Widgets.h"
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

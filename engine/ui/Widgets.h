@@ -9,7 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
-#include "engine/input/Input.h"
+#include "engine/core/PointerEvents.h"
+#include "engine/render/DrawBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
@@ -35,18 +36,6 @@ class Image : public Graphic {
 public:
     SpriteRef sprite;
     bool preserveAspect = false;
-};
-
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
 };
 
 class Text : public Graphic {

@@ -1,31 +1,29 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/Registry.h"
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/ads/SimulatedAdNetworks.h"
-#include "game/room/RoomObjects.h"
+#include "game/scene/SceneObjects.h"
 #include "game/state/GameData.h"
 
 namespace game {
 
-using engine::Engine;
-using engine::Log;
-
-engine::Ref<AdsManager> AdsManager::instance;
-std::function<AdsManager::Networks(AdsManager&)> AdsManager::makeNetworks;
-
-void AdsManager::ResetToStart() {
-    instance.Reset();
-    makeNetworks = nullptr;
-    SimulatedAdSettings::fillOverride.reset();
+void AdsManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<AdsManager>("AdsManager")
+        .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Method("IsVideoRewardAvailable", &AdsManager::IsVideoRewardAvailable)
+        .Method("ShowVideoReward", &AdsManager::ShowVideoReward);
 }
 
-AdsManager* AdsManager::Instance() {
-    if (!instance) instance = Engine().FindObjectOfType<AdsManager>();
+using engine::Log;
+
+AdsManager* AdsManager::Instance(const engine::Runtime& runtime) {
+    if (!instance) instance = runtime.FindObjectOfType<AdsManager>();
     return instance.Get();
 }
 
@@ -169,7 +167,7 @@ void AdsManager::IsVideoRewardAvailable() {
         if (GameData::bWatchVideoStart) ShowVideoReward(0);
     } else {
         GameData::bWatchVideoReady = false;
-        if (GameData::bWatchVideoStart) SendToMainCamera("FinishWatchingVideoError", true);
+        if (GameData::bWatchVideoStart) SendToMainCamera(Engine(), "FinishWatchingVideoError", true);
     }
 }
 
@@ -183,7 +181,7 @@ bool AdsManager::TakeBackKey() {
 
 void AdsManager::VideoEnded() {
     videoOnScreen_ = false;
-    SendToMainCamera("VideoClosed", true);
+    SendToMainCamera(Engine(), "VideoClosed", true);
 }
 
 void AdsManager::ShowVideoReward(int) {
@@ -232,7 +230,7 @@ void AdsManager::HandleRewardedVideoOpened() {
 }
 void AdsManager::HandleRewardedVideoStarted() { Log::Info("HandleRewardBasedVideoStarted event received"); }
 void AdsManager::HandleRewardedVideoRewarded(const std::string&, double) {
-    SendToMainCamera("FinishWatchingVideo", true);
+    SendToMainCamera(Engine(), "FinishWatchingVideo", true);
 }
 
 void AdsManager::HandleRewardedVideoClosed() {
@@ -250,7 +248,7 @@ void AdsManager::HandleRewardedVideoLeftApplication() {
 void AdsManager::HandleShowResult(ShowResult result) {
     switch (result) {
     case ShowResult::Finished:
-        SendToMainCamera("FinishWatchingVideo", true);
+        SendToMainCamera(Engine(), "FinishWatchingVideo", true);
         Log::Info("Video completed - Offer a reward to the player");
         break;
     case ShowResult::Skipped: Log::Warning("Video was skipped - Do NOT reward the player"); break;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "game/ads/AdNetworks.h"
 
@@ -18,6 +19,9 @@ namespace game {
 
 class AdsManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // Read from the ads settings file (assets/ads.json).
     std::string firstNetworkAppId;
     std::string firstNetworkInterstitialId;
@@ -30,7 +34,7 @@ public:
     AdRequest firstNetworkInterstitialRequest;
     AdRequest firstNetworkVideoRequest;
 
-    static AdsManager* Instance();
+    static AdsManager* Instance(const engine::Runtime& runtime);
 
     void Awake() override;
     void InitializeAds();
@@ -71,11 +75,10 @@ public:
         std::unique_ptr<FirstAdNetwork> first;
         std::unique_ptr<SecondAdNetwork> second;
     };
-    static std::function<Networks(AdsManager&)> makeNetworks;
+    static inline std::function<Networks(AdsManager&)> makeNetworks;
 
     FirstAdNetwork* FirstNetwork() const { return first_.get(); }
     SecondAdNetwork* SecondNetwork() const { return second_.get(); }
-    static void ResetToStart();
 
 private:
     void ReadSettings();
@@ -83,9 +86,13 @@ private:
     void VideoEnded();
     bool interstitialOnScreen_ = false;
     bool videoOnScreen_ = false;
-    static engine::Ref<AdsManager> instance;
+    static inline engine::Ref<AdsManager> instance;
     std::unique_ptr<FirstAdNetwork> first_;
     std::unique_ptr<SecondAdNetwork> second_;
+
+public:
+    static inline const engine::ClassState classState{
+        "AdsManager", {engine::ClassState::Unlisted(instance), engine::ClassState::Unlisted(makeNetworks)}};
 };
 
 } // namespace game

@@ -1,17 +1,19 @@
 #include "game/ads/SimulatedAdNetworks.h"
 
+#include "engine/core/Registry.h"
 #include <cmath>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
 
-using engine::Engine;
-using engine::Object;
+void SimulatedAdHost::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SimulatedAdHost>("SimulatedAdHost").Method("CloseAd", &SimulatedAdHost::CloseAd);
+}
 
-std::optional<double> SimulatedAdSettings::fillOverride;
+using engine::Object;
 
 std::optional<double> SimulatedAdSettings::ParseFill(const std::string& text) {
     if (text == "always") return 1.0;

@@ -12,8 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "game/ads/AdNetworks.h"
 
 namespace game {
@@ -30,12 +31,17 @@ struct SimulatedAdSettings {
     // "always", "never" or a probability from 0 to 1.
     static std::optional<double> ParseFill(const std::string& text);
     // For one run (--ads-fill): replaces both networks' fill.
-    static std::optional<double> fillOverride;
+    static inline std::optional<double> fillOverride;
+    static inline const engine::ClassState classState{"SimulatedAdSettings",
+                                                      {engine::ClassState::Unlisted(fillOverride)}};
 };
 
 // Runs the simulated networks' timers and shows their overlay; lives on the ad manager's object.
 class SimulatedAdHost : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     void CloseAd();
     // Shows the overlay for `seconds`; `done(true)` when it ran to the end, `done(false)` when
     // the player closed it.

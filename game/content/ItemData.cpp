@@ -2,6 +2,32 @@
 
 namespace game {
 
+const ItemKind& KindOf(ItemActionType action) {
+    static constexpr ItemKind none{};
+    static constexpr ItemKind kinds[] = {
+        {.tapped = true, .helpImage = true, .helpAtStart = true},                // rotate
+        {.dragged = true, .placed = true, .endAnchor = true, .helpImage = true}, // move
+        {.dragged = true,
+         .placed = true,
+         .endAnchor = true,
+         .changesLook = true,
+         .helpImage = true},                                                         // moveAndChangeSprite
+        {.dragged = true},                                                           // dispose
+        {},                                                                          // clean
+        {.endAnchor = true, .changesLook = true, .tapped = true, .helpImage = true}, // changeSprite
+        {.tapped = true},                                                            // eraseSprite
+        {},                                                                          // hide
+        {},                                                                          // none
+    };
+    auto i = static_cast<size_t>(action);
+    return i < std::size(kinds) ? kinds[i] : none;
+}
+
+bool ShowsHelpImage(const ItemData& d) {
+    const ItemKind& kind = KindOf(d.ACTION);
+    return kind.helpImage && !(kind.placed && d.DESTROY_WITH_I_H);
+}
+
 const char* ToString(ItemActionType action) {
     static const char* names[] = {
         "rotate", "move", "moveAndChangeSprite", "dispose", "clean", "changeSprite", "eraseSprite", "hide", "none"};

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace game {
 
@@ -57,6 +57,21 @@ struct ItemData {
     float EndRotation() const { return END_ROT == UseStartRotation ? static_cast<float>(START_ROT) : END_ROT; }
 };
 
+// What each kind of item does, for every part that asks: the room as it builds the item, the item
+// under the finger, the table rules and the players.
+struct ItemKind {
+    bool dragged = false;     // the finger drags it
+    bool placed = false;      // it is dropped onto an end anchor
+    bool endAnchor = false;   // its entry names an end anchor (where it, or its finished look, goes)
+    bool changesLook = false; // a finished look of its own replaces it
+    bool tapped = false;      // a tap finishes it
+    bool helpImage = false;   // a help image shows it finished (a placed one: unless it goes with its holder)
+    bool helpAtStart = false; // that help image is at its start anchor, not at its end anchor
+};
+const ItemKind& KindOf(ItemActionType action);
+// Whether the room shows this entry finished in its help images.
+bool ShowsHelpImage(const ItemData& d);
+
 const char* ToString(ItemActionType action);
 const char* ToString(ToolType tool);
 
@@ -72,7 +87,7 @@ bool ContainsEntry(std::string_view contents, std::string_view entry);
 
 } // namespace game
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 // Names in data files (tool templates give their toolType by name).
 template <>

@@ -3,14 +3,6 @@
 #include "game/content/RoomTables.h"
 
 namespace game {
-namespace {
-RoomTable noRoom; // what ActiveRoom refers to before any valid Init
-}
-
-RoomTable ItemsData::Room1, ItemsData::Room2, ItemsData::Room3, ItemsData::Room4, ItemsData::Room5, ItemsData::Room6,
-    ItemsData::Room7, ItemsData::Room8;
-const RoomTable* ItemsData::ActiveRoom = &noRoom;
-
 bool RoomTable::Add(std::string key, ItemData data) {
     if (index_.contains(key)) return false;
     index_[key] = entries_.size();
@@ -25,7 +17,7 @@ const ItemData* RoomTable::Find(std::string_view key) const {
 
 RoomTable* ItemsData::TableOf(int room) {
     static RoomTable* const tables[] = {&Room1, &Room2, &Room3, &Room4, &Room5, &Room6, &Room7, &Room8};
-    return room >= 1 && room <= 8 ? tables[room - 1] : nullptr;
+    return room >= 1 && room <= RoomCount ? tables[room - 1] : nullptr;
 }
 
 void ItemsData::Init(int room) {
@@ -35,13 +27,8 @@ void ItemsData::Init(int room) {
     ActiveRoom = table;
 }
 
-void ItemsData::ResetToStart() {
-    for (int room = 1; room <= 8; ++room) TableOf(room)->clear();
-    ActiveRoom = &noRoom;
-}
-
 std::array<ToolType, 3> ReturnRoomTools(int room) {
-    if (room >= 1 && room <= 8) return {ToolType::duster, ToolType::brush, ToolType::sponge};
+    if (room >= 1 && room <= RoomCount) return {ToolType::duster, ToolType::brush, ToolType::sponge};
     return {ToolType::none, ToolType::none, ToolType::none};
 }
 
@@ -49,7 +36,7 @@ void FillRoom(int room, RoomTable& table) {
     using Fill = void (*)(RoomTable&);
     static const Fill fills[] = {FillRoom1, FillRoom2, FillRoom3, FillRoom4,
                                  FillRoom5, FillRoom6, FillRoom7, FillRoom8};
-    if (room >= 1 && room <= 8 && fills[room - 1]) fills[room - 1](table);
+    if (room >= 1 && room <= RoomCount && fills[room - 1]) fills[room - 1](table);
 }
 
 } // namespace game

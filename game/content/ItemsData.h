@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClassState.h"
 #include "game/content/ItemData.h"
 
 namespace game {
@@ -37,18 +38,26 @@ private:
 };
 
 class ItemsData {
+    static inline const RoomTable noRoom; // what ActiveRoom refers to before any valid Init
+
 public:
-    static RoomTable Room1, Room2, Room3, Room4, Room5, Room6, Room7, Room8;
+    static inline RoomTable Room1, Room2, Room3, Room4, Room5, Room6, Room7, Room8;
     // Never null: before the first valid Init it is an empty table of its own.
-    static const RoomTable* ActiveRoom;
+    static inline const RoomTable* ActiveRoom = &noRoom;
 
     // Fills that room's table if it is empty and makes it the active one; other numbers do nothing.
     static void Init(int room);
     static RoomTable* TableOf(int room);
-    // Empties every table (a fresh process).
-    static void ResetToStart();
 
     ItemsData() = default;
+
+    // A fresh run starts with empty tables, filled as each room is first played.
+    static inline const engine::ClassState classState{
+        "ItemsData",
+        {engine::ClassState::Unlisted(Room1), engine::ClassState::Unlisted(Room2), engine::ClassState::Unlisted(Room3),
+         engine::ClassState::Unlisted(Room4), engine::ClassState::Unlisted(Room5), engine::ClassState::Unlisted(Room6),
+         engine::ClassState::Unlisted(Room7), engine::ClassState::Unlisted(Room8),
+         engine::ClassState::Unlisted(ActiveRoom)}};
 };
 
 // The three tool slots a room offers.

@@ -3,20 +3,6 @@
 #include <map>
 
 namespace game {
-namespace {
-
-bool PlacedAtEnd(ItemActionType a) {
-    return a == ItemActionType::move || a == ItemActionType::moveAndChangeSprite || a == ItemActionType::changeSprite;
-}
-
-bool GetsHelpImage(const ItemData& d) {
-    using enum ItemActionType;
-    return d.ACTION == rotate || d.ACTION == changeSprite ||
-           ((d.ACTION == move || d.ACTION == moveAndChangeSprite) && !d.DESTROY_WITH_I_H);
-}
-
-} // namespace
-
 std::vector<std::string> CheckTableRules(int room, const RoomTable& table) {
     std::vector<std::string> problems;
     auto problem = [&](const std::string& key, const std::string& what) {
@@ -30,7 +16,7 @@ std::vector<std::string> CheckTableRules(int room, const RoomTable& table) {
         else if (cleanRunOver) problem(key, "a clean entry after the other entries");
         if (clean != (d.TOOL != ToolType::none))
             problem(key, clean ? "dirt without a tool" : "a tool on an entry that is not dirt");
-        if (PlacedAtEnd(d.ACTION) == d.END_POS_ANCHOR.empty())
+        if (KindOf(d.ACTION).endAnchor == d.END_POS_ANCHOR.empty())
             problem(key, d.END_POS_ANCHOR.empty() ? "no end anchor" : "an end anchor it never uses");
         std::vector<std::string> starts = SplitKeepEmpty(d.START_POS_ANCHORS);
         for (const std::string& a : starts) {
@@ -68,14 +54,13 @@ RoomNeeds NeedsOf(int room, const RoomTable& table) {
         for (const std::string& a : SplitKeepEmpty(d.START_POS_ANCHORS)) needs.anchors.insert(a);
         if (!d.END_POS_ANCHOR.empty()) needs.anchors.insert(d.END_POS_ANCHOR);
         for (const std::string& a : SplitDropEmpty(d.END_POS_ANCHOR2)) needs.anchors.insert(a);
-        if (d.ACTION == ItemActionType::moveAndChangeSprite || d.ACTION == ItemActionType::changeSprite)
-            needs.templates.insert(prefix + FinishedName(name));
+        if (KindOf(d.ACTION).changesLook) needs.templates.insert(prefix + FinishedName(name));
         for (const std::string& t : SplitDropEmpty(d.TEMPLATE2)) needs.templates.insert(prefix + t);
-        if (GetsHelpImage(d)) {
+        if (ShowsHelpImage(d)) {
+            const bool atStart = KindOf(d.ACTION).helpAtStart;
             needs.templates.insert(prefix + FinishedName(name));
-            needs.helpAnchors.insert(d.ACTION == ItemActionType::rotate ? SplitKeepEmpty(d.START_POS_ANCHORS).front()
-                                                                        : d.END_POS_ANCHOR);
-            if (d.ACTION == ItemActionType::rotate)
+            needs.helpAnchors.insert(atStart ? SplitKeepEmpty(d.START_POS_ANCHORS).front() : d.END_POS_ANCHOR);
+            if (atStart)
                 for (const std::string& a : SplitKeepEmpty(d.START_POS_ANCHORS)) needs.helpAnchors.insert(a);
         }
     }

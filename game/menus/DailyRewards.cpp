@@ -1,19 +1,28 @@
 #include "game/menus/DailyRewards.h"
 
+#include "engine/core/Registry.h"
 #include <chrono>
 #include <cstdlib>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/StringLoggingExtensions.h"
 
 namespace game {
 
-using engine::Engine;
-
-int DailyRewards::LevelReward = 0;
+void DailyRewards::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("moneyText", &DailyRewards::moneyText)
+        .Method("Collect", &DailyRewards::Collect)
+        .Method("TakeReward", &DailyRewards::TakeReward)
+        .Method("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Method("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Method("PanelDeparted", &DailyRewards::PanelDeparted)
+        .Routine("moneyCounter", &DailyRewards::moneyCounter);
+}
 
 namespace {
 
@@ -26,8 +35,8 @@ std::chrono::sys_days CalendarDay(const engine::DateTime& t) {
     return sys_days{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
 }
 
-void PlayOn(const std::string& path, const char* state) {
-    if (engine::Object* o = Engine().Find(path))
+void PlayOn(const engine::Runtime& runtime, const std::string& path, const char* state) {
+    if (engine::Object* o = runtime.Find(path))
         if (auto* anim = o->GetComponent<engine::Animator>()) anim->Play(state);
 }
 
@@ -92,11 +101,11 @@ void DailyRewards::ShowDay(int day) {
     LevelReward = day;
     // The panel waits unseen and lets the pointer through until it arrives.
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
-    PlayOn(PanelName, "DailyRewardArrival");
+    PlayOn(Engine(), PanelName, "DailyRewardArrival");
     std::string dayObject = "Day" + std::to_string(day);
     if (engine::Object* o = Engine().Find(dayObject + "/Image"))
         if (auto* image = o->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 1};
-    PlayOn(dayObject, "DailyRewardDay");
+    PlayOn(Engine(), dayObject, "DailyRewardDay");
     // The days before it in this run of days were collected: they show a tick.
     for (int d = 1; d < day; ++d)
         if (engine::Object* o = Engine().Find("Day" + std::to_string(d) + "/Image"))
@@ -123,7 +132,8 @@ void DailyRewards::Collected() {
 
 void DailyRewards::TakeReward() {
     if (rewardCompleted) return;
-    if (LevelReward != 6) StartRoutine("moneyCounter", DailyRewardAmount[static_cast<size_t>(LevelReward)]);
+    if (LevelReward != 6)
+        StartRoutine(&DailyRewards::moneyCounter, DailyRewardAmount[static_cast<size_t>(LevelReward)]);
     Collected();
 }
 
@@ -148,10 +158,10 @@ engine::Routine DailyRewards::moneyCounter(int kolicina) {
     if (moneyText) moneyText->text = std::to_string(sum);
     StoreVisit();
     co_await engine::WaitForSeconds(0.2f);
-    PlayOn(PanelName, "DailyRewardDeparting");
+    PlayOn(Engine(), PanelName, "DailyRewardDeparting");
 }
 
-void DailyRewards::HideAfterSixtDay() { PlayOn(PanelName, "DailyRewardDeparting"); }
+void DailyRewards::HideAfterSixtDay() { PlayOn(Engine(), PanelName, "DailyRewardDeparting"); }
 
 void DailyRewards::PanelDeparted() {
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Widgets.h"
@@ -20,8 +21,12 @@ RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::Dat
 
 class DailyRewards : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     static constexpr std::array<int, 7> DailyRewardAmount{0, 100, 200, 300, 400, 500, 1000};
-    static int LevelReward;
+    static inline int LevelReward = 0;
+    static inline const engine::ClassState classState{"DailyRewards", {{"LevelReward", LevelReward}}};
 
     bool rewardCompleted = false;
     engine::Ref<engine::Text> moneyText;
@@ -38,12 +43,10 @@ public:
     // The end of the departing animation: the panel, unseen, stops catching the pointer.
     void PanelDeparted();
 
-    static void ResetToStart() { LevelReward = 0; }
-
 private:
     void ShowDay(int day);
     void Collected();
-    static void StoreVisit();
+    void StoreVisit();
 };
 
 } // namespace game

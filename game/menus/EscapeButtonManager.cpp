@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "game/ads/AdsManager.h"
-#include "game/room/RoomObjects.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
 
-using engine::Engine;
-
-std::vector<std::string> EscapeButtonManager::EscapeButonFunctionStack;
-engine::Ref<EscapeButtonManager> EscapeButtonManager::instance;
-
-void EscapeButtonManager::ResetToStart() {
-    EscapeButonFunctionStack.clear();
-    instance.Reset();
+void EscapeButtonManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<EscapeButtonManager>("EscapeButtonManager")
+        .Routine("DisableEsc", &EscapeButtonManager::DisableEsc);
 }
 
 void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam) {
@@ -48,11 +43,11 @@ void EscapeButtonManager::SceneLoaded(const std::string& scene) {
 }
 
 void EscapeButtonManager::Update() {
-    if (bDisableEsc || !engine::GetInput().GetKeyDown(engine::Key::Back)) return;
+    if (bDisableEsc || !Engine().Service<engine::Input>().GetKeyDown(engine::Key::Back)) return;
     // While an advertisement covers the game the key is the advertisement's.
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->TakeBackKey()) {
+    if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->TakeBackKey()) {
         bDisableEsc = true;
-        StartRoutine("DisableEsc");
+        StartRoutine(&EscapeButtonManager::DisableEsc);
         return;
     }
     auto& stack = EscapeButonFunctionStack;
@@ -63,20 +58,20 @@ void EscapeButtonManager::Update() {
             const std::string method = top.substr(0, star), param = top.substr(star + 1);
             engine::Log::Info(method);
             if (method == "ClosePopUpMenuEsc") {
-                if (engine::Object* canvas = Engine().Find("Canvas")) engine::SendMessage(*canvas, method, param);
+                if (engine::Object* canvas = Engine().Find(names::Canvas)) engine::SendMessage(*canvas, method, param);
             } else {
-                SendToMainCamera(method, param);
+                SendToMainCamera(Engine(), method, param);
                 if (auto it = std::find(stack.rbegin(), stack.rend(), top); it != stack.rend())
                     stack.erase(std::next(it).base());
             }
         } else if (stack.size() == 1 && top == "btnPauseClick") {
-            SendToMainCamera("btnPauseClick");
+            SendToMainCamera(Engine(), "btnPauseClick");
         } else {
             stack.pop_back();
-            SendToMainCamera(top);
+            SendToMainCamera(Engine(), top);
         }
     }
-    StartRoutine("DisableEsc");
+    StartRoutine(&EscapeButtonManager::DisableEsc);
 }
 
 engine::Routine EscapeButtonManager::DisableEsc() {

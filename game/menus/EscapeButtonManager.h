@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 class EscapeButtonManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The top is the back of the vector.
-    static std::vector<std::string> EscapeButonFunctionStack;
+    static inline std::vector<std::string> EscapeButonFunctionStack;
     bool bDisableEsc = false;
 
     static void AddEscapeButonFunction(const std::string& functionName, const std::string& functionParam);
@@ -25,11 +29,14 @@ public:
     void Update() override;
     engine::Routine DisableEsc();
 
-    static void ResetToStart();
-
 private:
     void SceneLoaded(const std::string& scene);
-    static engine::Ref<EscapeButtonManager> instance;
+    static inline engine::Ref<EscapeButtonManager> instance;
+
+public:
+    static inline const engine::ClassState classState{
+        "EscapeButtonManager",
+        {{"EscapeButonFunctionStack", EscapeButonFunctionStack}, engine::ClassState::Unlisted(instance)}};
 };
 
 } // namespace game

@@ -1,46 +1,66 @@
 #include "game/menus/MenuManager.h"
 
+#include "engine/core/Registry.h"
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/Rate.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
 
-using engine::Engine;
-using engine::Object;
+void Menu::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Menu>("Menu")
+        .Method("OpenMenu", &Menu::OpenMenu)
+        .Method("CloseMenu", &Menu::CloseMenu)
+        .Method("MenuOpened", &Menu::MenuOpened)
+        .Method("MenuClosed", &Menu::MenuClosed)
+        .Method("ResetObject", &Menu::ResetObject)
+        .Method("DisableObject", &Menu::DisableObject);
+}
 
-std::string MenuManager::activeMenu;
-bool MenuManager::bStartInterstitalShown = false;
+void MenuManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<MenuManager>("MenuManager")
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("ratePopUp", &MenuManager::ratePopUp)
+        .Method("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Method("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Method("ClosePopUpMenuEsc", &MenuManager::ClosePopUpMenuEsc)
+        .Method("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Method("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Method("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Method("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Method("ShowMessage", &MenuManager::ShowMessage)
+        .Method("EnableObject", &MenuManager::EnableObject)
+        .Method("DisableObject", &MenuManager::DisableObject)
+        .Method("LoadScene", &MenuManager::LoadScene)
+        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+}
+
+using engine::Object;
 
 namespace {
 constexpr const char* MessagePopUp = "PopUps/PopUpMessage";
 constexpr const char* MessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
 constexpr const char* MessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 
-bool InRoom() { return Engine().ActiveSceneName() == "Room"; }
+bool InRoom(const engine::Runtime& runtime) { return runtime.ActiveSceneName() == "Room"; }
 } // namespace
 
-void MenuManager::ResetToStart() {
-    activeMenu.clear();
-    bStartInterstitalShown = false;
-    Menu::ResetToStart();
-}
-
-MenuManager* MenuManager::OfScene() {
-    Object* canvas = Engine().Find("Canvas");
+MenuManager* MenuManager::OfScene(const engine::Runtime& runtime) {
+    Object* canvas = runtime.Find(names::Canvas);
     return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
 }
 
 void MenuManager::Start() {
     activeMenu.clear();
-    Menu::HoldBlocker(0); // a hold belongs to the scene that made it
+    Menu::HoldBlocker(Engine(), 0); // a hold belongs to the scene that made it
     const bool home = Engine().ActiveSceneName() == "Home";
-    if (home) ratePopUp = Engine().Find("PopUps/PopUpRate");
+    if (home) ratePopUp = Engine().Find(names::RatePopUp);
     for (auto& o : disabledObjects)
         if (o) o->SetActive(false);
     if (home && !bStartInterstitalShown) {
@@ -67,16 +87,16 @@ void MenuManager::ShowPopUpMenu(engine::Ref<Object> menu) {
     currentPopUpMenu = m;
     if (m) m->OpenMenu();
     activeMenu = menu->Name();
-    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.05f);
-    if (!InRoom()) EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
+    if (SoundManager* s = SoundManager::Instance(Engine())) s->Play_PopUp(0.05f);
+    if (!InRoom(Engine())) EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
 }
 
 void MenuManager::ClosePopUpMenu(engine::Ref<Object> menu) {
     if (!menu) return;
     if (Menu* m = menu->GetComponent<Menu>()) m->CloseMenu();
     if (activeMenu == menu->Name()) activeMenu.clear();
-    if (SoundManager* s = SoundManager::Instance()) s->Play_PopUp(0.4f);
-    if (InRoom()) return;
+    if (SoundManager* s = SoundManager::Instance(Engine())) s->Play_PopUp(0.4f);
+    if (InRoom(Engine())) return;
     // The pop-up's own entry goes, wherever it is on the stack; a pop-up opened some other way
     // takes the top entry with it.
     auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
@@ -136,20 +156,12 @@ void MenuManager::LoadSceneAsync(const std::string& levelName) { LoadScene(level
 
 // ---- Menu ---------------------------------------------------------------------------------
 
-std::vector<engine::Ref<Menu>> Menu::all_;
-int64_t Menu::holdUntil_ = 0;
-
-void Menu::ResetToStart() {
-    all_.clear();
-    holdUntil_ = 0;
-}
-
-void Menu::HoldBlocker(float seconds) {
-    const engine::Time& time = Engine().GetTime();
+void Menu::HoldBlocker(const engine::Runtime& runtime, float seconds) {
+    const engine::Time& time = runtime.GetTime();
     holdUntil_ = time.ScaledMicros() + engine::Time::ToMicros(seconds);
 }
 
-bool Menu::BlockerHeld() { return Engine().GetTime().ScaledMicros() < holdUntil_; }
+bool Menu::BlockerHeld(const engine::Runtime& runtime) { return runtime.GetTime().ScaledMicros() < holdUntil_; }
 
 bool Menu::AnyMoving() {
     return std::any_of(all_.begin(), all_.end(), [](const engine::Ref<Menu>& m) {
@@ -172,12 +184,12 @@ void Menu::Awake() {
 }
 
 void Menu::Start() {
-    if (Object* o = Engine().Find("Canvas/BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+    if (Object* o = Engine().Find(names::SceneBlocker)) BlockAll = o->GetComponent<engine::CanvasGroup>();
 }
 
 void Menu::TakeBlocker() {
     if (BlockAll) return;
-    if (Object* o = Engine().Find("BlockAll")) BlockAll = o->GetComponent<engine::CanvasGroup>();
+    if (Object* o = Engine().Find(names::Blocker)) BlockAll = o->GetComponent<engine::CanvasGroup>();
 }
 
 void Menu::Block(bool block) {
@@ -185,7 +197,7 @@ void Menu::Block(bool block) {
 }
 
 void Menu::LetGo() {
-    if (!AnyMoving() && !BlockerHeld()) Block(false);
+    if (!AnyMoving() && !BlockerHeld(Engine())) Block(false);
 }
 
 void Menu::OpenMenu() {

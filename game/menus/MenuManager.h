@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
 
@@ -17,10 +18,15 @@ class Menu;
 
 class MenuManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The pop-up opened last and not closed since ("" for none).
-    static std::string activeMenu;
+    static inline std::string activeMenu;
     // The home scene's start-up decision (the rating prompt) has been taken in this run.
-    static bool bStartInterstitalShown;
+    static inline bool bStartInterstitalShown = false;
+    static inline const engine::ClassState classState{
+        "MenuManager", {{"activeMenu", activeMenu}, {"bStartInterstitalShown", bStartInterstitalShown}}};
 
     engine::Ref<Menu> currentPopUpMenu;
     std::vector<engine::Ref<engine::Object>> disabledObjects;
@@ -44,8 +50,7 @@ public:
     void LoadSceneAsync(const std::string& levelName);
 
     // The scene's menu manager, on "Canvas" (may be null).
-    static MenuManager* OfScene();
-    static void ResetToStart();
+    static MenuManager* OfScene(const engine::Runtime& runtime);
 
 private:
     engine::Text* MessageText(const char* path) const;
@@ -53,6 +58,9 @@ private:
 
 class Menu : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     enum class State { Hidden, Opening, Shown, Closing };
 
     engine::Ref<engine::Animator> _animtor;
@@ -75,20 +83,23 @@ public:
     // The shared blocker lets input through once no pop-up is moving and no hold is in force.
     // The room holds it for a while after a pause or a resume, so that a double tap cannot pause
     // and resume, or resume and play, by accident; the pop-ups' own animation events leave it on.
-    static void HoldBlocker(float seconds);
-    static bool BlockerHeld();
+    static void HoldBlocker(const engine::Runtime& runtime, float seconds);
+    static bool BlockerHeld(const engine::Runtime& runtime);
     static bool AnyMoving();
     // The open pop-ups of the loaded scenes.
     static std::vector<Menu*> OpenMenus();
-    static void ResetToStart();
 
 private:
     void TakeBlocker();
     void Block(bool block);
     void LetGo();
     State state_ = State::Hidden;
-    static std::vector<engine::Ref<Menu>> all_;
-    static int64_t holdUntil_; // game time in microseconds
+    static inline std::vector<engine::Ref<Menu>> all_;
+    static inline int64_t holdUntil_ = 0; // game time in microseconds
+
+public:
+    static inline const engine::ClassState classState{
+        "Menu", {engine::ClassState::Unlisted(all_), engine::ClassState::Unlisted(holdUntil_)}};
 };
 
 } // namespace game

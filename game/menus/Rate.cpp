@@ -1,7 +1,8 @@
 #include "game/menus/Rate.h"
 
+#include "engine/core/Registry.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -10,14 +11,14 @@
 
 namespace game {
 
-using engine::Engine;
-
-int Rate::appStartedNumber = 0;
-int Rate::alreadyRated = 0;
-
-void Rate::ResetToStart() {
-    appStartedNumber = 0;
-    alreadyRated = 0;
+void Rate::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Method("RateClicked", &Rate::RateClicked)
+        .Method("NoThanks", &Rate::NoThanks)
+        .Method("ShowRateMenu", &Rate::ShowRateMenu)
+        .Method("HideRateMenu", &Rate::HideRateMenu)
+        .Routine("ActivateStars", &Rate::ActivateStars);
 }
 
 void Rate::Answered() {
@@ -33,7 +34,7 @@ void Rate::RateClicked(int number) {
     if (rateClicked) return;
     Answered();
     rateClicked = true;
-    StartRoutine("ActivateStars", number);
+    StartRoutine(&Rate::ActivateStars, number);
 }
 
 void Rate::NoThanks() {
@@ -46,7 +47,7 @@ void Rate::ShowRateMenu() {
 }
 
 void Rate::HideRateMenu(engine::Ref<engine::Object> menu) {
-    if (MenuManager* manager = MenuManager::OfScene()) manager->ClosePopUpMenu(menu);
+    if (MenuManager* manager = MenuManager::OfScene(Engine())) manager->ClosePopUpMenu(menu);
 }
 
 engine::Routine Rate::ActivateStars(int number) {

@@ -4,14 +4,20 @@
 
 #include <string>
 
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 class Rate : public engine::Component {
 public:
-    static int appStartedNumber;
-    static int alreadyRated;
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
+    static inline int appStartedNumber = 0;
+    static inline int alreadyRated = 0;
+    static inline const engine::ClassState classState{
+        "Rate", {{"appStartedNumber", appStartedNumber}, {"alreadyRated", alreadyRated}}};
 
     std::string rateUrlAndroid; // the store page, set in the scene
     std::string rateURL;
@@ -23,8 +29,6 @@ public:
     void ShowRateMenu();
     void HideRateMenu(engine::Ref<engine::Object> menu);
     engine::Routine ActivateStars(int number);
-
-    static void ResetToStart();
 
 private:
     void Answered();

@@ -1,7 +1,8 @@
 #include "game/menus/SceneFlow.h"
 
+#include "engine/core/Registry.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
@@ -9,37 +10,60 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/menus/StringLoggingExtensions.h"
-#include "game/room/RoomScene.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
+#include "game/state/RoomState.h"
 
 namespace game {
 
-using engine::Engine;
+void MapScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<MapScene>("MapScene")
+        .Field("SoundOn", &MapScene::SoundOn)
+        .Field("SoundOff", &MapScene::SoundOff)
+        .Field("BtnSoundIcon", &MapScene::BtnSoundIcon)
+        .Field("PopUpAreYouSure", &MapScene::PopUpAreYouSure)
+        .Field("menuManager", &MapScene::menuManager)
+        .Method("btnSoundClick", &MapScene::btnSoundClick)
+        .Method("btnPlayClick", &MapScene::btnPlayClick)
+        .Method("btnBackClick", &MapScene::btnBackClick)
+        .Method("btnBackNo", &MapScene::btnBackNo)
+        .Method("btnBackYes", &MapScene::btnBackYes)
+        .Method("ClickSound", &MapScene::ClickSound)
+        .Method("LockedRoomClick", &MapScene::LockedRoomClick)
+        .Method("btnStartOverClick", &MapScene::btnStartOverClick);
+}
+
+void HomeScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<HomeScene>("HomeScene")
+        .Field("SoundOn", &HomeScene::SoundOn)
+        .Field("SoundOff", &HomeScene::SoundOff)
+        .Field("BtnSoundIcon", &HomeScene::BtnSoundIcon)
+        .Field("PopUpCrossPromotion", &HomeScene::PopUpCrossPromotion)
+        .Field("PopUpHelp", &HomeScene::PopUpHelp)
+        .Field("menuManager", &HomeScene::menuManager)
+        .Method("ExitGame", &HomeScene::ExitGame)
+        .Method("btnSoundClick", &HomeScene::btnSoundClick)
+        .Method("btnPlayClick", &HomeScene::btnPlayClick)
+        .Method("btnMoreGamesClick", &HomeScene::btnMoreGamesClick)
+        .Method("btnHelpClick", &HomeScene::btnHelpClick)
+        .Method("btnCloseHelpClick", &HomeScene::btnCloseHelpClick)
+        .Method("ClickSound", &HomeScene::ClickSound);
+}
+
+void IntroLoading::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<IntroLoading>("IntroLoading").Method("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+}
 
 namespace {
 
-engine::CanvasGroup* SceneBlocker() {
-    engine::Object* o = Engine().Find("Canvas/BlockAll");
+engine::CanvasGroup* SceneBlocker(const engine::Runtime& runtime) {
+    engine::Object* o = runtime.Find(names::SceneBlocker);
     return o ? o->GetComponent<engine::CanvasGroup>() : nullptr;
 }
 
 void ShowSoundIcon(const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on, const engine::SpriteRef& off) {
     if (icon) icon->sprite = SoundManager::soundOn != 0 ? on : off;
-}
-
-// The sound button of the home and map scenes: switches sound and icon together; the click is
-// heard only when the sound is on now.
-void SwitchSound(const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on, const engine::SpriteRef& off) {
-    SoundManager* sound = SoundManager::Instance();
-    if (SoundManager::soundOn == 0) {
-        if (sound) sound->SetSound(true);
-        if (icon) icon->sprite = on;
-    } else {
-        if (sound) sound->SetSound(false);
-        if (icon) icon->sprite = off;
-    }
-    Play(&SoundManager::Play_ButtonClick);
 }
 
 // A room card: pressable, a padlock and the disabled look while locked, a tick once tidied.
@@ -51,9 +75,9 @@ void ShowRoomCard(engine::Object& card, int room) {
         tick->GetObject().SetActive(room < GameData::LastLevel);
 }
 
-engine::Routine Load(std::string scene, float seconds) {
+engine::Routine Load(engine::Runtime& runtime, std::string scene, float seconds) {
     co_await engine::WaitForSeconds(seconds);
-    (void)Engine().LoadScene(scene);
+    (void)runtime.LoadScene(scene);
 }
 
 } // namespace
@@ -63,107 +87,111 @@ void IntroLoading::LoadSpashScreen() { (void)Engine().LoadScene("Splash"); }
 // ---- home ---------------------------------------------------------------------------------
 
 void HomeScene::Start() {
-    engine::GetInput().SetMultiTouchEnabled(false);
-    BlockAll = SceneBlocker();
+    Engine().Service<engine::Input>().SetMultiTouchEnabled(false);
+    BlockAll = SceneBlocker(Engine());
     if (BlockAll) BlockAll->blocksRaycasts = false;
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);
-    GameData::Init();
+    GameData::Init(Engine().Settings());
 }
 
-engine::Routine HomeScene::LoadAfter(std::string scene, float seconds) { return Load(std::move(scene), seconds); }
+engine::Routine HomeScene::LoadAfter(std::string scene, float seconds) {
+    return Load(Engine(), std::move(scene), seconds);
+}
 
 void HomeScene::ExitGame() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->ShowInterstitial();
 }
 
-void HomeScene::btnSoundClick() { SwitchSound(BtnSoundIcon, SoundOn, SoundOff); }
+void HomeScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }
 
 void HomeScene::btnPlayClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     StartRoutine(LoadAfter("Map", 0.3f));
 }
 
 void HomeScene::btnMoreGamesClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuManager) menuManager->ShowPopUpMenu(PopUpCrossPromotion);
 }
 
 void HomeScene::btnHelpClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuManager) menuManager->ShowPopUpMenu(PopUpHelp);
 }
 
 void HomeScene::btnCloseHelpClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuManager) menuManager->ClosePopUpMenu(PopUpHelp);
 }
 
-void HomeScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
+void HomeScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); }
 
 // ---- map ----------------------------------------------------------------------------------
 
 void MapScene::Start() {
-    BlockAll = SceneBlocker();
+    BlockAll = SceneBlocker(Engine());
     if (BlockAll) BlockAll->blocksRaycasts = false;
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);
-    GameData::LoadLastLevel();
+    GameData::LoadLastLevel(Engine().Settings());
     engine::Log::Info("#Last Unlocked Level= " + std::to_string(GameData::LastLevel));
-    for (int k = 1; k <= 8; ++k)
-        if (engine::Object* o = Engine().Find("ButtonPlayRoom" + std::to_string(k))) ShowRoomCard(*o, k);
-    if (engine::Object* list = Engine().Find("RoomList/Content"))
+    for (int k = 1; k <= RoomCount; ++k)
+        if (engine::Object* o = Engine().Find(names::RoomCard(k))) ShowRoomCard(*o, k);
+    if (engine::Object* list = Engine().Find(names::RoomList))
         if (auto* carousel = list->GetComponent<ScrollRectSnapController>())
             carousel->FocusElement(GameData::LastLevel - 1);
 }
 
-engine::Routine MapScene::LoadAfter(std::string scene, float seconds) { return Load(std::move(scene), seconds); }
+engine::Routine MapScene::LoadAfter(std::string scene, float seconds) {
+    return Load(Engine(), std::move(scene), seconds);
+}
 
-void MapScene::btnSoundClick() { SwitchSound(BtnSoundIcon, SoundOn, SoundOff); }
+void MapScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }
 
 void MapScene::btnPlayClick(int roomNo) {
-    if (roomNo < 1 || roomNo > 8 || roomNo > GameData::LastLevel) {
+    if (roomNo < 1 || roomNo > RoomCount || roomNo > GameData::LastLevel) {
         engine::Log::Warning("room " + std::to_string(roomNo) + " cannot be played: rooms 1 to " +
                              std::to_string(GameData::LastLevel) + " are open");
         return;
     }
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     GameData::CurrentLevel = roomNo;
-    RoomScene::selectedRoom = roomNo;
+    RoomState::selectedRoom = roomNo;
     StartRoutine(LoadAfter("Room", 0.3f));
     if (BlockAll) BlockAll->blocksRaycasts = true;
 }
 
 void MapScene::btnBackClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     StartRoutine(LoadAfter("Home", 0.8f));
 }
 
 void MapScene::btnBackNo() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuManager) menuManager->ClosePopUpMenu(PopUpAreYouSure);
 }
 
 void MapScene::btnBackYes() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     // Starting over locks every room but the first again, for good.
     GameData::LastLevel = 1;
-    engine::Engine().Settings().SetInt("LastLevel", 1);
-    engine::Engine().Settings().Save();
+    Engine().Settings().SetInt("LastLevel", 1);
+    Engine().Settings().Save();
     engine::Log::Info(StringLoggingExtensions::Colored("progress reset", Colors::maroon) + ": only room 1 is open");
     if (BlockAll) BlockAll->blocksRaycasts = true;
     if (menuManager) menuManager->ClosePopUpMenu(PopUpAreYouSure);
     StartRoutine(LoadAfter("Home", 0.8f));
 }
 
-void MapScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
+void MapScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); }
 
 void MapScene::LockedRoomClick(int roomNo) {
-    Play(&SoundManager::Play_Error);
-    if (engine::Object* card = Engine().Find("ButtonPlayRoom" + std::to_string(roomNo)))
+    Play(Engine(), &SoundManager::Play_Error);
+    if (engine::Object* card = Engine().Find(names::RoomCard(roomNo)))
         if (auto* anim = card->GetComponent<engine::Animator>()) anim->SetTrigger("tLocked");
 }
 
 void MapScene::btnStartOverClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuManager) menuManager->ShowPopUpMenu(PopUpAreYouSure);
 }
 

@@ -11,11 +11,17 @@ class MenuManager;
 
 class IntroLoading : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     void LoadSpashScreen();
 };
 
 class HomeScene : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     engine::SpriteRef SoundOn, SoundOff;
     engine::Ref<engine::Image> BtnSoundIcon;
     engine::Ref<engine::Object> PopUpCrossPromotion, PopUpHelp;
@@ -35,6 +41,9 @@ public:
 
 class MapScene : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     engine::SpriteRef SoundOn, SoundOff;
     engine::Ref<engine::Image> BtnSoundIcon;
     engine::Ref<engine::Object> PopUpAreYouSure;

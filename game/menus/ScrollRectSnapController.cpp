@@ -1,11 +1,31 @@
 #include "game/menus/ScrollRectSnapController.h"
 
+#include "engine/core/Registry.h"
 #include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 namespace game {
+
+void ScrollRectSnapController::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<ScrollRectSnapController>("ScrollRectSnapController")
+        .Field("cellSizeX", &ScrollRectSnapController::cellSizeX)
+        .Field("cellSizeY", &ScrollRectSnapController::cellSizeY)
+        .Field("spacing", &ScrollRectSnapController::spacing)
+        .Field("lerpingSpeed", &ScrollRectSnapController::lerpingSpeed)
+        .Field("focusedElementScale", &ScrollRectSnapController::focusedElementScale)
+        .Field("unfocusedElementsScale", &ScrollRectSnapController::unfocusedElementsScale)
+        .Field("horizontalList", &ScrollRectSnapController::horizontalList)
+        .Field("backwardButton", &ScrollRectSnapController::backwardButton)
+        .Field("forwardButton", &ScrollRectSnapController::forwardButton)
+        .Method("BackwardButtonPressed", &ScrollRectSnapController::BackwardButtonPressed)
+        .Method("ForwardButtonPressed", &ScrollRectSnapController::ForwardButtonPressed)
+        .Method("SetButtonActive", &ScrollRectSnapController::SetButtonActive)
+        .Method("SetButtonInactive", &ScrollRectSnapController::SetButtonInactive)
+        .Method("FocusElement", &ScrollRectSnapController::FocusElement)
+        .Routine("ButtonPressed", &ScrollRectSnapController::ButtonPressed);
+}
 
 engine::ScrollRect* ScrollRectSnapController::View() const {
     engine::Transform* parent = GetTransform().Parent();
@@ -128,7 +148,7 @@ void ScrollRectSnapController::Scale(int element, float s) {
 void ScrollRectSnapController::Update() {
     const int n = Count();
     if (n == 0) return;
-    engine::Input& input = engine::GetInput();
+    const engine::Input& input = Engine().Service<engine::Input>();
     if ((input.PointerWentDown() || input.PointerHeld()) && !buttonPressed) {
         holdingRect = true;
         SetCurrentCharacter();

@@ -13,6 +13,9 @@ namespace game {
 
 class ScrollRectSnapController : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     std::vector<float> snapPositions;
     float cellSizeX = 0, cellSizeY = 0;
     float spacing = 0;

@@ -1,12 +1,30 @@
 #include "game/menus/UiHelpers.h"
 
+#include "engine/core/Registry.h"
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
 
-using engine::Engine;
+void FPS_Counter::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<FPS_Counter>("FPS_Counter").Field("updateInterval", &FPS_Counter::updateInterval);
+}
+
+void DynamicContentSize::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<DynamicContentSize>("DynamicContentSize")
+        .Field("isVertical", &DynamicContentSize::isVertical)
+        .Field("itemSpacing", &DynamicContentSize::itemSpacing)
+        .Method("SetSizeAndChildern", &DynamicContentSize::SetSizeAndChildern);
+}
+
+void ButtonControll::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<ButtonControll>("ButtonControll")
+        .Field("changeInteractable", &ButtonControll::changeInteractable)
+        .Field("bPointerIn", &ButtonControll::bPointerIn)
+        .Field("bPointerUp", &ButtonControll::bPointerUp);
+}
 
 // ---- ButtonControll -----------------------------------------------------------------------
 
@@ -117,20 +135,7 @@ void FPS_Counter::Update() {
     timeleft = updateInterval;
 }
 
-engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name) {
-    engine::Object* root = runtime.CreateObject(name);
-    runtime.DontDestroyOnLoad(*root);
-    root->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
-    auto* rect = root->AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {1920, 1080};
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortingLayer = engine::SortingLayerNamed("UI");
-    canvas->sortingOrder = 2000; // above pop-ups and ads
-    return root;
-}
-
-void ShowFrameRateCounter() {
-    engine::Runtime& runtime = Engine();
+void ShowFrameRateCounter(engine::Runtime& runtime) {
     engine::Object* root = CreateTopOverlay(runtime, "FrameRate");
 
     engine::Object* plate = runtime.CreateObject("Plate", &root->GetTransform());

@@ -15,6 +15,9 @@ class ButtonControll : public engine::Component,
                        public engine::IPointerUpHandler,
                        public engine::IPointerExitHandler {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // When true the press switches the button's interactable flag itself; buttons that the game
     // switches off (locked rooms, spent hints) set it false.
     bool changeInteractable = true;
@@ -36,6 +39,9 @@ private:
 
 class DynamicContentSize : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     bool isVertical = true;
     float itemSpacing = 10;
     float itemSize = 0;
@@ -46,6 +52,9 @@ public:
 
 class FPS_Counter : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     float updateInterval = 0.5f;
     float accum = 0;
     int frames = 0;
@@ -57,8 +66,6 @@ public:
 };
 
 // The frame-rate counter in the screen's upper left corner, over every scene (testers' --fps).
-// A screen-wide canvas above pop-ups and ads that outlives scene loads.
-engine::Object* CreateTopOverlay(engine::Runtime& runtime, const char* name);
-void ShowFrameRateCounter();
+void ShowFrameRateCounter(engine::Runtime& runtime);
 
 } // namespace game

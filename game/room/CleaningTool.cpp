@@ -1,38 +1,35 @@
 #include "game/room/CleaningTool.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "game/room/Drag.h"
 #include "game/room/Glide.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
 namespace game {
 
-using engine::Engine;
+void CleaningTool::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<CleaningTool>("CleaningTool")
+        .Field("toolType", &CleaningTool::toolType)
+        .Field("StartPosition", &CleaningTool::StartPosition)
+        .Field("bIskoriscen", &CleaningTool::bIskoriscen)
+        .Field("bDrag", &CleaningTool::bDrag)
+        .Field("ToolNo", &CleaningTool::ToolNo)
+        .Field("bMovingBack", &CleaningTool::bMovingBack)
+        .Method("StartMoveBack", &CleaningTool::StartMoveBack)
+        .Routine("MoveBack", &CleaningTool::MoveBack)
+        .Routine("CleanAndMoveBack", &CleaningTool::CleanAndMoveBack);
+}
+
 using engine::Vec3;
 
-int CleaningTool::activeToolNo = 0;
-bool CleaningTool::bCleaning = false;
-engine::Ref<engine::Object> CleaningTool::itemBeingDragged;
-
-void CleaningTool::ResetToStart() {
-    activeToolNo = 0;
-    bCleaning = false;
-    itemBeingDragged.Reset();
-}
-
 namespace {
-
-Vec3 PointerWorld() {
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    engine::Camera* cam = engine::Camera::Main();
-    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
-}
 
 // Per kind of tool: the trigger of its cleaning animation and where it cleans, relative to the
 // dirt found last.
@@ -52,8 +49,6 @@ ToolKind KindOf(ToolType t) {
 
 } // namespace
 
-bool CleaningTool::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
-
 engine::Animator* CleaningTool::PictureAnimator() const {
     engine::Transform* picture = GetTransform().GetChild(0);
     return picture ? picture->GetObject().GetComponent<engine::Animator>() : nullptr;
@@ -72,52 +67,44 @@ void CleaningTool::Start() {
     StartPosition = GetTransform().Position();
     engine::Transform* parent = GetTransform().Parent();
     StartParent = parent ? &parent->GetObject() : nullptr;
-    ActiveToolParent = Engine().Find("ActiveTool");
+    ActiveToolParent = Engine().Find(names::ActiveTool);
 }
 
 void CleaningTool::Update() {
-    if (GameData::bOutOfTime && bDrag) {
-        StartRoutine("MoveBack");
-        bDrag = false;
-    }
+    if (DropAtTimeOut(bDrag)) StartRoutine(&CleaningTool::MoveBack);
 }
 
-void CleaningTool::OnBeginDrag(const engine::PointerEvent&) {
+void CleaningTool::OnBeginDrag(const engine::PointerEvent& e) {
     if (GameData::bOutOfTime) return;
     bCleaning = false;
-    if (TutorialRunning() && !(ToolNo == 1 && Tutorial::TutorialPhase == TutorialStep::ToolDrag)) return;
+    if (!Tutorial::AllowsToolDrag(ToolNo)) return;
     // A tool on its way home (the tutorial's demonstration sends it without taking the slot) is
     // not caught: the flight would end under the finger and leave the tool out of its slot.
     if (bIskoriscen || bDrag || bMovingBack || activeToolNo != 0) return;
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     bDrag = true;
-    diffPos = GetTransform().Position() - PointerWorld();
-    diffPos.z = 0;
+    diffPos = DragOffset(GetTransform(), Engine(), e.position);
     if (ActiveToolParent) GetTransform().SetParent(&ActiveToolParent->GetTransform(), true);
     activeToolNo = ToolNo;
 }
 
-void CleaningTool::OnDrag(const engine::PointerEvent&) {
+void CleaningTool::OnDrag(const engine::PointerEvent& e) {
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    x = p.x;
-    y = p.y;
-    GetTransform().SetPosition(PointerWorld() + diffPos);
+    x = e.position.x;
+    y = e.position.y;
+    GetTransform().SetPosition(PointerWorld(Engine(), e.position) + diffPos);
 }
 
-void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
+void CleaningTool::OnEndDrag(const engine::PointerEvent& e) {
     if (GameData::bOutOfTime) {
         // Only a tool still in the hand goes home. One already sent home at the time-out, or one
         // whose drag was refused, is left alone: a second return would blank its slot on the way
         // and mark every tool home while another is still out.
-        if (bDrag) {
-            StartRoutine("MoveBack");
-            bDrag = false;
-        }
+        if (DropAtTimeOut(bDrag)) StartRoutine(&CleaningTool::MoveBack);
         return;
     }
     if (bIskoriscen || !bDrag || activeToolNo != ToolNo) return;
-    GetTransform().SetPosition(PointerWorld() + diffPos);
+    GetTransform().SetPosition(PointerWorld(Engine(), e.position) + diffPos);
     GetTransform().SetLocalScale({1, 1, 1});
     bDrag = false;
 
@@ -126,8 +113,8 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
     std::vector<engine::Collider2D*> dirt =
         engine::Physics2D::OverlapCircleAll({at.x, at.y}, 0.5f, engine::LayerMask({layer}));
     if (dirt.empty()) {
-        Play(&SoundManager::Play_Error);
-        StartRoutine("MoveBack");
+        Play(Engine(), &SoundManager::Play_Error);
+        StartRoutine(&CleaningTool::MoveBack);
         return;
     }
     engine::Ref<engine::Object> last;
@@ -142,9 +129,8 @@ void CleaningTool::OnEndDrag(const engine::PointerEvent&) {
     if (kind.trigger)
         if (engine::Animator* anim = PictureAnimator()) anim->SetTrigger(kind.trigger);
     Vec3 cleaningPoint = (last ? last->GetTransform().Position() : at) + kind.offset;
-    StartRoutine("CleanAndMoveBack", cleaningPoint);
-    if (TutorialRunning() && Tutorial::TutorialPhase == TutorialStep::ToolDrag)
-        Tutorial::TutorialPhase = TutorialStep::ToolDone;
+    StartRoutine(&CleaningTool::CleanAndMoveBack, cleaningPoint);
+    Tutorial::ToolCleaned();
 }
 
 void CleaningTool::ShowSlot(bool visible) {
@@ -189,6 +175,6 @@ engine::Routine CleaningTool::MoveBack() {
     bMovingBack = false;
 }
 
-void CleaningTool::StartMoveBack() { StartRoutine("MoveBack"); }
+void CleaningTool::StartMoveBack() { StartRoutine(&CleaningTool::MoveBack); }
 
 } // namespace game

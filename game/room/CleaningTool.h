@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/ClassState.h"
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,9 @@ class CleaningTool : public engine::Component,
                      public engine::IDragHandler,
                      public engine::IEndDragHandler {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     ToolType toolType = ToolType::mop;
     engine::Vec3 StartPosition{};
     bool bIskoriscen = false;
@@ -32,12 +36,14 @@ public:
     bool bMovingBack = false;
 
     // Class-level: the slot of the tool out of its slot (0: all home); a tool is cleaning.
-    static int activeToolNo;
-    static bool bCleaning;
-    static engine::Ref<engine::Object> itemBeingDragged;
+    static inline int activeToolNo = 0;
+    static inline bool bCleaning = false;
+    static inline engine::Ref<engine::Object> itemBeingDragged;
+    static inline const engine::ClassState classState{
+        "CleaningTool",
+        {{"activeToolNo", activeToolNo}, {"bCleaning", bCleaning}, engine::ClassState::Unlisted(itemBeingDragged)}};
 
     static std::array<ToolType, 3> ReturnRoomTools(int room) { return game::ReturnRoomTools(room); }
-    static void ResetToStart();
 
     void Start() override;
     void Update() override;
@@ -49,7 +55,6 @@ public:
     void StartMoveBack();
 
 private:
-    bool TutorialRunning() const;
     void ShowSlot(bool visible);
     engine::Routine FlyHome();
     engine::Animator* PictureAnimator() const;

@@ -1,7 +1,7 @@
 #include "game/room/GameTimer.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
@@ -11,6 +11,14 @@
 #include "game/state/GameData.h"
 
 namespace game {
+
+void GameTimer::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<GameTimer>("GameTimer")
+        .Field("txtTimeLeft", &GameTimer::txtTimeLeft)
+        .Field("bTestWatchVideo3Sec", &GameTimer::bTestWatchVideo3Sec)
+        .Method("TimerTick", &GameTimer::TimerTick)
+        .Method("StopTimer", &GameTimer::StopTimer);
+}
 
 std::string GameTimer::Format(int seconds) {
     int s = seconds % 60;
@@ -28,7 +36,7 @@ void GameTimer::Show() {
 
 void GameTimer::TimerTick() {
     int& left = GameData::TimeLeft;
-    if (!RoomScene::bPause && !RoomScene::ClockHeld()) {
+    if (!RoomScene::bPause && !RoomScene::ClockHeld(Engine())) {
         if (!Tutorial::bTutorial) left -= 1;
         if (left <= 0) {
             left = 0;
@@ -45,17 +53,17 @@ void GameTimer::TimerTick() {
         engine::Log::Info("test10s");
         bTestWatchVideo3Sec = true;
         // Only whether a video could buy time: a request of the player's own is never started here.
-        if (AdsManager* ads = AdsManager::Instance()) ads->RefreshVideoReady();
+        if (AdsManager* ads = AdsManager::Instance(Engine())) ads->RefreshVideoReady();
     }
-    if (left >= 1 && left <= 10) Play(&SoundManager::Play_TimeCountdown);
-    else Play(&SoundManager::Stop_TimeCountdown);
+    if (left >= 1 && left <= 10) Play(Engine(), &SoundManager::Play_TimeCountdown);
+    else Play(Engine(), &SoundManager::Stop_TimeCountdown);
 }
 
 void GameTimer::StopTimer() {
     CancelInvoke("TimerTick");
     Show();
     if (animTimeLeft) animTimeLeft->SetBool("bTimerBlink", false);
-    Play(&SoundManager::Stop_TimeCountdown);
+    Play(Engine(), &SoundManager::Stop_TimeCountdown);
 }
 
 } // namespace game

@@ -13,6 +13,9 @@ namespace game {
 
 class GameTimer : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     engine::Ref<engine::Text> txtTimeLeft;
     engine::Ref<engine::Animator> animTimeLeft;
     bool bTestWatchVideo3Sec = false;

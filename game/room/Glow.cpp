@@ -1,11 +1,25 @@
 #include "game/room/Glow.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
 
 namespace game {
+
+void ParticlesController::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<ParticlesController>("ParticlesController")
+        .Field("PS1", &ParticlesController::PS1)
+        .Field("PS2", &ParticlesController::PS2)
+        .Field("PS3", &ParticlesController::PS3);
+}
+
+void Glow::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Glow>("Glow")
+        .Field("glowRectTransform", &Glow::glowRectTransform)
+        .Field("imgGlow", &Glow::imgGlow);
+}
 
 using engine::Vec3;
 
@@ -55,7 +69,7 @@ engine::Routine ParticlesController::MovePS(int k, Vec3 start, Vec3 end) {
     float t = 0;
     do {
         if ((ps = System(k))) ps->GetTransform().SetPosition(engine::LerpUnclamped(start, end, t));
-        t += 2 * engine::Engine().GetTime().DeltaTime();
+        t += 2 * Engine().GetTime().DeltaTime();
         co_await engine::WaitForEndOfFrame();
     } while (t < 1);
     if ((ps = System(k))) {

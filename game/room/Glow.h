@@ -10,6 +10,9 @@ namespace game {
 
 class Glow : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     engine::Ref<engine::Object> glowRectTransform;
     engine::Ref<engine::Image> imgGlow;
     // The item being highlighted; none when nothing is.
@@ -21,6 +24,9 @@ public:
 
 class ParticlesController : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     engine::Ref<engine::ParticleSystem> PS1, PS2, PS3;
     bool bPS1Active = false, bPS2Active = false, bPS3Active = false;
     engine::Vec3 ps1Start, ps1End, ps2Start, ps2End, ps3Start, ps3End;

@@ -1,14 +1,15 @@
 #include "game/room/Item.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Drag.h"
 #include "game/room/Glide.h"
 #include "game/room/Glow.h"
-#include "game/room/RoomObjects.h"
+#include "game/scene/SceneObjects.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
 #include "game/sound/SoundManager.h"
@@ -16,41 +17,48 @@
 
 namespace game {
 
-using engine::Engine;
+void Item::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Item>("Item")
+        .Field("bTaskCompleted", &Item::bTaskCompleted)
+        .Field("itemActionType", &Item::itemActionType)
+        .Field("startRotation", &Item::startRotation)
+        .Field("endRotation", &Item::endRotation)
+        .Field("endScaleFactor", &Item::endScaleFactor)
+        .Field("bDrag", &Item::bDrag)
+        .Field("StartPosition", &Item::StartPosition)
+        .Field("EndPosition", &Item::EndPosition)
+        .Field("SnapItemOffset", &Item::SnapItemOffset)
+        .Field("sortingOrder", &Item::sortingOrder)
+        .Field("itemHolder", &Item::itemHolder)
+        .Field("destroyWithItemHolder", &Item::destroyWithItemHolder)
+        .Field("DepnedentItemsList", &Item::DepnedentItemsList)
+        .Field("ContainingItemsList", &Item::ContainingItemsList)
+        .Field("alternativeEndPositions", &Item::alternativeEndPositions)
+        .Field("alternativeTemplatesName", &Item::alternativeTemplatesName)
+        .Field("selectedAltTemplateName", &Item::selectedAltTemplateName)
+        .Field("bMovingBack", &Item::bMovingBack)
+        .Field("bRotated", &Item::bRotated)
+        .Method("FadeOut_CleaningTool", &Item::FadeOut_CleaningTool)
+        .Method("ChangeSprite", &Item::ChangeSprite)
+        .Method("Rotate", &Item::Rotate)
+        .Method("EraseSprite", &Item::EraseSprite)
+        .Method("SetGlow", &Item::SetGlow)
+        .Method("ReleaseGlow", &Item::ReleaseGlow)
+        .Routine("SnapToPosition", &Item::SnapToPosition)
+        .Routine("MoveBack", &Item::MoveBack)
+        .Routine("CiscenjeJeUToku", &Item::CiscenjeJeUToku);
+}
+
 using engine::Object;
 using engine::Vec3;
 
-bool Item::bCleaning = false;
-float Item::TopBorder = 0;
-float Item::LeftBorder = 0;
-
-void Item::ResetToStart() {
-    bCleaning = false;
-    TopBorder = 0;
-    LeftBorder = 0;
-}
-
-namespace {
-
-Vec3 PointerWorld() {
-    engine::Vec2 p = engine::GetInput().PointerPosition();
-    engine::Camera* cam = engine::Camera::Main();
-    return cam ? cam->ScreenToWorldPoint({p.x, p.y, 100}) : Vec3{};
-}
-
-bool IsMovable(ItemActionType a) {
-    return a == ItemActionType::move || a == ItemActionType::moveAndChangeSprite || a == ItemActionType::dispose;
-}
-
-} // namespace
+namespace {} // namespace
 
 engine::SpriteRenderer* Item::Renderer() const { return GetComponent<engine::SpriteRenderer>(); }
 
-bool Item::TutorialRunning() const { return Tutorial::bTutorial && GameData::TutorialShown == 0; }
-
 bool Item::IsLastTask() const { return GameData::CompletedTasks + 1 == GameData::TotalTasks; }
 
-void Item::ReportTask() { SendToMainCamera("TaskCompleted", GetTransform().Position()); }
+void Item::ReportTask() { SendToMainCamera(Engine(), "TaskCompleted", GetTransform().Position()); }
 
 // The collider and this component stop taking input.
 void Item::SwitchOff() {
@@ -66,21 +74,16 @@ void Item::Start() {
 }
 
 void Item::Update() {
-    if (GameData::bOutOfTime && bDrag) {
-        StartRoutine("MoveBack");
-        bDrag = false;
-    }
+    if (DropAtTimeOut(bDrag)) StartRoutine(&Item::MoveBack);
 }
 
 void Item::OnPointerTap(const engine::PointerEvent&) {
     if (bTaskCompleted || RoomScene::bPause || CleaningTool::activeToolNo > 0 || !MenuManager::activeMenu.empty())
         return;
-    if (TutorialRunning()) {
-        if (Tutorial::TutorialPhase == TutorialStep::TapWait && itemActionType == ItemActionType::changeSprite &&
-            Tutorial::Instance && Name() == Tutorial::FirstChildName(Tutorial::Instance->F2Start)) {
-            Tutorial::TutorialPhase = TutorialStep::TapDone;
+    if (Tutorial::Running()) {
+        if (Tutorial::TakesTap(*this)) {
             ChangeSprite();
-            Play(&SoundManager::Play_ToolClick);
+            Play(Engine(), &SoundManager::Play_ToolClick);
         }
         return;
     }
@@ -88,7 +91,7 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     switch (itemActionType) {
     case ItemActionType::rotate:
         Rotate();
-        Play(&SoundManager::Play_ToolClick);
+        Play(Engine(), &SoundManager::Play_ToolClick);
         break;
     case ItemActionType::changeSprite: ChangeSprite(); break;
     case ItemActionType::eraseSprite: EraseSprite(); break;
@@ -96,22 +99,16 @@ void Item::OnPointerTap(const engine::PointerEvent&) {
     }
 }
 
-void Item::OnBeginDrag(const engine::PointerEvent&) {
+void Item::OnBeginDrag(const engine::PointerEvent& e) {
     if (bTaskCompleted || bMovingBack || GameData::bOutOfTime || RoomScene::bPause || CleaningTool::activeToolNo > 0 ||
         !MenuManager::activeMenu.empty())
         return;
-    if (TutorialRunning()) {
-        const bool chosen = Tutorial::TutorialPhase == TutorialStep::DragWait && Tutorial::Instance &&
-                            Tutorial::ChildCount(Tutorial::Instance->F3Start) == 1 &&
-                            Name() == Tutorial::FirstChildName(Tutorial::Instance->F3Start);
-        if (!chosen) return;
-    }
-    Play(&SoundManager::Play_ToolClick);
-    if (!IsMovable(itemActionType)) return;
+    if (!Tutorial::AllowsItemDrag(*this)) return;
+    Play(Engine(), &SoundManager::Play_ToolClick);
+    if (!KindOf(itemActionType).dragged) return;
     bCleaning = false;
     bDrag = true;
-    diffPos = GetTransform().Position() - PointerWorld();
-    diffPos.z = 0;
+    diffPos = DragOffset(GetTransform(), Engine(), e.position);
     if (auto* r = Renderer()) {
         r->sortingOrder = 10;
         r->SetSortingLayer("MOVE");
@@ -119,12 +116,11 @@ void Item::OnBeginDrag(const engine::PointerEvent&) {
     SetGlow();
 }
 
-void Item::OnDrag(const engine::PointerEvent&) {
+void Item::OnDrag(const engine::PointerEvent& e) {
     if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
-    engine::Vec2 pointer = engine::GetInput().PointerPosition();
-    x = pointer.x;
-    y = pointer.y;
-    Vec3 p = PointerWorld() + diffPos;
+    x = e.position.x;
+    y = e.position.y;
+    Vec3 p = PointerWorld(Engine(), e.position) + diffPos;
     GetTransform().SetPosition({std::max(p.x, LeftBorder), std::min(p.y, TopBorder), 0});
 }
 
@@ -138,8 +134,8 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
     if (bTaskCompleted || GameData::bOutOfTime || !bDrag) return;
     bDrag = false;
     auto refuse = [this] {
-        Play(&SoundManager::Play_Error);
-        StartRoutine("MoveBack");
+        Play(Engine(), &SoundManager::Play_Error);
+        StartRoutine(&Item::MoveBack);
     };
 
     if (itemActionType == ItemActionType::dispose) {
@@ -152,15 +148,15 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
         }
         return;
     }
-    if (itemActionType != ItemActionType::move && itemActionType != ItemActionType::moveAndChangeSprite) return;
+    if (!KindOf(itemActionType).placed) return;
 
     if (EndPosition && IsFree(*EndPosition) && IsNear(*EndPosition)) {
         if (!itemHolder.empty() && !Engine().Find(itemHolder)) {
             refuse(); // the holder has finished and gone
             return;
         }
-        StartRoutine("SnapToPosition");
-        if (Tutorial::TutorialPhase == TutorialStep::DragWait) Tutorial::TutorialPhase = TutorialStep::DragDone;
+        StartRoutine(&Item::SnapToPosition);
+        Tutorial::ItemPlaced();
         return;
     }
     if (alternativeEndPositions.empty()) {
@@ -173,7 +169,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
         if (!alt || !IsFree(*alt) || !IsNear(*alt)) continue;
         EndPosition = alt;
         selectedAltTemplateName = i < templates.size() ? templates[i] : "";
-        StartRoutine("SnapToPosition");
+        StartRoutine(&Item::SnapToPosition);
         return;
     }
     refuse();
@@ -196,7 +192,7 @@ engine::Routine Item::SnapToPosition() {
 
     // A plain move item is itself what is placed, on whichever anchor it went to; only an item
     // that changes its look is replaced, by the look named for that anchor.
-    if (itemActionType == ItemActionType::moveAndChangeSprite) {
+    if (KindOf(itemActionType).changesLook) {
         std::string name = selectedAltTemplateName.empty() ? FinishedName(Name()) : selectedAltTemplateName;
         if (Object* look = MakeFinishedLook(name, *anchor)) RegisterWithHolder(*look);
         if (auto* r = Renderer()) r->SetEnabled(false);
@@ -262,12 +258,12 @@ engine::Routine Item::MoveBack() {
 }
 
 void Item::SetGlow() {
-    if (Object* o = Engine().Find("GLOW"))
+    if (Object* o = Engine().Find(names::Glow))
         if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem = &GetObject();
 }
 
 void Item::ReleaseGlow() {
-    if (Object* o = Engine().Find("GLOW"))
+    if (Object* o = Engine().Find(names::Glow))
         if (auto* glow = o->GetComponent<Glow>()) glow->ActiveItem.Reset();
 }
 
@@ -276,7 +272,7 @@ void Item::ReleaseGlow() {
 void Item::ChangeSprite() {
     for (const std::string& entry : SplitDropEmpty(DepnedentItemsList))
         if (!ContainsEntry(ContainingItemsList, entry)) {
-            Play(&SoundManager::Play_Error);
+            Play(Engine(), &SoundManager::Play_Error);
             return;
         }
     if (IsLastTask()) RoomScene::bPause = true;
@@ -284,8 +280,8 @@ void Item::ChangeSprite() {
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
     ReportTask();
-    Play(&SoundManager::Play_ToolClick);
-    StartRoutine("CiscenjeJeUToku");
+    Play(Engine(), &SoundManager::Play_ToolClick);
+    StartRoutine(&Item::CiscenjeJeUToku);
     if (auto* r = Renderer()) r->SetEnabled(false);
 }
 
@@ -331,11 +327,11 @@ void Item::EraseSprite() {
         bool inside = false;
         for (auto& child : GetObject().Children()) inside = inside || child->Name() == entry;
         if (!inside) {
-            Play(&SoundManager::Play_Error);
+            Play(Engine(), &SoundManager::Play_Error);
             return;
         }
     }
-    Play(&SoundManager::Play_ToolClick);
+    Play(Engine(), &SoundManager::Play_ToolClick);
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
     SetGlow();

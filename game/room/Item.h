@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/base/ClassState.h"
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,9 @@ class Item : public engine::Component,
              public engine::IDragHandler,
              public engine::IEndDragHandler {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     bool bTaskCompleted = false;
     ItemActionType itemActionType = ItemActionType::rotate;
     engine::Vec3 StartScale{};
@@ -47,9 +51,11 @@ public:
     bool bRotated = false;
 
     // Class-level: some item is busy finishing; the drag limits of the room.
-    static bool bCleaning;
-    static float TopBorder;
-    static float LeftBorder;
+    static inline bool bCleaning = false;
+    static inline float TopBorder = 0;
+    static inline float LeftBorder = 0;
+    static inline const engine::ClassState classState{
+        "Item", {{"bCleaning", bCleaning}, {"TopBorder", TopBorder}, {"LeftBorder", LeftBorder}}};
 
     void Start() override;
     void Update() override;
@@ -71,10 +77,7 @@ public:
     engine::Routine FadeOutSprite(float waitTime, float fadeTime);
     engine::Routine CiscenjeJeUToku();
 
-    static void ResetToStart();
-
 private:
-    bool TutorialRunning() const;
     bool IsLastTask() const;
     void ReportTask();
     void SwitchOff();

@@ -1,41 +1,94 @@
 #include "game/room/RoomScene.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "game/content/ItemsData.h"
 #include "game/room/CleaningTool.h"
+#include "game/room/Glow.h"
 #include "game/room/Item.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
 namespace game {
 
-using engine::Engine;
+void RoomScene::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<RoomScene>("RoomScene")
+        .Field("PopUpCrossPromotion", &RoomScene::PopUpCrossPromotion)
+        .Field("PopUpPause", &RoomScene::PopUpPause)
+        .Field("PopUpLevelCompleted", &RoomScene::PopUpLevelCompleted)
+        .Field("PopUpLevelFailed", &RoomScene::PopUpLevelFailed)
+        .Field("PopUpWatchVideoForTime", &RoomScene::PopUpWatchVideoForTime)
+        .Field("PopUpVideoNotAvailable", &RoomScene::PopUpVideoNotAvailable)
+        .Field("PopUpWIN", &RoomScene::PopUpWIN)
+        .Field("menuManager", &RoomScene::menuManager)
+        .Field("SoundOn", &RoomScene::SoundOn)
+        .Field("SoundOff", &RoomScene::SoundOff)
+        .Field("BtnSoundIcon", &RoomScene::BtnSoundIcon)
+        .Field("BtnMenuBG", &RoomScene::BtnMenuBG)
+        .Field("animMoreOptionsMenu", &RoomScene::animMoreOptionsMenu)
+        .Field("BlockAll", &RoomScene::BlockAll)
+        .Field("HintBg", &RoomScene::HintBg)
+        .Field("LevelBg", &RoomScene::LevelBg)
+        .Field("animTasks", &RoomScene::animTasks)
+        .Field("txtAllTasks", &RoomScene::txtAllTasks)
+        .Field("txtCompletedTasks", &RoomScene::txtCompletedTasks)
+        .Field("txtHintsLeft", &RoomScene::txtHintsLeft)
+        .Field("imgHintsLeft", &RoomScene::imgHintsLeft)
+        .Field("imgHintsLeftOff", &RoomScene::imgHintsLeftOff)
+        .Field("hintsLeft", &RoomScene::hintsLeft)
+        .Field("btnHintsLeft", &RoomScene::btnHintsLeft)
+        .Field("psController", &RoomScene::psController)
+        .Field("videoBonusHints", &RoomScene::videoBonusHints)
+        .Field("videoBonusTime", &RoomScene::videoBonusTime)
+        .Field("menuWatchVideoName", &RoomScene::menuWatchVideoName)
+        .Field("bHintActivated", &RoomScene::bHintActivated)
+        .Routine("WaitStart", &RoomScene::WaitStart)
+        .Routine("End", &RoomScene::End)
+        .Method("TaskCompleted", &RoomScene::TaskCompleted)
+        .Method("OutOfTime", &RoomScene::OutOfTime)
+        .Method("btnReplayClick", &RoomScene::btnReplayClick)
+        .Method("btnNextLevelClick", &RoomScene::btnNextLevelClick)
+        .Method("btnHomeClick", &RoomScene::btnHomeClick)
+        .Method("ShowHint", &RoomScene::ShowHint)
+        .Routine("FadeInHint", &RoomScene::FadeInHint)
+        .Routine("FadeOutHint", &RoomScene::FadeOutHint)
+        .Method("btnWatchVideoTime", &RoomScene::btnWatchVideoTime)
+        .Method("btnTimeNoThanksClick", &RoomScene::btnTimeNoThanksClick)
+        .Method("btnClosePopUpVideoNotAvailable", &RoomScene::btnClosePopUpVideoNotAvailable)
+        .Method("FinishWatchingVideo", &RoomScene::FinishWatchingVideo)
+        .Method("FinishWatchingVideoError", &RoomScene::FinishWatchingVideoError)
+        .Method("VideoClosed", &RoomScene::VideoClosed)
+        .Routine("ErrorWatchVideoUnblock", &RoomScene::ErrorWatchVideoUnblock)
+        .Routine("DelayErrorMessage", &RoomScene::DelayErrorMessage)
+        .Routine("CloseHintError", &RoomScene::CloseHintError)
+        .Routine("TimeNoThanks", &RoomScene::TimeNoThanks)
+        .Method("btnPauseClick", &RoomScene::btnPauseClick)
+        .Method("btnResumeGameClick", &RoomScene::btnResumeGameClick)
+        .Method("btnMenuClick", &RoomScene::btnMenuClick)
+        .Method("btnSoundClick", &RoomScene::btnSoundClick)
+        .Method("btnMoreAppsClick", &RoomScene::btnMoreAppsClick)
+        .Method("btnCloseMoreAppsClick", &RoomScene::btnCloseMoreAppsClick)
+        .Method("ClickSound", &RoomScene::ClickSound)
+        .Routine("DelayPause", &RoomScene::DelayPause)
+        .Routine("AutoHideMoreOptionsMenu", &RoomScene::AutoHideMoreOptionsMenu)
+        .Method("CreateTools", &RoomScene::CreateTools)
+        .Method("CreateItems", &RoomScene::CreateItems)
+        .Method("FadeOutHint2", &RoomScene::FadeOutHint2);
+}
+
 using engine::Object;
 using engine::Transform;
 using engine::Vec3;
 
-bool RoomScene::bTaskAnim = false;
-bool RoomScene::bPause = true;
-bool RoomScene::bMoreOptionsMenu = false;
-int RoomScene::selectedRoom = 1;
-std::array<int, 3> RoomScene::ToolActionsLeft{0, 0, 0};
-
-void RoomScene::ResetToStart() {
-    bTaskAnim = false;
-    bPause = true;
-    bMoreOptionsMenu = false;
-    selectedRoom = 1;
-    ToolActionsLeft = {0, 0, 0};
-}
-
 float RoomScene::BackgroundY(int room) {
     static const float y[] = {-50, -20, -30, 58, 0, -30, -40, 58};
-    return room >= 1 && room <= 8 ? y[room - 1] : 0;
+    return room >= 1 && room <= RoomCount ? y[room - 1] : 0;
 }
 
 void RoomScene::Awake() {
@@ -50,10 +103,10 @@ void RoomScene::Awake() {
 void RoomScene::Start() {
     GameData::bWatchVideoReady = false;
     GameData::bWatchVideoStart = false;
-    engine::GetInput().SetMultiTouchEnabled(false);
+    Engine().Service<engine::Input>().SetMultiTouchEnabled(false);
     if (BtnSoundIcon) BtnSoundIcon->sprite = SoundManager::soundOn == 1 ? SoundOn : SoundOff;
     bMoreOptionsMenu = false;
-    GameData::Init();
+    GameData::Init(Engine().Settings());
 
     Tutorial* tutorial = GetComponent<Tutorial>();
     const bool tutorialDue = GameData::TutorialShown == 0 || GameData::TestTutorial;
@@ -72,7 +125,7 @@ void RoomScene::Start() {
     GameData::CurrentLevel = selectedRoom;
     GameData::TotalTasks = 0;
     GameData::CompletedTasks = 0;
-    bPause = true;
+    pauseHolds.Hold();
     StartRoutine(WaitStart());
     GameData::SetNewLevel();
 
@@ -94,7 +147,7 @@ void RoomScene::Start() {
     if (hintBgTransform) KeepRoomDecoration(*hintBgTransform);
     if (LevelBg && LevelBg->GetTransform().Parent()) KeepRoomDecoration(*LevelBg->GetTransform().Parent());
 
-    if (selectedRoom >= 1 && selectedRoom <= 8) {
+    if (selectedRoom >= 1 && selectedRoom <= RoomCount) {
         engine::Vec2 at{0, BackgroundY(selectedRoom)};
         if (LevelBg)
             if (auto* rt = LevelBg->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);
@@ -102,7 +155,7 @@ void RoomScene::Start() {
             if (auto* rt = hintBgImage->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(at);
     }
 
-    for (Object* anchor : Engine().FindWithTag("ANCHOR"))
+    for (Object* anchor : Engine().FindWithTag(names::AnchorTag))
         for (size_t i = anchor->GetTransform().ChildCount(); i-- > 0;)
             Engine().Destroy(&anchor->GetTransform().GetChild(i)->GetObject());
 
@@ -119,19 +172,13 @@ void RoomScene::KeepRoomDecoration(Transform& parent) {
     }
 }
 
-engine::Routine RoomScene::WaitStart() {
-    const int serial = pauseSerial_;
-    ReleaseComing();
-    co_await engine::WaitForSeconds(2);
-    if (serial == pauseSerial_) bPause = false;
-}
+engine::Routine RoomScene::WaitStart() { return ReleasePause(2); }
 
 void RoomScene::CreateTools() {
     tools = CleaningTool::ReturnRoomTools(selectedRoom);
     static const char* templates[] = {"Prefabs/Tools/Duster", "Prefabs/Tools/Brush", "Prefabs/Tools/Sponge"};
-    static const char* parents[] = {"Tool01Mask", "Tool02Mask", "Tool03Mask"};
     for (int k = 1; k <= 3; ++k) {
-        Object* parent = Engine().Find(parents[k - 1]);
+        Object* parent = Engine().Find(names::ToolSlot(k));
         Object* tool = Engine().Instantiate(templates[k - 1], parent ? &parent->GetTransform() : nullptr);
         if (!tool) continue;
         tool->GetTransform().SetLocalScale({1, 1, 1});
@@ -141,7 +188,7 @@ void RoomScene::CreateTools() {
 
 void RoomScene::CreateItems() {
     HintSprites.clear();
-    if (Object* border = Engine().Find("TopLeftBorder")) {
+    if (Object* border = Engine().Find(names::TopLeftBorder)) {
         Vec3 p = border->GetTransform().Position();
         Item::TopBorder = p.y;
         Item::LeftBorder = p.x;
@@ -191,9 +238,7 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
         item->StartPosition = t.Position();
     }
 
-    const bool placed = data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite ||
-                        data.ACTION == ItemActionType::changeSprite;
-    if (placed && item) {
+    if (KindOf(data.ACTION).endAnchor && item) {
         item->EndPosition = Engine().Find("ImageBG/" + room + "/" + data.END_POS_ANCHOR);
         if (!item->EndPosition)
             engine::Log::Error("room " + room + ": no end anchor '" + data.END_POS_ANCHOR + "' for " + key);
@@ -215,14 +260,10 @@ void RoomScene::CreateItem(const std::string& key, const ItemData& data) {
         if (anchor) anchor->GetTransform().SetPosition(anchor->GetTransform().Position() + Vec3{0, 0, 0.1f});
     }
 
-    const bool helpImage =
-        data.ACTION == ItemActionType::rotate || data.ACTION == ItemActionType::changeSprite ||
-        ((data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite) &&
-         !data.DESTROY_WITH_I_H);
-    if (helpImage) {
-        std::string helpAnchor = data.ACTION == ItemActionType::rotate ? anchorName
-                                 : (item && item->EndPosition)         ? item->EndPosition->Name()
-                                                                       : data.END_POS_ANCHOR;
+    if (ShowsHelpImage(data)) {
+        std::string helpAnchor = KindOf(data.ACTION).helpAtStart ? anchorName
+                                 : (item && item->EndPosition)   ? item->EndPosition->Name()
+                                                                 : data.END_POS_ANCHOR;
         CreateHelpImage(*obj, data, helpAnchor);
     }
 }

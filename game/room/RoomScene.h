@@ -12,20 +12,19 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ItemData.h"
+#include "game/room/PauseHolds.h"
+#include "game/state/RoomState.h"
 
 namespace game {
 
 class MenuManager;
 class ParticlesController;
 
-class RoomScene : public engine::Component {
+// Its class-level state (RoomScene::bPause, RoomScene::selectedRoom, ...) is RoomState's.
+class RoomScene : public engine::Component, public RoomState {
 public:
-    // Class-level state of the room.
-    static bool bTaskAnim;
-    static bool bPause;
-    static bool bMoreOptionsMenu;
-    static int selectedRoom;
-    static std::array<int, 3> ToolActionsLeft;
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
 
     // Set in the scene.
     engine::Ref<engine::Object> PopUpCrossPromotion, PopUpPause, PopUpLevelCompleted, PopUpLevelFailed,
@@ -54,10 +53,8 @@ public:
     bool bHintActivated = false;
     bool bVideoBonusHintActivated = false;
     std::string menuWatchVideoName;
-    // Pauses set by a request of the room's own, released only by that request's end: a video
-    // (shown over a running room) and the other-games pop-up.
-    bool bVideoPause = false;
-    bool bMoreAppsPause = false;
+    // Who holds the pause that bPause shows.
+    PauseHolds pauseHolds{bPause};
     // The game is in the background (window unfocused or minimised): the room pauses as soon as
     // it may.
     bool bAwayPause = false;
@@ -112,27 +109,19 @@ public:
     bool CanPause() const;
     // Something besides the room's pause holds the level clock: the game is in the background,
     // an advertisement is on screen, or a pop-up is open.
-    static bool ClockHeld();
+    static bool ClockHeld(const engine::Runtime& runtime);
 
     // Where the background sits in each room, by room number.
     static float BackgroundY(int room);
-    static void ResetToStart();
 
 private:
     MenuManager* Menus() const;
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);
-    // A new pause: a release that was waiting for an older one (DelayPause, the start's 2 s) lets
-    // it be.
-    void HoldPause();
-    // Nothing holds the room: it plays, or only a release is on its way to it. A request that
-    // pauses the room (a video, the other games) then takes the pause as its own.
-    bool PauseFree() const;
-    // A release of the current pause is waiting (DelayPause, the start's 2 s).
-    void ReleaseComing() { releasingSerial_ = pauseSerial_; }
-    int pauseSerial_ = 0;
-    int releasingSerial_ = -1;
+    // Plays the room again after `seconds` unless it has been paused anew meanwhile (DelayPause,
+    // the start's 2 s).
+    engine::Routine ReleasePause(float seconds);
     void ReleaseVideoPause();
     void CloseOtherPopUps();
     void KeepRoomDecoration(engine::Transform& parent);

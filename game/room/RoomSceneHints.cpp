@@ -17,11 +17,10 @@ void RoomScene::ShowHintImages(float alpha) {
 
 void RoomScene::ShowHint() {
     if (GameData::TimeLeft < 3) return;
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (GameData::HintsLeft >= 1 && !bHintActivated) {
         if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;
-        else if (GameData::TutorialShown == 0 && Tutorial::TutorialPhase == TutorialStep::HintWait)
-            Tutorial::TutorialPhase = TutorialStep::HintDone;
+        else Tutorial::HintShown();
         if (GameData::HintsLeft == 0) {
             if (btnHintsLeft && !hintsLeft.empty())
                 if (auto* img = btnHintsLeft->GetComponent<engine::Image>()) img->sprite = hintsLeft[0];
@@ -31,21 +30,18 @@ void RoomScene::ShowHint() {
             if (imgHintsLeft && GameData::HintsLeft < static_cast<int>(hintsLeft.size()))
                 imgHintsLeft->sprite = hintsLeft[static_cast<size_t>(GameData::HintsLeft)];
         }
-        StopRoutine("FadeInHint");
-        StopRoutine("FadeOutHint");
+        StopRoutine(&RoomScene::FadeInHint);
+        StopRoutine(&RoomScene::FadeOutHint);
         bHintActivated = true;
-        StartRoutine("FadeInHint");
+        StartRoutine(&RoomScene::FadeInHint);
     } else if (GameData::HintsLeft == 0 && !bHintActivated) {
         if (videoBonusHints >= GameData::VideoHints || !menuWatchVideoName.empty()) return;
-        AdsManager* ads = AdsManager::Instance();
+        AdsManager* ads = AdsManager::Instance(Engine());
         if (!ads) return;
         menuWatchVideoName = "HintsButton";
         GameData::bWatchVideoStart = true;
         // The room waits while the video is shown; only this request releases the pause it set.
-        if (PauseFree()) {
-            HoldPause();
-            bVideoPause = true;
-        }
+        pauseHolds.HoldFor(PauseHolds::Owner::Video);
         ads->IsVideoRewardAvailable();
     }
 }
@@ -55,12 +51,12 @@ engine::Routine RoomScene::FadeInHint() {
     if (HintBg) HintBg->GetObject().SetActive(true);
     ShowHintImages(1);
     co_await engine::WaitForSeconds(0.02f);
-    StartRoutine("FadeOutHint");
+    StartRoutine(&RoomScene::FadeOutHint);
 }
 
 engine::Routine RoomScene::FadeOutHint() {
     co_await engine::WaitForSeconds(2);
-    if (Tutorial::TutorialPhase == TutorialStep::HintDone) co_await engine::WaitForSeconds(2);
+    if (Tutorial::ShowsHint()) co_await engine::WaitForSeconds(2);
     if (bVideoBonusHintActivated) {
         co_await engine::WaitForSeconds(3);
         bVideoBonusHintActivated = false;
@@ -71,11 +67,7 @@ engine::Routine RoomScene::FadeOutHint() {
     if (HintBg) HintBg->GetObject().SetActive(false);
     bHintActivated = false;
     BlockInput(false);
-    if (Tutorial::TutorialPhase == TutorialStep::HintDone) {
-        Tutorial::bTutorial = false;
-        GameData::TuturialOver();
-        Tutorial::TutorialPhase = TutorialStep::Over;
-    }
+    Tutorial::HintFaded(Engine().Settings());
 }
 
 } // namespace game

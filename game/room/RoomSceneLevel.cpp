@@ -1,7 +1,7 @@
 // The room's tasks and the end of its level: counting finished tasks, the completed, win and
 // failed pop-ups, the unlock of the next room, and the buttons that leave the level.
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
@@ -12,8 +12,6 @@
 
 namespace game {
 
-using engine::Engine;
-
 MenuManager* RoomScene::Menus() const { return menuManager ? menuManager->GetComponent<MenuManager>() : nullptr; }
 
 void RoomScene::BlockInput(bool block) {
@@ -21,16 +19,16 @@ void RoomScene::BlockInput(bool block) {
 }
 
 void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
-    Play(&SoundManager::Play_TaskCompleted);
+    Play(Engine(), &SoundManager::Play_TaskCompleted);
     if (psController && animTasks) psController->ShootPS(itemPos, animTasks->GetTransform().Position());
     GameData::CompletedTasks += 1;
     if (GameData::CompletedTasks < GameData::TotalTasks) {
         if (animTasks) animTasks->SetTrigger("tTaskCompleted");
     } else {
         GameData::CompletedTasks = GameData::TotalTasks; // the display never shows more than the total
-        HoldPause();
+        pauseHolds.Hold();
         if (animTasks) animTasks->SetTrigger("tAllTasksCompleted");
-        StartRoutine("End");
+        StartRoutine(&RoomScene::End);
     }
     if (txtCompletedTasks) txtCompletedTasks->text = std::to_string(GameData::CompletedTasks);
 }
@@ -40,9 +38,9 @@ engine::Routine RoomScene::End() {
     co_await engine::WaitForSeconds(1);
     CloseOtherPopUps();
     MenuManager* menus = Menus();
-    if (GameData::CurrentLevel < 8) {
+    if (GameData::CurrentLevel < RoomCount) {
         if (menus) menus->ShowPopUpMenu(PopUpLevelCompleted);
-        GameData::UnlockLevel();
+        GameData::UnlockLevel(Engine().Settings());
     } else if (menus) {
         menus->ShowPopUpMenu(PopUpWIN);
     }
@@ -53,19 +51,19 @@ engine::Routine RoomScene::End() {
 // the screen with.
 void RoomScene::CloseOtherPopUps() {
     MenuManager* menus = Menus();
-    StopRoutine("CloseHintError");
+    StopRoutine(&RoomScene::CloseHintError);
     for (Menu* open : Menu::OpenMenus()) {
         if (PopUpCrossPromotion && &open->GetObject() == PopUpCrossPromotion.Get()) {
             auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
             std::erase(stack, std::string("btnCloseMoreAppsClick"));
-            bMoreAppsPause = false;
+            pauseHolds.LetGo(PauseHolds::Owner::MoreApps);
         }
         if (menus) menus->ClosePopUpMenu(&open->GetObject());
     }
 }
 
 void RoomScene::OutOfTime() {
-    HoldPause();
+    pauseHolds.Hold();
     MenuManager* menus = Menus();
     if (GameData::bWatchVideoReady && videoBonusTime == 0) {
         if (menus) menus->ShowPopUpMenu(PopUpWatchVideoForTime);
@@ -76,16 +74,16 @@ void RoomScene::OutOfTime() {
 }
 
 void RoomScene::btnReplayClick() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->ShowInterstitial();
     engine::SendMessage(GetObject(), "StopTimer");
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true);
     (void)Engine().LoadScene("Room");
 }
 
 void RoomScene::btnNextLevelClick() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
-    Play(&SoundManager::Play_ButtonClick);
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->ShowInterstitial();
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     GameData::CurrentLevel += 1;
     selectedRoom = GameData::CurrentLevel;
     BlockInput(true);
@@ -93,9 +91,9 @@ void RoomScene::btnNextLevelClick() {
 }
 
 void RoomScene::btnHomeClick() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->ShowInterstitial();
     engine::SendMessage(GetObject(), "StopTimer");
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true);
     (void)Engine().LoadScene("Map");
 }

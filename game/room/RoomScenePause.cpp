@@ -2,13 +2,14 @@
 // routines that release the pause and the input blocker after a delay.
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
@@ -20,15 +21,13 @@ bool RoomScene::AllTasksDone() const { return GameData::CompletedTasks == GameDa
 // pop-up or an advertisement: the pause pop-up would open under it.
 bool RoomScene::CanPause() const {
     if (bPause || Tutorial::bTutorial || bTaskAnim || AllTasksDone() || bHintActivated) return false;
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return false;
+    if (AdsManager* ads = AdsManager::Instance(Engine()); ads && ads->AdOnScreen()) return false;
     return Menu::OpenMenus().empty();
 }
 
-bool RoomScene::PauseFree() const { return !bPause || releasingSerial_ == pauseSerial_; }
-
-bool RoomScene::ClockHeld() {
-    if (engine::Engine().ApplicationPaused()) return true;
-    if (AdsManager* ads = AdsManager::Instance(); ads && ads->AdOnScreen()) return true;
+bool RoomScene::ClockHeld(const engine::Runtime& runtime) {
+    if (runtime.ApplicationPaused()) return true;
+    if (AdsManager* ads = AdsManager::Instance(runtime); ads && ads->AdOnScreen()) return true;
     return !Menu::OpenMenus().empty();
 }
 
@@ -45,50 +44,46 @@ void RoomScene::Update() {
 
 void RoomScene::btnPauseClick() {
     if (!CanPause()) return;
-    HoldPause();
+    pauseHolds.Hold();
     if (bMoreOptionsMenu) btnMenuClick();
     BlockInput(true);
-    Menu::HoldBlocker(GameData::AnimationInactiveTime);
+    Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpPause);
 }
 
 void RoomScene::btnResumeGameClick() {
-    Play(&SoundManager::Play_ButtonClick);
-    StartRoutine("DelayPause");
+    Play(Engine(), &SoundManager::Play_ButtonClick);
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
     BlockInput(true);
-    Menu::HoldBlocker(GameData::AnimationInactiveTime);
+    Menu::HoldBlocker(Engine(), GameData::AnimationInactiveTime);
     StartRoutine(SetBlockAll(GameData::AnimationInactiveTime, false));
 }
 
 engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
     if (!BlockAll)
-        if (engine::Object* o = engine::Engine().Find("ForegroundBlockAll"))
+        if (engine::Object* o = Engine().Find(names::ForegroundBlocker))
             BlockAll = o->GetComponent<engine::CanvasGroup>();
     co_await engine::WaitForSeconds(time);
     // A later hold, or a pop-up on its way, lets go in its own time.
-    if (!blockRays && (Menu::BlockerHeld() || Menu::AnyMoving())) co_return;
+    if (!blockRays && (Menu::BlockerHeld(Engine()) || Menu::AnyMoving())) co_return;
     if (BlockAll) {
         BlockAll->blocksRaycasts = blockRays;
         BlockAll->alpha = blockRays ? 1 : 0;
     }
 }
 
-void RoomScene::HoldPause() {
-    bPause = true;
-    ++pauseSerial_;
+engine::Routine RoomScene::ReleasePause(float seconds) {
+    const PauseHolds::Token token = pauseHolds.ReleaseComing();
+    co_await engine::WaitForSeconds(seconds);
+    pauseHolds.Release(token);
 }
 
-engine::Routine RoomScene::DelayPause() {
-    const int serial = pauseSerial_;
-    ReleaseComing();
-    co_await engine::WaitForSeconds(0.7f);
-    if (serial == pauseSerial_) bPause = false;
-}
+engine::Routine RoomScene::DelayPause() { return ReleasePause(0.7f); }
 
 void RoomScene::btnMenuClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     bMoreOptionsMenu = !bMoreOptionsMenu;
     if (BtnMenuBG) {
         engine::Vec3 s = BtnMenuBG->GetTransform().LocalScale();
@@ -99,14 +94,14 @@ void RoomScene::btnMenuClick() {
             animMoreOptionsMenu->ResetTrigger("tShow");
             animMoreOptionsMenu->SetTrigger("tHide");
         }
-        StopRoutine("AutoHideMoreOptionsMenu");
+        StopRoutine(&RoomScene::AutoHideMoreOptionsMenu);
     } else {
         if (animMoreOptionsMenu) {
             animMoreOptionsMenu->ResetTrigger("tHide");
             animMoreOptionsMenu->SetTrigger("tShow");
         }
-        StopRoutine("AutoHideMoreOptionsMenu");
-        StartRoutine("AutoHideMoreOptionsMenu");
+        StopRoutine(&RoomScene::AutoHideMoreOptionsMenu);
+        StartRoutine(&RoomScene::AutoHideMoreOptionsMenu);
     }
 }
 
@@ -126,27 +121,16 @@ engine::Routine RoomScene::AutoHideMoreOptionsMenu() {
     if (BtnMenuBG) BtnMenuBG->GetTransform().SetLocalScale({1, 1, 1});
 }
 
-void RoomScene::btnSoundClick() {
-    SoundManager* sound = SoundManager::Instance();
-    if (SoundManager::soundOn == 0) {
-        if (sound) sound->SetSound(true);
-        if (BtnSoundIcon) BtnSoundIcon->sprite = SoundOn;
-    } else {
-        if (sound) sound->SetSound(false);
-        if (BtnSoundIcon) BtnSoundIcon->sprite = SoundOff;
-    }
-    Play(&SoundManager::Play_ButtonClick);
-}
+void RoomScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }
 
-void RoomScene::ClickSound() { Play(&SoundManager::Play_ButtonClick); }
+void RoomScene::ClickSound() { Play(Engine(), &SoundManager::Play_ButtonClick); }
 
 // Also while paused; once the level is out of time it belongs to the level's end.
 void RoomScene::btnMoreAppsClick() {
     if (Tutorial::bTutorial || bTaskAnim || AllTasksDone() || GameData::bOutOfTime) return;
     if (PopUpCrossPromotion && PopUpCrossPromotion->ActiveInHierarchy()) return;
-    bMoreAppsPause = PauseFree();
-    if (bMoreAppsPause) HoldPause();
-    Play(&SoundManager::Play_ButtonClick);
+    pauseHolds.HoldFor(PauseHolds::Owner::MoreApps);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");
 }
@@ -158,11 +142,8 @@ void RoomScene::btnCloseMoreAppsClick() {
     engine::Log::Info(stack.empty() ? "" : stack.back());
     if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
         stack.erase(std::next(it).base());
-    if (bMoreAppsPause) {
-        bMoreAppsPause = false;
-        StartRoutine("DelayPause");
-    }
-    Play(&SoundManager::Play_ButtonClick);
+    if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine(&RoomScene::DelayPause);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
 }
 

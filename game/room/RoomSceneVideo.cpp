@@ -1,8 +1,8 @@
 // Rewarded videos in a room: sixty more seconds once a level when the time has run out, or a hint
 // once the free ones are spent; and the message when no video can be had.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"
@@ -16,12 +16,12 @@ constexpr const char* NoVideo = "Video not available at the moment";
 }
 
 void RoomScene::btnWatchVideoTime() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true);
     menuWatchVideoName = "Time";
     GameData::bWatchVideoStart = true;
-    if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
-    StartRoutine("ErrorWatchVideoUnblock");
+    if (AdsManager* ads = AdsManager::Instance(Engine())) ads->IsVideoRewardAvailable();
+    StartRoutine(&RoomScene::ErrorWatchVideoUnblock);
 }
 
 engine::Routine RoomScene::ErrorWatchVideoUnblock() {
@@ -31,9 +31,8 @@ engine::Routine RoomScene::ErrorWatchVideoUnblock() {
 
 // A hint video's pause goes 0.7 s after its end, but never once the level is out of time or over.
 void RoomScene::ReleaseVideoPause() {
-    if (!bVideoPause) return;
-    bVideoPause = false;
-    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine("DelayPause");
+    if (!pauseHolds.LetGo(PauseHolds::Owner::Video)) return;
+    if (!GameData::bOutOfTime && !AllTasksDone()) StartRoutine(&RoomScene::DelayPause);
 }
 
 void RoomScene::FinishWatchingVideo() {
@@ -47,14 +46,14 @@ void RoomScene::FinishWatchingVideo() {
         }
         ReleaseVideoPause();
         engine::Log::Info("VIDEO");
-        StopRoutine("FadeInHint");
-        StopRoutine("FadeOutHint");
+        StopRoutine(&RoomScene::FadeInHint);
+        StopRoutine(&RoomScene::FadeOutHint);
         bHintActivated = true;
         bVideoBonusHintActivated = true;
-        StartRoutine("FadeInHint");
+        StartRoutine(&RoomScene::FadeInHint);
     }
     if (menuWatchVideoName == "Time") {
-        StartRoutine("DelayPause");
+        StartRoutine(&RoomScene::DelayPause);
         GameData::TimeLeft = GameData::VideoBonusTime;
         GameData::bOutOfTime = false;
         if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
@@ -66,17 +65,17 @@ void RoomScene::FinishWatchingVideoError() {
     // An error with no video pending (the timer's own check late in a level) leaves the room as it is.
     if (menuWatchVideoName != "HintsButton" && menuWatchVideoName != "Time") return;
     GameData::bWatchVideoStart = false;
-    bVideoPause = false; // from here on the message's close releases the pause
-    HoldPause();
+    pauseHolds.LetGo(PauseHolds::Owner::Video); // from here on the message's close releases the pause
+    pauseHolds.Hold();
     engine::Log::Info("ERROR " + menuWatchVideoName);
     MenuManager* menus = Menus();
     if (menuWatchVideoName == "HintsButton") {
         if (menus) menus->ShowPopUpMessage("", NoVideo);
         menuWatchVideoName.clear();
-        StartRoutine("CloseHintError");
+        StartRoutine(&RoomScene::CloseHintError);
     } else {
         if (menus) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
-        StartRoutine("DelayErrorMessage");
+        StartRoutine(&RoomScene::DelayErrorMessage);
     }
 }
 
@@ -97,30 +96,30 @@ engine::Routine RoomScene::DelayErrorMessage() {
 
 engine::Routine RoomScene::CloseHintError() {
     co_await engine::WaitForSeconds(2.5f);
-    StartRoutine("DelayPause");
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
 }
 
 void RoomScene::btnClosePopUpVideoNotAvailable() {
-    StopRoutine("CloseHintError");
-    Play(&SoundManager::Play_ButtonClick);
+    StopRoutine(&RoomScene::CloseHintError);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuWatchVideoName == "Time") {
         // The level is being failed: the pause and the blocker stay, as after "No thanks".
         BlockInput(true);
         if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
-        StartRoutine("TimeNoThanks");
+        StartRoutine(&RoomScene::TimeNoThanks);
         menuWatchVideoName.clear();
         return;
     }
-    StartRoutine("DelayPause");
+    StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpVideoNotAvailable);
 }
 
 void RoomScene::btnTimeNoThanksClick() {
-    Play(&SoundManager::Play_ButtonClick);
+    Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true); // the level is over
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);
-    StartRoutine("TimeNoThanks");
+    StartRoutine(&RoomScene::TimeNoThanks);
 }
 
 engine::Routine RoomScene::TimeNoThanks() {

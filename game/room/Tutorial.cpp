@@ -1,21 +1,32 @@
 #include "game/room/Tutorial.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
+#include "game/scene/SceneObjects.h"
 #include "game/state/GameData.h"
 
 namespace game {
 
-using engine::Engine;
+void Tutorial::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<Tutorial>("Tutorial")
+        .Field("animPointer", &Tutorial::animPointer)
+        .Field("btnHints", &Tutorial::btnHints)
+        .Field("F1Start", &Tutorial::F1Start)
+        .Field("F1End", &Tutorial::F1End)
+        .Field("F2Start", &Tutorial::F2Start)
+        .Field("F3Start", &Tutorial::F3Start)
+        .Field("F3End", &Tutorial::F3End)
+        .Field("F4Start", &Tutorial::F4Start)
+        .Field("itBear", &Tutorial::itBear)
+        .Routine("TutorialProgress", &Tutorial::TutorialProgress);
+}
+
 using engine::Vec3;
 using engine::WaitForEndOfFrame;
 using engine::WaitForSeconds;
-
-bool Tutorial::bTutorial = false;
-TutorialStep Tutorial::TutorialPhase = TutorialStep::None;
-engine::Ref<Tutorial> Tutorial::Instance;
 
 namespace {
 
@@ -36,10 +47,47 @@ size_t Tutorial::ChildCount(const engine::Ref<engine::Object>& marker) {
     return marker ? marker->GetTransform().ChildCount() : 0;
 }
 
-void Tutorial::ResetToStart() {
+// ---- the rules ----------------------------------------------------------------------------
+
+bool Tutorial::Running() { return bTutorial && GameData::TutorialShown == 0; }
+
+bool Tutorial::AllowsToolDrag(int toolNo) {
+    return !Running() || (toolNo == 1 && TutorialPhase == TutorialStep::ToolDrag);
+}
+
+void Tutorial::ToolCleaned() {
+    if (Running() && TutorialPhase == TutorialStep::ToolDrag) TutorialPhase = TutorialStep::ToolDone;
+}
+
+bool Tutorial::TakesTap(const Item& item) {
+    if (!Running() || TutorialPhase != TutorialStep::TapWait || item.itemActionType != ItemActionType::changeSprite ||
+        !Instance || item.Name() != FirstChildName(Instance->F2Start))
+        return false;
+    TutorialPhase = TutorialStep::TapDone;
+    return true;
+}
+
+bool Tutorial::AllowsItemDrag(const Item& item) {
+    if (!Running()) return true;
+    return TutorialPhase == TutorialStep::DragWait && Instance && ChildCount(Instance->F3Start) == 1 &&
+           item.Name() == FirstChildName(Instance->F3Start);
+}
+
+void Tutorial::ItemPlaced() {
+    if (TutorialPhase == TutorialStep::DragWait) TutorialPhase = TutorialStep::DragDone;
+}
+
+void Tutorial::HintShown() {
+    if (Running() && TutorialPhase == TutorialStep::HintWait) TutorialPhase = TutorialStep::HintDone;
+}
+
+bool Tutorial::ShowsHint() { return TutorialPhase == TutorialStep::HintDone; }
+
+void Tutorial::HintFaded(engine::SettingsStore& store) {
+    if (TutorialPhase != TutorialStep::HintDone) return;
     bTutorial = false;
-    TutorialPhase = TutorialStep::None;
-    Instance.Reset();
+    GameData::TuturialOver(store);
+    TutorialPhase = TutorialStep::Over;
 }
 
 // ---- start and removal --------------------------------------------------------------------
@@ -64,7 +112,7 @@ void Tutorial::DestroyTut() {
 
 // ---- the routine --------------------------------------------------------------------------
 
-void Tutorial::Restart() { StartRoutine("TutorialProgress"); }
+void Tutorial::Restart() { StartRoutine(&Tutorial::TutorialProgress); }
 
 engine::Routine Tutorial::TutorialProgress() {
     const int phase = Number(TutorialPhase);
@@ -80,7 +128,7 @@ engine::Routine Tutorial::ToolStage() {
 
     ct1 = nullptr;
     if (F1Start)
-        if (engine::Transform* mask = F1Start->GetTransform().Find("Tool01Mask"))
+        if (engine::Transform* mask = F1Start->GetTransform().Find(names::ToolSlot(1)))
             if (engine::Transform* tool = mask->GetChild(0)) ct1 = tool->GetObject().GetComponent<CleaningTool>();
     SetTrigger("tStart");
     co_await WaitForSeconds(0.5f);
@@ -109,15 +157,7 @@ engine::Routine Tutorial::ToolStage() {
     co_await WaitForSeconds(0.5f);
 
     if (ct1) ct1->StartMoveBack();
-    TutorialPhase = TutorialStep::ToolDrag;
-    co_await WaitForPlayer(TutorialStep::ToolDone, false);
-
-    if (TutorialPhase == TutorialStep::ToolDrag) {
-        TutorialPhase = TutorialStep::ToolDemo; // shown again
-    } else if (TutorialPhase == TutorialStep::ToolDone) {
-        co_await WaitForSeconds(1.5f);
-    }
-    Restart();
+    co_await PlayersTurn(TutorialStep::ToolDrag, TutorialStep::ToolDone, TutorialStep::ToolDemo, false);
 }
 
 engine::Routine Tutorial::TapStage() {
@@ -186,15 +226,7 @@ engine::Routine Tutorial::DragStage() {
     }
     co_await WaitForSeconds(0.5f);
 
-    TutorialPhase = TutorialStep::DragWait;
-    co_await WaitForPlayer(TutorialStep::DragDone, true);
-
-    if (TutorialPhase == TutorialStep::DragWait) {
-        TutorialPhase = TutorialStep::DragDemo; // shown again
-    } else if (TutorialPhase == TutorialStep::DragDone) {
-        co_await WaitForSeconds(1.5f);
-    }
-    Restart();
+    co_await PlayersTurn(TutorialStep::DragWait, TutorialStep::DragDone, TutorialStep::DragDemo, true);
 }
 
 engine::Routine Tutorial::HintStage() {
@@ -210,6 +242,14 @@ engine::Routine Tutorial::HintStage() {
     TutorialPhase = TutorialStep::HintDone;
     co_await WaitForSeconds(1);
     ResetTrigger("tFadeOut");
+}
+
+engine::Routine Tutorial::PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem) {
+    TutorialPhase = wait;
+    co_await WaitForPlayer(success, watchDragItem);
+    if (TutorialPhase == wait) TutorialPhase = demo; // shown again
+    else if (TutorialPhase == success) co_await WaitForSeconds(1.5f);
+    Restart();
 }
 
 engine::Routine Tutorial::WaitForPlayer(TutorialStep success, bool watchDragItem) {

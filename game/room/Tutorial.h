@@ -9,39 +9,27 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
+#include "game/state/TutorialState.h"
+
+namespace engine {
+class SettingsStore;
+}
 
 namespace game {
 
 class CleaningTool;
 class Item;
 
-// The tutorial's steps, numbered as the gameplay has always numbered them.
-enum class TutorialStep : int {
-    None = 0,      // no step yet (every room start)
-    ToolDemo = 1,  // the hand shows the first tool
-    ToolDrag = 2,  // the player may drag the first tool, and only that one
-    ToolDone = 3,  // a clean with the first tool succeeded
-    TapWait = 4,   // the player may tap the item under F2Start
-    TapDone = 5,   // that tap was accepted
-    DragDemo = 6,  // the hand shows the item under F3Start being dragged
-    DragWait = 7,  // the player may drag only that item
-    DragDone = 8,  // it is snapping to its place
-    HintWait = 9,  // the hint button is enabled
-    HintDone = 10, // a hint is showing, the hand fades
-    Over = 100,    // the hint has faded: tutorial completed
-};
-
-class Tutorial : public engine::Component {
+// Its class-level state (Tutorial::bTutorial, Tutorial::TutorialPhase) is TutorialState's.
+class Tutorial : public engine::Component, public TutorialState {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // The room the markers point into: the tutorial runs there only.
     static constexpr int Room = 1;
     // Seconds without success before a demonstration is shown again.
     static constexpr float ShowAgainAfter = 5;
-
-    static bool bTutorial;
-    static TutorialStep TutorialPhase;
-    // The running tutorial; none when no tutorial runs.
-    static engine::Ref<Tutorial> Instance;
 
     // Set in the scene: the hand (its parent is the whole overlay) and the hint button.
     engine::Ref<engine::Animator> animPointer;
@@ -58,19 +46,40 @@ public:
     static std::string FirstChildName(const engine::Ref<engine::Object>& marker);
     static size_t ChildCount(const engine::Ref<engine::Object>& marker);
 
+    // The tutorial's rules for the room's moves. While it runs only the move of its step is
+    // allowed; the room tells it the moves that were made, and it goes on to the next step.
+    // Outside the tutorial every move is allowed and the tellings change nothing.
+    static bool Running();
+    // The first tool, at the step that shows it.
+    static bool AllowsToolDrag(int toolNo);
+    static void ToolCleaned();
+    // The item under F2Start, a look-changing one, at the tap step; the tap is taken at once.
+    static bool TakesTap(const Item& item);
+    // The item under F3Start, alone there, at the drag step.
+    static bool AllowsItemDrag(const Item& item);
+    // An item has started to snap onto its place.
+    static void ItemPlaced();
+    // A hint has been asked for; it is the tutorial's last step when the hint button's step is on.
+    static void HintShown();
+    // The tutorial's hint is showing: it stays longer.
+    static bool ShowsHint();
+    // The hint has faded: at the tutorial's last step the tutorial is over, for good.
+    static void HintFaded(engine::SettingsStore& store);
+
     void Start() override;
     // No tutorial is due: the overlay goes, routines stop and the component switches off.
     void DestroyTut();
     engine::Routine TutorialProgress();
-
-    static void ResetToStart();
 
 private:
     engine::Routine ToolStage();
     engine::Routine TapStage();
     engine::Routine DragStage();
     engine::Routine HintStage();
-    // Waits up to 5 s (counted afresh while the player holds what the step is about) for `success`.
+    // The player's turn at a stage: the `wait` step until the player makes the move (`success`),
+    // at most 5 s counted afresh while the player holds what the step is about; then the stage
+    // is shown again (`demo`) or, 1.5 s after a success, the next one runs.
+    engine::Routine PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem);
     engine::Routine WaitForPlayer(TutorialStep success, bool watchDragItem);
     void Restart();
 

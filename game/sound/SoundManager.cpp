@@ -1,5 +1,6 @@
 #include "game/sound/SoundManager.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
@@ -7,25 +8,44 @@
 
 namespace game {
 
-using engine::AudioSource;
-using engine::Engine;
-
-int SoundManager::musicOn = 1;
-int SoundManager::soundOn = 1;
-bool SoundManager::forceTurnOff = false;
-std::function<void(std::string_view)> SoundManager::effectStarted;
-engine::Ref<SoundManager> SoundManager::instance;
-
-void SoundManager::ResetToStart() {
-    musicOn = 1;
-    soundOn = 1;
-    forceTurnOff = false;
-    effectStarted = nullptr;
-    instance.Reset();
+void SoundSettings::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SoundSettings>("SoundSettings")
+        .Method("SoundOnOff", &SoundSettings::SoundOnOff)
+        .Method("MusicOnOff", &SoundSettings::MusicOnOff);
 }
 
-SoundManager* SoundManager::Instance() {
-    if (!instance) instance = Engine().FindObjectOfType<SoundManager>();
+void SoundManager::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<SoundManager>("SoundManager")
+        .Field("buttonClick", &SoundManager::buttonClick)
+        .Field("menuMusic", &SoundManager::menuMusic)
+        .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("toolClick", &SoundManager::toolClick)
+        .Field("taskCompleted", &SoundManager::taskCompleted)
+        .Field("error", &SoundManager::error)
+        .Field("timeCountdown", &SoundManager::timeCountdown)
+        .Field("levelCleared", &SoundManager::levelCleared)
+        .Field("levelFailed", &SoundManager::levelFailed)
+        .Field("popup", &SoundManager::popup)
+        .Method("SetSound", &SoundManager::SetSound)
+        .Method("MuteAllSounds", &SoundManager::MuteAllSounds)
+        .Method("UnmuteAllSounds", &SoundManager::UnmuteAllSounds)
+        .Method("Play_ButtonClick", &SoundManager::Play_ButtonClick)
+        .Method("Play_ToolClick", &SoundManager::Play_ToolClick)
+        .Method("Play_Error", &SoundManager::Play_Error)
+        .Method("Play_TaskCompleted", &SoundManager::Play_TaskCompleted)
+        .Method("Play_TimeCountdown", &SoundManager::Play_TimeCountdown)
+        .Method("Stop_TimeCountdown", &SoundManager::Stop_TimeCountdown)
+        .Method("Play_PopUp", &SoundManager::Play_PopUp)
+        .Method("Play_MenuMusic", &SoundManager::Play_MenuMusic)
+        .Method("Stop_MenuMusic", &SoundManager::Stop_MenuMusic)
+        .Method("Play_GameplayMusic", &SoundManager::Play_GameplayMusic)
+        .Method("Stop_GameplayMusic", &SoundManager::Stop_GameplayMusic);
+}
+
+using engine::AudioSource;
+
+SoundManager* SoundManager::Instance(const engine::Runtime& runtime) {
+    if (!instance) instance = runtime.FindObjectOfType<SoundManager>();
     return instance.Get();
 }
 
@@ -168,7 +188,7 @@ void SoundSettings::InitialiseSoundSettings() {
         SoundManager::musicOn = store.GetInt("MusicOn", 1);
         SoundManager::soundOn = store.GetInt("SoundOn");
     }
-    auto marker = [](const char* name) -> engine::Image* {
+    auto marker = [this](const char* name) -> engine::Image* {
         engine::Object* o = Engine().Find(name);
         return o ? o->GetComponent<engine::Image>() : nullptr;
     };
@@ -181,12 +201,12 @@ void SoundSettings::InitialiseSoundSettings() {
 namespace {
 
 // One of the two toggles: flips its switch and marker, then stores both switches.
-void Toggle(int& flag, const char* marker) {
-    engine::Object* o = Engine().Find(marker);
+void Toggle(engine::Runtime& runtime, int& flag, const char* marker) {
+    engine::Object* o = runtime.Find(marker);
     engine::Image* img = o ? o->GetComponent<engine::Image>() : nullptr;
     flag = flag == 1 ? 0 : 1;
     if (img) img->SetEnabled(flag == 0);
-    engine::SettingsStore& store = Engine().Settings();
+    engine::SettingsStore& store = runtime.Settings();
     store.SetInt("SoundOn", SoundManager::soundOn);
     store.SetInt("MusicOn", SoundManager::musicOn);
     store.Save();
@@ -194,10 +214,23 @@ void Toggle(int& flag, const char* marker) {
 
 } // namespace
 
-void SoundSettings::SoundOnOff() { Toggle(SoundManager::soundOn, "SoundOnOff"); }
+void SoundSettings::SoundOnOff() { Toggle(Engine(), SoundManager::soundOn, "SoundOnOff"); }
 void SoundSettings::MusicOnOff() {
-    Toggle(SoundManager::musicOn, "MusicOnOff");
-    if (SoundManager* sound = SoundManager::Instance()) sound->ApplyMusicSwitch();
+    Toggle(Engine(), SoundManager::musicOn, "MusicOnOff");
+    if (SoundManager* sound = SoundManager::Instance(Engine())) sound->ApplyMusicSwitch();
+}
+
+void SwitchSound(const engine::Runtime& runtime, const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on,
+                 const engine::SpriteRef& off) {
+    SoundManager* sound = SoundManager::Instance(runtime);
+    if (SoundManager::soundOn == 0) {
+        if (sound) sound->SetSound(true);
+        if (icon) icon->sprite = on;
+    } else {
+        if (sound) sound->SetSound(false);
+        if (icon) icon->sprite = off;
+    }
+    Play(runtime, &SoundManager::Play_ButtonClick);
 }
 
 } // namespace game

@@ -8,25 +8,30 @@
 #include <string_view>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/ClassState.h"
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 namespace game {
 
 class SoundManager : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     // 1 = on; any other value = off.
-    static int musicOn;
-    static int soundOn;
-    static bool forceTurnOff;
+    static inline int musicOn = 1;
+    static inline int soundOn = 1;
+    static inline bool forceTurnOff = false;
     // Hears each one-shot effect as it starts ("buttonClick", "toolClick", "error",
     // "taskCompleted"): a headless run has nothing else to listen with. None by default.
-    static std::function<void(std::string_view effect)> effectStarted;
+    static inline std::function<void(std::string_view effect)> effectStarted;
 
     engine::Ref<engine::AudioSource> buttonClick, menuMusic, gameplayMusic, toolClick, taskCompleted, error,
         timeCountdown, levelCleared, levelFailed, popup;
 
     // The registered player; searched for in the loaded scenes when there is none (may be null).
-    static SoundManager* Instance();
+    static SoundManager* Instance(const engine::Runtime& runtime);
 
     void Start() override;
     void SetSound(bool bEnabled);
@@ -51,18 +56,27 @@ public:
     // Lowers the volume by `time` a frame; at exactly 0 the source stops and gets its volume back.
     engine::Routine FadeOut(engine::Ref<engine::AudioSource> sound, float time);
 
-    static void ResetToStart();
-
 private:
-    static engine::Ref<SoundManager> instance;
+    static inline engine::Ref<SoundManager> instance;
     void SetMuteAll(bool mute);
     static void Started(std::string_view effect);
+
+public:
+    static inline const engine::ClassState classState{"SoundManager",
+                                                      {{"soundOn", soundOn},
+                                                       {"musicOn", musicOn},
+                                                       {"forceTurnOff", forceTurnOff},
+                                                       engine::ClassState::Unlisted(effectStarted),
+                                                       engine::ClassState::Unlisted(instance)}};
 };
 
 // The companion of a settings screen: two toggles with a marker image each ("SoundOnOff",
 // "MusicOnOff"), shown while that switch is off.
 class SoundSettings : public engine::Component {
 public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
     void Start() override { InitialiseSoundSettings(); }
     void InitialiseSoundSettings();
     void SoundOnOff();
@@ -71,9 +85,18 @@ public:
 
 } // namespace game
 
+namespace engine {
+class Image;
+}
+
 namespace game {
-// Plays through the sound player when there is one: Play(&SoundManager::Play_Error).
-inline void Play(void (SoundManager::*sound)()) {
-    if (SoundManager* s = SoundManager::Instance()) (s->*sound)();
+// The sound button of a scene: switches the sound and the button's icon together; the click is
+// heard only when the sound is on now.
+void SwitchSound(const engine::Runtime& runtime, const engine::Ref<engine::Image>& icon, const engine::SpriteRef& on,
+                 const engine::SpriteRef& off);
+
+// Plays through the run's sound player when there is one: Play(Engine(), &SoundManager::Play_Error).
+inline void Play(const engine::Runtime& runtime, void (SoundManager::*sound)()) {
+    if (SoundManager* s = SoundManager::Instance(runtime)) (s->*sound)();
 }
 } // namespace game

@@ -2,42 +2,65 @@
 // whole run. "LastLevel" and "TUTORIAL" are also kept in the settings store.
 #pragma once
 
+#include "engine/base/ClassState.h"
+#include "game/content/ItemsData.h"
+
+namespace engine {
+class SettingsStore;
+}
+
 namespace game {
 
 class GameData {
 public:
-    static int CurrentLevel;
-    static int LastLevel;
-    static int TimeLeft;
-    static bool bOutOfTime;
-    static int VideoBonusTime;
-    static int CompletedTasks;
-    static int TotalTasks;
-    static int HintsLeft;
-    static int VideoHints;
-    static bool bWatchVideoReady;
-    static bool bWatchVideoStart;
-    static float AnimationInactiveTime;
-    static bool TestTutorial;
-    static int TutorialShown;
+    static constexpr int HintsPerLevel = 3;
+    static constexpr int VideoHintsPerLevel = 2;
+
+    static inline int CurrentLevel = 1;
+    static inline int LastLevel = 1;
+    static inline int TimeLeft = 285;
+    static inline bool bOutOfTime = false;
+    static inline int VideoBonusTime = 60;
+    static inline int CompletedTasks = 0;
+    static inline int TotalTasks = 24;
+    static inline int HintsLeft = HintsPerLevel;
+    static inline int VideoHints = VideoHintsPerLevel;
+    static inline bool bWatchVideoReady = false;
+    static inline bool bWatchVideoStart = false;
+    static inline float AnimationInactiveTime = 3.0f;
+    static inline bool TestTutorial = false;
+    static inline int TutorialShown = 0;
+    static inline const engine::ClassState classState{"GameData",
+                                                      {{"CurrentLevel", CurrentLevel},
+                                                       {"LastLevel", LastLevel},
+                                                       {"TimeLeft", TimeLeft},
+                                                       {"bOutOfTime", bOutOfTime},
+                                                       {"VideoBonusTime", VideoBonusTime},
+                                                       {"CompletedTasks", CompletedTasks},
+                                                       {"TotalTasks", TotalTasks},
+                                                       {"HintsLeft", HintsLeft},
+                                                       {"VideoHints", VideoHints},
+                                                       {"bWatchVideoReady", bWatchVideoReady},
+                                                       {"bWatchVideoStart", bWatchVideoStart},
+                                                       {"AnimationInactiveTime", AnimationInactiveTime},
+                                                       {"TestTutorial", TestTutorial},
+                                                       {"TutorialShown", TutorialShown}}};
 
     // Flags that depend on the store; at every level start and when the home scene starts.
-    static void Init();
+    static void Init(engine::SettingsStore& store);
     // Per-level counters for CurrentLevel.
     static void SetNewLevel();
     // Records that CurrentLevel has been completed; the stored "LastLevel" never decreases.
-    static void UnlockLevel();
-    static void TuturialOver();
+    static void UnlockLevel(engine::SettingsStore& store);
+    static void TuturialOver(engine::SettingsStore& store);
 
-    // A room number as the game uses it: 1 to 8.
-    static int ClampRoom(int room) { return room < 1 ? 1 : room > 8 ? 8 : room; }
+    // A room number as the game uses it: 1 to RoomCount.
+    static int ClampRoom(int room) { return room < 1 ? 1 : room > RoomCount ? RoomCount : room; }
     // LastLevel from the store, as the map reads it (1 when missing).
-    static void LoadLastLevel();
+    static void LoadLastLevel(const engine::SettingsStore& store);
 
     // Seconds a room gives: 300 - 15 x room.
     static int TimeForRoom(int room) { return 300 - 15 * room; }
-    // Values at application start.
-    static void ResetToStart();
 };
 
 } // namespace game

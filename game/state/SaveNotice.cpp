@@ -4,7 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/menus/UiHelpers.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // the player knows progress is only in memory; it goes away once a save works again.
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/core/Runtime.h"
 
 namespace game {

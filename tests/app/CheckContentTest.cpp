@@ -63,6 +63,8 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
         {[](const fs::path& a) { fs::remove(a / "scenes/Intro.json"); }, "there is no scene Intro (scenes/Intro.json)"},
         {[&](const fs::path& a) { replaceIn(a / "scenes/Map.json", "\"ButtonPlayRoom3\"", "\"ButtonPlayRoomThree\""); },
          "scene Map: no object ButtonPlayRoom3 (the game looks it up)"},
+        {[&](const fs::path& a) { replaceIn(a / "scenes/Room.json", "\"BlockAll\": \"Canvas/BlockAll\",", ""); },
+         "scene Room: no object ForegroundBlockAll (the game looks it up)"},
         {[](const fs::path& a) { std::ofstream(a / "ads.json") << "[1, 2]"; },
          "ads.json: expected an object of settings, found a list"},
         {[](const fs::path& a) { std::ofstream(a / "ads.json") << R"({"firstNetwork": {"loadDelay": 1e39}})"; },

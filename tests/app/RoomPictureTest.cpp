@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
 #include "tests/support/SdlDisplay.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/RoomScene.h"

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "tests/engine/EngineTest.h"
 
 namespace tidytest {

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/DrawingRaster.h"
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"

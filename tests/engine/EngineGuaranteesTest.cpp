@@ -2,7 +2,7 @@
 // handles, creation steps, one runtime per object, the physics world's slot book-keeping.
 #include "tests/engine/EngineTest.h"
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"

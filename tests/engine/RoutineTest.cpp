@@ -70,6 +70,25 @@ TEST_F(RoutineTest, StopByNameStopsOnlyRoutinesStartedByThatName) {
     EXPECT_FALSE(p->IsRoutineRunning("Countdown"));
 }
 
+// A routine started by its member function carries the name its class registered it under, so that
+// stopping by that name (or by the member) reaches it; one the class never registered has none.
+TEST_F(RoutineTest, ARoutineStartedByItsMemberIsStoppedByItsRegisteredName) {
+    auto* p = Make("A").AddComponent<Probe>();
+    p->StartRoutine(&Probe::Ticker);
+    p->StartRoutine(&Probe::Countdown, 100);
+    EXPECT_TRUE(p->IsRoutineRunning("Ticker"));
+    EXPECT_TRUE(p->IsRoutineRunning("Countdown"));
+    p->StopRoutine("Ticker");
+    EXPECT_FALSE(p->IsRoutineRunning("Ticker"));
+    EXPECT_TRUE(p->IsRoutineRunning("Countdown"));
+    p->StopRoutine(&Probe::Countdown);
+    EXPECT_FALSE(p->IsRoutineRunning("Countdown"));
+
+    auto unnamed = p->StartRoutine(&Probe::Unregistered);
+    p->StopRoutine(&Probe::Unregistered);
+    EXPECT_TRUE(rt().Routines().IsRunning(unnamed)) << "no name to stop it by";
+}
+
 engine::Routine StopsItself(Probe* p, int* after) {
     p->StopAllRoutines();
     ++*after; // runs on to its next wait

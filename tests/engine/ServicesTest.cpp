@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Clock.h"
 
 namespace tidytest {

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/engine/EngineTest.h"
 

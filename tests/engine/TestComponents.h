@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 
 namespace tidytest {
@@ -85,6 +85,7 @@ public:
             co_await engine::WaitForNextFrame();
         }
     }
+    engine::Routine Unregistered() { return Ticker(); }
 };
 
 // Notes every pointer event it gets in Events() as "label:Tap", "label:Drag", ...

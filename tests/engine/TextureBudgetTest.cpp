@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
 #include "tests/support/SdlDisplay.h"

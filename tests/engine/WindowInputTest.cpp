@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 #include "tests/engine/EngineTest.h"
 
 namespace tidytest {

@@ -78,7 +78,7 @@ TEST_F(AdsManagerTest, CountsEachStartOnceAndACopyRemovesItself) {
     game.StepFrames(1);
     EXPECT_FALSE(copy) << "a second ad manager destroys its own object";
     EXPECT_EQ(game.Settings().GetInt("appStartedNumber"), 1);
-    EXPECT_EQ(AdsManager::Instance(), ads);
+    EXPECT_EQ(AdsManager::Instance(game.Runtime()), ads);
 
     game.Restart();
     AdsManager::makeNetworks = [](AdsManager&) {

@@ -155,6 +155,22 @@ TEST_F(CleaningToolTest, ADropBesideTheDirtFindsItWhenTheCircleOverlapsItsCollid
     }
 }
 
+// A second return started while the tool flies home ends after its first frame; the one flight
+// brings the tool into its slot.
+TEST_F(CleaningToolTest, AReturnStartedWhileTheToolFliesHomeEndsAfterItsFirstFrame) {
+    StartRoom(1, 1, Store::TutorialDone);
+    CleaningTool& sponge = Tool("Sponge");
+    Drag("Sponge", Vec3{0, 0, 0}); // no dirt there: it flies home
+    Step();
+    ASSERT_TRUE(sponge.bMovingBack);
+    sponge.StartMoveBack();
+    Step();
+    EXPECT_EQ(sponge.GetRuntime().Routines().CountFor(sponge, "MoveBack"), 1);
+    Seconds(0.5);
+    EXPECT_TRUE(InSlot(sponge, 3));
+    EXPECT_FALSE(sponge.bMovingBack);
+}
+
 // The release after the time-out does nothing: the tool is home by then and its slot stays as it
 // is; a tool whose drag was refused brings no tool home.
 TEST_F(CleaningToolTest, WhenTimeRunsOutWhileAToolIsHeldItFliesHomeAndTheReleaseDoesNothing) {

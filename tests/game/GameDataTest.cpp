@@ -14,7 +14,7 @@ using game::TutorialStep;
 
 TEST(GameDataTest, FirstStartRunsTheTutorialAndUnlocksOnlyRoomOne) {
     TestGame game;
-    GameData::Init();
+    GameData::Init(game.Settings());
     EXPECT_EQ(GameData::TutorialShown, 0);
     EXPECT_TRUE(Tutorial::bTutorial);
     EXPECT_EQ(Tutorial::TutorialPhase, TutorialStep::None);
@@ -27,7 +27,7 @@ TEST(GameDataTest, InitReadsTheStoredTutorialAndClearsTheLevelFlags) {
     game.Settings().SetInt("TUTORIAL", 1);
     GameData::bOutOfTime = true;
     Tutorial::TutorialPhase = TutorialStep::DragWait;
-    GameData::Init();
+    GameData::Init(game.Settings());
     EXPECT_EQ(GameData::TutorialShown, 1);
     EXPECT_FALSE(Tutorial::bTutorial);
     EXPECT_EQ(Tutorial::TutorialPhase, TutorialStep::None);
@@ -75,7 +75,7 @@ TEST(GameDataTest, UnlockRaisesOnlyFromTheHighestRoomAndNeverLowersTheStore) {
         if (c.stored) game.Settings().SetInt("LastLevel", *c.stored);
         GameData::LastLevel = c.lastLevel;
         GameData::CurrentLevel = c.currentLevel;
-        GameData::UnlockLevel();
+        GameData::UnlockLevel(game.Settings());
         EXPECT_EQ(GameData::LastLevel, c.expectLast) << c.lastLevel << "/" << c.currentLevel;
         EXPECT_EQ(game.Settings().HasKey("LastLevel"), c.expectStored.has_value());
         if (c.expectStored) { EXPECT_EQ(game.Settings().GetInt("LastLevel"), *c.expectStored); }
@@ -85,16 +85,16 @@ TEST(GameDataTest, UnlockRaisesOnlyFromTheHighestRoomAndNeverLowersTheStore) {
 TEST(GameDataTest, ProgressOutlastsTheRun) {
     TestGame game;
     GameData::LastLevel = GameData::CurrentLevel = 4;
-    GameData::UnlockLevel();
-    GameData::TuturialOver();
-    GameData::TuturialOver();
+    GameData::UnlockLevel(game.Settings());
+    GameData::TuturialOver(game.Settings());
+    GameData::TuturialOver(game.Settings());
     EXPECT_EQ(GameData::TutorialShown, 1);
     game.StepFrames(1);
     game.Restart();
     EXPECT_EQ(GameData::LastLevel, 1) << "memory starts fresh";
     EXPECT_EQ(game.Settings().GetInt("LastLevel"), 5);
     EXPECT_EQ(game.Settings().GetInt("TUTORIAL"), 1);
-    GameData::Init();
+    GameData::Init(game.Settings());
     EXPECT_FALSE(Tutorial::bTutorial);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Widgets.h"
 #include "tests/game/RoomPlayTest.h"
 

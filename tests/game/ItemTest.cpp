@@ -225,6 +225,21 @@ TEST_F(ItemTest, ADragStartedOnAnItemGlidingHomeIsRefused) {
     EXPECT_EQ(errors, 1) << "only the first drop";
 }
 
+// "MoveBack" is single-entry: started again while the item glides home, it ends at once and the
+// item keeps its one glide.
+TEST_F(ItemTest, MoveBackStartedAgainWhileTheItemGlidesHomeDoesNothing) {
+    StartRoom(1, 1, Store::TutorialDone);
+    Item& candle = ItemOf("Candle");
+    Drag("Candle", Vec3{3, 3, 0});
+    Step(2);
+    ASSERT_TRUE(candle.bMovingBack);
+    ASSERT_TRUE(candle.StartRoutine("MoveBack"));
+    EXPECT_EQ(candle.GetRuntime().Routines().CountFor(candle, "MoveBack"), 1);
+    Seconds(0.5);
+    EXPECT_FALSE(candle.bMovingBack);
+    ExpectNear(candle.GetTransform().Position(), candle.StartPosition);
+}
+
 TEST_F(ItemTest, WhenTimeRunsOutWhileAnItemIsHeldItGlidesHomeAndTheReleaseDoesNothing) {
     StartRoom(1, 1, Store::TutorialDone);
     Item& candle = ItemOf("Candle");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"

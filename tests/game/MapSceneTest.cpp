@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/DrawList.h"
+#include "engine/frame/DrawList.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
@@ -168,7 +168,7 @@ TEST_F(MapSceneTest, ARoomStartedFromTheCommandLineKnowsTheOpenRooms) {
     g.Settings().SetInt("LastLevel", 3);
     ASSERT_TRUE(game::Boot(g.Runtime(), 3).Ok());
     EXPECT_EQ(GameData::LastLevel, 3);
-    GameData::UnlockLevel(); // room 3 tidied
+    GameData::UnlockLevel(g.Settings()); // room 3 tidied
     EXPECT_EQ(g.Settings().GetInt("LastLevel"), 4) << "the next room is unlocked as on the map's path";
 }
 

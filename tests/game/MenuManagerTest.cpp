@@ -25,7 +25,7 @@ protected:
         game.StepFrames(2);
         ASSERT_EQ(game.Runtime().ActiveSceneName(), scene);
     }
-    MenuManager& Menus() { return *MenuManager::OfScene(); }
+    MenuManager& Menus() { return *MenuManager::OfScene(game.Runtime()); }
     engine::Object* PopUp(const char* name) {
         engine::Transform* t = game.Get("Canvas").GetTransform().Find(std::string("PopUps/") + name);
         return t ? &t->GetObject() : nullptr;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/room/Tutorial.h"

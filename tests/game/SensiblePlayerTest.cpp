@@ -137,7 +137,7 @@ TEST_P(SensiblePlayerTest, TidiesTheRoomByItsPicture) {
     std::map<std::string, int> named;
     for (const json& drop : script["drops"]) ++named[drop["item"]];
     for (const auto& [key, data] : *game::ItemsData::ActiveRoom) {
-        bool placed = data.ACTION == ItemActionType::move || data.ACTION == ItemActionType::moveAndChangeSprite;
+        bool placed = game::KindOf(data.ACTION).placed;
         EXPECT_EQ(named[key], placed ? 1 : 0) << key;
         if (data.ACTION != ItemActionType::clean) continue;
         for (const std::string& a : game::SplitKeepEmpty(data.START_POS_ANCHORS))

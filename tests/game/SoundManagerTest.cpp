@@ -22,10 +22,10 @@ protected:
     void StartUp() {
         ASSERT_TRUE(game.Runtime().LoadSceneNow("Intro").Ok());
         game.StepFrames(1);
-        ASSERT_NE(SoundManager::Instance(), nullptr);
+        ASSERT_NE(SoundManager::Instance(game.Runtime()), nullptr);
         SoundManager::effectStarted = [this](std::string_view effect) { started.emplace_back(effect); };
     }
-    SoundManager& Player() { return *SoundManager::Instance(); }
+    SoundManager& Player() { return *SoundManager::Instance(game.Runtime()); }
     engine::AudioSource& Source(const char* child) {
         return *game.Get(std::string("SoundManager/") + child).GetComponent<engine::AudioSource>();
     }
@@ -54,7 +54,7 @@ TEST_F(SoundManagerTest, FirstRunStoresSoundOnStartsTheMusicOnceAndSurvivesScene
     SoundManager* registered = &Player();
     ASSERT_TRUE(game.Runtime().LoadScene("Home").Ok());
     game.StepFrames(2);
-    EXPECT_EQ(SoundManager::Instance(), registered);
+    EXPECT_EQ(SoundManager::Instance(game.Runtime()), registered);
     EXPECT_TRUE(Source("gameplayMusic").IsPlaying()) << "the music plays on across scenes";
 }
 
@@ -149,7 +149,7 @@ TEST_F(SoundManagerTest, ASecondPlayerRemovesItselfAndLeavesTheFirstAlone) {
     copy->AddComponent<SoundManager>();
     game.StepFrames(2);
     EXPECT_FALSE(copy);
-    EXPECT_EQ(SoundManager::Instance(), registered);
+    EXPECT_EQ(SoundManager::Instance(game.Runtime()), registered);
     EXPECT_EQ(SoundManager::soundOn, 0) << "the copy read nothing from the store";
     EXPECT_TRUE(Source("gameplayMusic").IsPlaying());
 }

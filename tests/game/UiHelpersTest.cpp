@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/RichText.h"
+#include "engine/base/RichText.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"

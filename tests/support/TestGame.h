@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace tidytest {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "engine/audio/Synth.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

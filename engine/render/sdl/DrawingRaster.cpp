@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/core/Math.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/base/Math.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/render/sdl/Fonts.h"
 
 // SDL2_gfx's polygon fill with a buffer of the caller's: exported by the library (its plain

@@ -6,13 +6,14 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <atomic>
 #include <cstring>
 #include <optional>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Sprite.h"
 
@@ -216,11 +217,14 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
     missing_.push_back({&sprite, w, h});
 }
 
-// The browser build has no threads: its pictures are made on the one there is.
+// The browser build has no threads: its pictures are made on the one there is. TIDY_RASTER_THREADS
+// sets the number for a test run (the thread-sanitizer run uses several on any machine).
 static size_t RasterThreads() {
 #if defined(__EMSCRIPTEN__)
     return 1;
 #else
+    if (const char* wanted = std::getenv("TIDY_RASTER_THREADS"); wanted && std::atoi(wanted) > 0)
+        return std::clamp<size_t>(static_cast<size_t>(std::atoi(wanted)), 1, 8);
     return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
 #endif
 }

@@ -1,4 +1,4 @@
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 
 #include <cassert>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/platform/Display.h"
+#include "engine/window/Display.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include <emscripten/emscripten.h>
 #endif
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"

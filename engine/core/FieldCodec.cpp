@@ -1,4 +1,4 @@
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "engine/data/EngineComponents.h"
+#include "engine/core/EngineComponents.h"
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/data/SceneBuilder.h"
+#include "engine/core/SceneBuilder.h"
 
 #include <algorithm>
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 namespace {

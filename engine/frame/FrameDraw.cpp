@@ -1,10 +1,10 @@
-#include "engine/render/FrameDraw.h"
+#include "engine/frame/FrameDraw.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
+#include "engine/frame/DrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"

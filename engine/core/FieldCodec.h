@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Handle.h"
-#include "engine/core/JsonText.h"
-#include "engine/core/Math.h"
+#include "engine/base/Handle.h"
+#include "engine/base/JsonText.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {

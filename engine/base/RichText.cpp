@@ -1,4 +1,4 @@
-#include "engine/core/RichText.h"
+#include "engine/base/RichText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
-#include "engine/core/RichText.h"
+#include "engine/base/RichText.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 
 namespace engine {
 namespace {

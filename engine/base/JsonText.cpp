@@ -1,4 +1,4 @@
-#include "engine/core/JsonText.h"
+#include "engine/base/JsonText.h"
 
 #include <cfloat>
 #include <climits>

@@ -1,8 +1,8 @@
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 #include <cassert>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -19,7 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 
@@ -45,6 +45,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create; // empty for abstract classes
     std::map<std::string, MethodInfo, std::less<>> methods;
     std::map<std::string, RoutineInfo, std::less<>> routines;
+    std::map<std::string, std::string> routineNames; // by MemberKey of the member function
     std::map<std::string, FieldInfo, std::less<>> fields;
     std::vector<std::string> fieldOrder;
 };
@@ -77,6 +78,7 @@ public:
         return *this;
     }
     ClassBuilder& Routine(std::string name, engine::Routine (T::*fn)()) {
+        info_.routineNames[MemberKey(fn)] = name;
         info_.routines[std::move(name)] = {"none", [fn](Component& c, const Value&) -> std::optional<engine::Routine> {
                                                return (static_cast<T&>(c).*fn)();
                                            }};
@@ -85,6 +87,7 @@ public:
     template <class A>
     ClassBuilder& Routine(std::string name, engine::Routine (T::*fn)(A)) {
         using Arg = std::decay_t<A>;
+        info_.routineNames[MemberKey(fn)] = name;
         info_.routines[std::move(name)] = {KindNameOf<Arg>(),
                                            [fn](Component& c, const Value& v) -> std::optional<engine::Routine> {
                                                Arg scratch{};
@@ -150,6 +153,7 @@ ClassBuilder<T>& ClassBuilder<T>::Inherits() {
     if (!base) return *this;
     for (auto& [k, v] : base->methods) info_.methods.try_emplace(k, v);
     for (auto& [k, v] : base->routines) info_.routines.try_emplace(k, v);
+    for (auto& [k, v] : base->routineNames) info_.routineNames.try_emplace(k, v);
     for (const std::string& k : base->fieldOrder)
         if (info_.fields.try_emplace(k, base->fields.at(k)).second) info_.fieldOrder.push_back(k);
     return *this;

@@ -42,6 +42,12 @@ float LerpAngle(float fromDeg, float toDeg, float t);
 // Angle in (-180, 180].
 float NormalizeAngle(float deg);
 
+// An axis-aligned rectangle: x, y is the lower left corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
 // Colours on a 0..1 scale.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
