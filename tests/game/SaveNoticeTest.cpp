@@ -15,8 +15,9 @@ TEST(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesWhenASaveWorks) {
     game.StepFrames(2);
     EXPECT_FALSE(notice.Shown()) << "nothing to say while saves work";
 
-    // A folder where the new file would be written makes every save fail.
-    const auto blocker = game.SaveDir() / "settings.json.tmp";
+    // A folder where the settings file should be makes every save fail (it is never replaced).
+    const auto blocker = game.SaveDir() / "settings.json";
+    std::filesystem::remove(blocker);
     std::filesystem::create_directory(blocker);
     game.Settings().SetInt("LastLevel", 2);
     game.StepFrames(2);
