@@ -2,6 +2,7 @@
 // end turns the result into a texture once per sprite; tools and tests read the pixels directly.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,18 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
 // bands made apart and put together are the picture.
 Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
                                                int width, int height, int firstRow, int rows);
+
+// What drawing these would report (bad shapes, colours, sizes), found by making each at a few pixels.
+struct NamedDrawing {
+    const nlohmann::json* drawing;
+    std::string where;
+};
+std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawings);
+
+// The folder of the label fonts (DejaVuSans.ttf and DejaVuSans-Bold.ttf); Debian's by default.
+void SetFontFolder(std::filesystem::path folder);
+const std::filesystem::path& FontFolder();
+// A font file that is missing or cannot be opened, each a line; empty when labels can be drawn.
+std::vector<std::string> FontProblems();
 
 } // namespace engine

@@ -23,7 +23,7 @@ extern "C" int filledPolygonRGBAMT(SDL_Renderer* renderer, const Sint16* vx, con
 namespace engine {
 namespace {
 
-constexpr int MaxSide = 8192;
+constexpr int MaxSide = MaxPictureSide;
 // SDL2_gfx fills are not antialiased, so each shape is drawn as a white mask at several times the
 // resolution and averaged down; big shapes use a smaller factor to bound the mask's memory.
 constexpr long MaxMaskPixels = 4'000'000;
@@ -509,6 +509,18 @@ Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, st
     }
     out.pixels = acc.ToPixels();
     return out;
+}
+
+std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawings) {
+    FontCache fonts;
+    std::vector<std::string> problems;
+    for (const NamedDrawing& d : drawings) {
+        // Every shape is read and checked at any size; 8 x 8 pixels make it cheaply.
+        auto drawn = RasterizeDrawing(*d.drawing, d.where, &fonts, 8, 8);
+        if (!drawn) problems.push_back(drawn.Message());
+        else problems.insert(problems.end(), drawn.Value().errors.begin(), drawn.Value().errors.end());
+    }
+    return problems;
 }
 
 } // namespace engine
