@@ -32,8 +32,7 @@ bool IsLeftoverTemporary(const std::string& name) {
     size_t mark = name.rfind(TempMark);
     if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
     std::string_view digits = std::string_view(name).substr(mark + TempMark.size());
-    return digits.size() == TempDigits &&
-           digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return digits.size() == TempDigits && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -72,7 +71,8 @@ std::string NotAPlainFile(const fs::path& file) {
 }
 
 std::string WriteFileAtomically(const fs::path& file, std::string_view text) {
-    if (std::string why = NotAPlainFile(file); !why.empty()) return file.string() + ": " + why + ", so it is not replaced";
+    if (std::string why = NotAPlainFile(file); !why.empty())
+        return file.string() + ": " + why + ", so it is not replaced";
     fs::path temp;
     int fd = -1;
     // A name that is taken (left by someone else, or planted) is never opened: another is drawn.
@@ -114,7 +114,8 @@ FileRead ReadPlainFile(const fs::path& file, std::uintmax_t maxBytes) {
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuse(FileRead::Status::TooBig, tooBig());
     // Non-blocking: a pipe put in its place since the look above must not hold the start.
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(FileRead::Status::Unreadable, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (fd < 0)
+        return refuse(FileRead::Status::Unreadable, std::string("cannot be read (") + std::strerror(errno) + ")");
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return refuse(FileRead::Status::NotPlain, KindOf(st.st_mode));
@@ -180,8 +181,7 @@ SaveFolderLock::Taken SaveFolderLock::Take(const fs::path& folder) {
 #endif
     // Held: what a killed write of an earlier run left behind can go.
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (IsLeftoverTemporary(entry.path().filename().string()) && entry.is_regular_file(ec) &&
-            !entry.is_symlink(ec))
+        if (IsLeftoverTemporary(entry.path().filename().string()) && entry.is_regular_file(ec) && !entry.is_symlink(ec))
             fs::remove(entry.path(), ec);
     out.lock.reset(new SaveFolderLock(fd));
     return out;

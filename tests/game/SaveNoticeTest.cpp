@@ -24,6 +24,11 @@ TEST(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesWhenASaveWorks) {
     ASSERT_TRUE(notice.Shown());
     engine::Object& line = game.Get("SaveNotice/Text");
     EXPECT_EQ(line.GetComponent<engine::Text>()->text, "progress cannot be saved");
+    // White on the dark plate, readable on any scene.
+    EXPECT_EQ(line.GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
+    auto* plate = game.Get("SaveNotice/Plate").GetComponent<engine::Image>();
+    ASSERT_TRUE(plate && plate->sprite);
+    EXPECT_EQ(plate->sprite->path, "Home/FpsPlate");
     game.Load("Map");
     game.StepFrames(2);
     EXPECT_TRUE(notice.Shown()) << "the notice stays across scenes";
