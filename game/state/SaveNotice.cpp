@@ -25,19 +25,19 @@ void SaveNotice::AfterLateUpdate(engine::Runtime& runtime) {
     // White on a dark plate: readable on every scene's colours.
     engine::Object* plate = runtime.CreateObject("Plate", &root->GetTransform());
     auto* plateRect = plate->AddComponent<engine::RectTransform>();
-    plateRect->sizeDelta = {420, 52};
-    plateRect->SetAnchoredPosition({-736, -510}); // the lower left corner
+    plateRect->sizeDelta = {390, 44};
+    plateRect->SetAnchoredPosition({-751, -514}); // the lower left corner, below the home buttons
     auto* image = plate->AddComponent<engine::Image>();
     image->sprite = engine::LoadSprite("Home/FpsPlate");
     image->raycastTarget = false;
 
     engine::Object* line = runtime.CreateObject("Text", &root->GetTransform());
     auto* lineRect = line->AddComponent<engine::RectTransform>();
-    lineRect->sizeDelta = {400, 52};
-    lineRect->SetAnchoredPosition({-736, -510});
+    lineRect->sizeDelta = {390, 44};
+    lineRect->SetAnchoredPosition({-751, -514});
     auto* text = line->AddComponent<engine::Text>();
     text->text = Message;
-    text->fontSize = 28;
+    text->fontSize = 26;
     text->color = {1, 1, 1, 1};
     label_ = root;
 }
