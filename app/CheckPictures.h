@@ -1,5 +1,5 @@
-// The content check's look at the pictures: every PNG file decoded, every drawing made at a few
-// pixels, the label fonts opened; what would only fail once drawn is found before a player meets it.
+// The content check's look at the pictures: every PNG file decoded, one row of every drawing made at its
+// own size, the label fonts opened; what would only fail once drawn is found before a player meets it.
 #pragma once
 
 #include <string>

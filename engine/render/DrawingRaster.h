@@ -32,7 +32,7 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
 Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
                                                int width, int height, int firstRow, int rows);
 
-// What drawing these would report (bad shapes, colours, sizes), found by making each at a few pixels.
+// What drawing these would report (bad shapes, colours, sizes, labels), found by making one row of each.
 struct NamedDrawing {
     const nlohmann::json* drawing;
     std::string where;

@@ -515,8 +515,9 @@ std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawin
     FontCache fonts;
     std::vector<std::string> problems;
     for (const NamedDrawing& d : drawings) {
-        // Every shape is read and checked at any size; 8 x 8 pixels make it cheaply.
-        auto drawn = RasterizeDrawing(*d.drawing, d.where, &fonts, 8, 8);
+        // At its own size, so that labels are measured as drawn, but one row of it only: every shape is
+        // still read and checked, and little is drawn.
+        auto drawn = RasterizeDrawingRows(*d.drawing, d.where, &fonts, 0, 0, 0, 1);
         if (!drawn) problems.push_back(drawn.Message());
         else problems.insert(problems.end(), drawn.Value().errors.begin(), drawn.Value().errors.end());
     }
