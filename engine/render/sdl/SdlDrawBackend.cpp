@@ -1,6 +1,5 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
-#include <SDL_image.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -163,25 +162,10 @@ void SdlDrawBackend::FillPending() {
 Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry) {
     Texture made;
     if (!sprite.pngFile.empty()) {
-        SDL_Surface* surface = IMG_Load(sprite.pngFile.c_str());
-        if (!surface) {
-            Log::Error("sprite '" + sprite.path + "': " + sprite.pngFile.string() +
-                       " cannot be read: " + IMG_GetError());
-        } else {
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-            if (rgba) {
-                Pixels pixels(rgba->w, rgba->h);
-                SDL_LockSurface(rgba);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&pixels.At(0, y), static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
-                                static_cast<size_t>(rgba->w) * 4);
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
-                made = FromPixels(pixels);
-            }
-            SDL_FreeSurface(surface);
-            if (!made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
-        }
+        auto pixels = ReadPng(sprite.pngFile);
+        if (!pixels) Log::Error("sprite '" + sprite.path + "': " + pixels.Message());
+        else made = FromPixels(pixels.Value());
+        if (pixels && !made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
         // A picture file has one size.
         entry.broken = !made;
     } else if (sprite.drawing) {
