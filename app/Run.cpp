@@ -176,6 +176,7 @@ public:
 
     int Start() { return app::Start(runtime_, drivers_, options_); }
     engine::Runtime& Runtime() { return runtime_; }
+    engine::Display& Display() { return *display_; }
 
     // False when the run is over.
     bool Frame() {
@@ -246,7 +247,7 @@ void BrowserFrame() {
 
 int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
     browserLoop = std::move(loop);
-    WebStarted(browserLoop->Runtime(), BrowserFrame);
+    WebStarted(browserLoop->Runtime(), browserLoop->Display(), BrowserFrame);
     emscripten_set_main_loop(BrowserFrame, 0, false);
     return 0;
 }

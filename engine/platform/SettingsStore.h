@@ -44,8 +44,11 @@ public:
     // The same at the end of a frame: after a failed write, waits its pause before trying again.
     void FlushIfDirty(int64_t nowMicros);
     bool IsDirty() const { return dirty_; }
-    // The last write failed (and changes are only in memory).
-    bool SaveFailing() const { return failures_ > 0; }
+    // The last write failed, or the file did not reach the storage it is copied on to (the
+    // browser's): changes are only in memory.
+    bool SaveFailing() const { return failures_ > 0 || storageFailing_; }
+    // The platform that copies the file on says how its last copy went.
+    void SetStorageFailing(bool failing) { storageFailing_ = failing; }
 
     const std::filesystem::path& File() const { return file_; }
     // Where a damaged file was kept, when the last load found one.
@@ -64,6 +67,7 @@ private:
     std::filesystem::path damagedCopy_;
     std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
+    bool storageFailing_ = false;
     int failures_ = 0;           // writes failed in a row
     int64_t retryAtMicros_ = -1; // frame time of the next try after a failure
     std::set<std::string> reportedFailures_;
