@@ -249,7 +249,9 @@
   // The program ended before its first scene (a bad flag in the address, no content): say why.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
-    if (!started && Module.tidyOnFail) Module.tidyOnFail(errorLines.slice(-3).join('\n') || 'the game stopped');
+    // (The desktop's pointer to --help is no use here: the address cannot ask for it.)
+    var why = errorLines.filter(function (line) { return line.indexOf('--help') < 0; }).slice(-3).join('\n');
+    if (!started && Module.tidyOnFail) Module.tidyOnFail(why || 'the game stopped');
   });
 
   function hiddenFrame() { call('_tidy_hidden_frame'); }
