@@ -29,7 +29,7 @@
   // whole, so a second tab would put its older copy over the first one's progress. The tab that
   // holds the lock plays; another one says so and may take the game over ("Play here"), after the
   // playing tab has written its last changes and stopped.
-  var LOCK = 'tidyrooms-game', TAKE_OVER = 'tidyrooms-take-over';
+  var LOCK = 'tidyrooms-game', TAKE_OVER = 'tidyrooms-take-over', ANSWER_MS = 10000;
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('tidyrooms') : null;
   var ours = false, left = false, release = null, waiting = null, gaveWay = false;
 
@@ -63,7 +63,8 @@
   }
   function takeOver() {
     if (channel) channel.postMessage('take-over');
-    ask(4000, function () {
+    // Time for the playing tab's last copy, which gives up after ANSWER_MS.
+    ask(ANSWER_MS + 1000, function () {
       // The playing tab did not answer (frozen, or stopped in a debugger): the game is taken from it.
       navigator.locks.request(LOCK, { steal: true }, hold).catch(function () { if (release) lostGame(); });
     });
@@ -113,7 +114,7 @@
   var MOUNT = '/save', mounted = false, reading = false, readFailed = false;
   function copy(populate, done) {
     var over = false;
-    var timer = setTimeout(function () { finish(new Error('the browser storage did not answer')); }, 10000);
+    var timer = setTimeout(function () { finish(new Error('the browser storage did not answer')); }, ANSWER_MS);
     function finish(err) {
       if (over) return;
       over = true;
