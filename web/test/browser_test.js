@@ -342,20 +342,19 @@ async function oneTabPlays(browser, url, errors) {
     Module.tidySyncSaves();
   });
   await a.close();
-  const sound = s.settings.SoundOn;
-  await sleep(1000); // the home scene's buttons come in
-  await tap(b, 'Canvas/BtnSound');
-  await waitFor(b, 'the sound switched in tab B', (st) => st.settings.SoundOn !== sound, 5);
-  await sleep(500);
+  await sleep(1500);
+  // B's own change, which A's memory does not have: its start counted (and its rate pop-up's
+  // count started over, every sixth start).
+  const started = (await state(b)).settings.appStartedNumber;
   await b.close();
   const c = await browser.newPage();
   watchErrors(c, errors);
   await c.setViewport(DESKTOP);
   await c.goto(url, { waitUntil: 'load' });
   s = await waitFor(c, 'a new tab at home', (st) => st.scene === 'Home', 30);
-  check(s.settings.LastLevel === 3 && s.settings.TUTORIAL === 1 && s.settings.SoundOn !== sound,
+  check(s.settings.LastLevel === 3 && s.settings.TUTORIAL === 1 && s.settings.appStartedNumber === started + 1,
     'a new tab finds the progress of both tabs, none lowered (LastLevel ' + s.settings.LastLevel + ', TUTORIAL ' +
-      s.settings.TUTORIAL + ')');
+      s.settings.TUTORIAL + ', appStartedNumber ' + started + ' -> ' + s.settings.appStartedNumber + ')');
   return c;
 }
 
