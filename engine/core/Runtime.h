@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/OutsideEvents.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
 #include "engine/core/Routine.h"
@@ -35,10 +36,14 @@ class SettingsStore;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // First thing in a step, before the frame's time moves on: still between two frames.
+    virtual void BeforeFrame(Runtime&) {}
     virtual void DispatchInput(Runtime&) {}
     virtual void AfterLateUpdate(Runtime&) {}
     virtual void Draw(Runtime&) {}
     virtual void BeforeSceneUnload(Runtime&) {}
+    // Last thing in a step: the frame is over, its scene load done.
+    virtual void AfterFrame(Runtime&) {}
 };
 
 struct RuntimeOptions {
@@ -65,7 +70,8 @@ public:
     Assets& GetAssets() { return *assets_; }
     SettingsStore& Settings() { return *settings_; }
     Clock& GetClock() { return *clock_; }
-    void SetClock(std::unique_ptr<Clock> clock);
+    // Returns the clock it replaces.
+    std::unique_ptr<Clock> SetClock(std::unique_ptr<Clock> clock);
     Random& GetRandom() { return random_; }
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -126,7 +132,9 @@ public:
     void Step(int64_t dtMicros);
     void RunFrames(int frames);
     void RunSeconds(double seconds);
-    void RequestQuit() { quitRequested_ = true; }
+    // A quit asked for between frames (the window closed) is an outside event; one asked for by
+    // the game while a frame runs is not.
+    void RequestQuit();
     bool QuitRequested() const { return quitRequested_; }
     // The application went to the background (window unfocused or minimised, browser tab hidden)
     // or came back. Components hear OnApplicationPause only when the state changes.
@@ -136,6 +144,13 @@ public:
 
     // Components in creation order (for the frame loop and tools).
     size_t ComponentCount() const;
+
+    // Who hears what comes from outside (a replay's recorder); none by default. Input reports
+    // its events here as it dispatches them.
+    void SetOutsideEventTap(OutsideEventTap* tap) { outsideTap_ = tap; }
+    void HearOutside(OutsideEvent::Kind kind, Vec2 at = {});
+    // Inside Step (between its first and last phase).
+    bool Stepping() const { return stepping_; }
 
 private:
     friend class Object;
@@ -185,6 +200,8 @@ private:
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool applicationPaused_ = false;
+    bool stepping_ = false;
+    OutsideEventTap* outsideTap_ = nullptr;
 };
 
 // The newest runtime, for tests and tools that run one; a component has its own Engine().
