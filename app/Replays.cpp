@@ -1,5 +1,6 @@
 #include "app/Replays.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,8 +164,8 @@ engine::Result<void> ReadEvents(const json& j, Recording& r) {
         if (!r.events.empty()) {
             const engine::OutsideEvent& last = r.events.back();
             // In the order they take effect: a frame's window events before its input, and frames in order.
-            bool before = last.frame < now.frame ||
-                          (last.frame == now.frame && (last.betweenFrames || !now.betweenFrames));
+            bool before =
+                last.frame < now.frame || (last.frame == now.frame && (last.betweenFrames || !now.betweenFrames));
             if (!before) return Damaged("event " + std::to_string(i + 1) + " is out of order");
         }
         r.events.push_back(now);
@@ -174,7 +175,8 @@ engine::Result<void> ReadEvents(const json& j, Recording& r) {
 
 engine::Result<void> ReadClock(const json& j, Recording& r) {
     if (!j.is_array()) return Damaged("\"clock\" is not a list");
-    if (j.size() > MaxClockReadings) return Damaged("more than " + std::to_string(MaxClockReadings) + " clock readings");
+    if (j.size() > MaxClockReadings)
+        return Damaged("more than " + std::to_string(MaxClockReadings) + " clock readings");
     for (const json& c : j) {
         if (!c.is_array() || c.size() != 2 || !IsCount(c[0]) || !c[1].is_string() ||
             !engine::ParseGeneral(c[1].get<std::string>()) || CountOf(c[0]) > r.frames + 1)
@@ -242,7 +244,9 @@ private:
     mutable engine::DateTime last_ = engine::SystemClock().Now();
 };
 
-RecordingClock* RecordingClockOf(engine::Runtime& runtime) { return dynamic_cast<RecordingClock*>(&runtime.GetClock()); }
+RecordingClock* RecordingClockOf(engine::Runtime& runtime) {
+    return dynamic_cast<RecordingClock*>(&runtime.GetClock());
+}
 
 } // namespace
 
@@ -250,7 +254,8 @@ RecordingClock* RecordingClockOf(engine::Runtime& runtime) { return dynamic_cast
 
 std::string WriteRecording(const Recording& r) {
     auto dumped = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
-    std::string out = "{\"format\": \"" + std::string(ReplayFormat) + "\", \"version\": " + std::to_string(ReplayVersion);
+    std::string out =
+        "{\"format\": \"" + std::string(ReplayFormat) + "\", \"version\": " + std::to_string(ReplayVersion);
     out += ",\n\"seed\": " + std::to_string(r.seed);
     out += ",\n\"flags\": " + dumped(FlagsJson(r.flags));
     out += ",\n\"settings\": " + dumped(r.settings);
@@ -382,6 +387,7 @@ void Recorder::AfterFrame(engine::Runtime&) {
 }
 
 Recording Recorder::Take() const {
+    assert(!runtime_.Stepping() && "a recording ends between two frames");
     if (cut_) return *cut_;
     Recording r = recording_;
     r.end = ReplayState(runtime_);

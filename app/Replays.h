@@ -50,7 +50,7 @@ struct RecordedFlags {
 struct Recording {
     uint64_t seed = 0;
     RecordedFlags flags;
-    nlohmann::json settings = nlohmann::json::object(); // the store before the first scene
+    nlohmann::json settings = nlohmann::json::object();    // the store before the first scene
     std::vector<std::pair<int64_t, uint64_t>> frameMicros; // runs of (frame time, frames)
     uint64_t frames = 0;
     std::vector<ReplayEvent> events;
@@ -90,7 +90,7 @@ public:
     void HeardClock(const std::string& reading);
     // After each frame: its time, and the state check when one is due.
     void AfterFrame(engine::Runtime& runtime) override;
-    // The recording up to now, with the state now as its end.
+    // The recording up to now, with the state now as its end; between two frames only.
     Recording Take() const;
     engine::Result<void> Write(const std::filesystem::path& file) const;
 
@@ -128,17 +128,17 @@ private:
 
     engine::Runtime& runtime_;
     Recording recording_;
-    size_t next_ = 0;      // the next event
-    size_t nextCheck_ = 0; // the next state check
-    size_t run_ = 0;       // the frame-time run of the next frame
-    uint64_t runUsed_ = 0; // frames of it played
+    size_t next_ = 0;                                             // the next event
+    size_t nextCheck_ = 0;                                        // the next state check
+    size_t run_ = 0;                                              // the frame-time run of the next frame
+    uint64_t runUsed_ = 0;                                        // frames of it played
     std::optional<std::pair<uint64_t, int64_t>> firstDifference_; // frame, game microseconds
 };
 
 // Reads --replay's file and turns `run` into the recorded run: its flags, and a save folder holding
 // the recorded settings (a scratch folder unless --save-dir names an empty one). 0, or an exit code
 // with its message on `err`.
-int PrepareReplay(Options& run, std::optional<Recording>& recording,
-                  std::unique_ptr<engine::ScratchFolder>& scratch, std::ostream& err);
+int PrepareReplay(Options& run, std::optional<Recording>& recording, std::unique_ptr<engine::ScratchFolder>& scratch,
+                  std::ostream& err);
 
 } // namespace app

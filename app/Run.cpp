@@ -388,7 +388,7 @@ void BrowserFrame() {
 
 int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
     browserLoop = std::move(loop);
-    WebStarted(browserLoop->Runtime(), browserLoop->Display(), BrowserFrame);
+    WebStarted(browserLoop->Runtime(), browserLoop->Display(), browserLoop->GetRecorder(), BrowserFrame);
     emscripten_set_main_loop(BrowserFrame, 0, false);
     return 0;
 }

@@ -266,6 +266,21 @@
     Module.tidySyncSaves();
   });
 
+  // "Save a replay" in the game's options: the run so far as a file the player can send.
+  Module.tidySaveReplay = function (text) {
+    var now = new Date(), two = function (n) { return (n < 10 ? '0' : '') + n; };
+    var name = 'tidyrooms-replay-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) +
+      '-' + two(now.getHours()) + two(now.getMinutes()) + '.json';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    if (Module.tidyOnReplaySaved) Module.tidyOnReplaySaved(name);
+  };
+
   // The browser's back gesture is the game's back key: a history entry is kept to catch it.
   Module.tidyStarted = function () {
     started = true;

@@ -12,6 +12,7 @@ namespace {
 bool sleepAllowed = true;
 std::function<void(bool)> sleepHandler;
 std::function<bool(const std::string&)> opener;
+std::function<void()> replaySaver;
 std::string lastLink;
 volatile std::sig_atomic_t quitSignalled = 0; // the signal's number
 
@@ -46,6 +47,12 @@ void SetScreenSleepHandler(std::function<void(bool)> handler) {
 }
 
 void SetLinkOpener(std::function<bool(const std::string&)> fn) { opener = std::move(fn); }
+
+void SetReplaySaver(std::function<void()> saver) { replaySaver = std::move(saver); }
+bool CanSaveReplay() { return static_cast<bool>(replaySaver); }
+void SaveReplay() {
+    if (replaySaver) replaySaver();
+}
 const std::string& LastOpenedLink() { return lastLink; }
 
 bool IsOpenableLink(std::string_view url) {

@@ -28,6 +28,12 @@ void SetLinkOpener(std::function<bool(const std::string&)> opener);
 void SetScreenSleepHandler(std::function<void(bool allowed)> handler);
 const std::string& LastOpenedLink();
 
+// Saving a replay of the run so far, which a front end that keeps the run's recording offers (the
+// browser's page, as a download); without one there is nothing to save (the desktop records with a flag).
+void SetReplaySaver(std::function<void()> saver);
+bool CanSaveReplay();
+void SaveReplay();
+
 // From this call on, SIGINT, SIGTERM and SIGHUP only ask the game to quit (the frame loop ends and
 // the quit save runs), and SIGXFSZ is ignored, so that a write beyond the file-size limit fails as a
 // write instead of ending the game. Called first thing at start-up.

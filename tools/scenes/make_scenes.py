@@ -505,17 +505,21 @@ def room():
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
-    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([300, 260], [580, 300]), {"type": "CanvasGroup", "alpha": 0},
+    hud["children"].append({"name": "MoreOptionsMenu", "components": [rt([380, 260], [540, 300]), {"type": "CanvasGroup", "alpha": 0},
                                                                      {"type": "Animator", "controller": "Anim/OptionsMenu"}],
                             "children": [{"name": "Panel", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/Panel"}],
                                           "children": [music_switch("Canvas/HUD/MoreOptionsMenu/Panel/BtnMusic", [120, 100], [70, 55], 80),
                                                        {"name": "BtnSound", "components": [rt([120, 100], [-70, 55]), {"type": "Image", "sprite": "Menus/Button"},
                                                                                           {"type": "Button", "onClick": [{"target": cam_name, "method": "btnSoundClick"}]}],
                                                         "children": [{"name": "Icon", "components": [rt([80, 80], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
-                                                       button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]}]})
+                                                       button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]},
+                                         # Under the menu, where the front end keeps the run's recording (the browser).
+                                         {"name": "ReplayPanel", "components": [rt([380, 110], [0, -190]), {"type": "Image", "sprite": "Menus/Panel"}],
+                                          "children": [button("BtnSaveReplay", "Save a replay", [340, 80], [0, 0], cam_name, "btnSaveReplayClick", font=30)]}]})
     for c in cam["components"]:
         if c["type"] == "RoomScene":
             c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
+                      "ReplayButton": "Canvas/HUD/MoreOptionsMenu/ReplayPanel",
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
             # Once the free hints are spent the button shows that the next one comes with a video.
             c["hintsLeft"] = ["UI/HintVideo"] + c["hintsLeft"][1:]
