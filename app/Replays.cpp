@@ -10,6 +10,7 @@
 #include "app/Run.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
@@ -342,7 +343,7 @@ Recorder::Recorder(engine::Runtime& runtime, const Options& options) : runtime_(
     r.flags.room = options.room;
     r.flags.adsFill = options.adsFill;
     r.flags.fps = options.fps;
-    r.flags.language = options.language;
+    r.flags.language = runtime.Texts().Language(); // as chosen: the replaying system may prefer another
     if (options.monkeyEvents > 0) r.flags.drivers["monkey"] = options.monkeyEvents;
     if (options.autoplay) r.flags.drivers["autoplay"] = true;
     if (!options.scriptFile.empty()) r.flags.drivers["script"] = options.scriptFile;

@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
+#include "game/menus/Language.h"
 #include "game/menus/UiHelpers.h"
 
 #ifdef __EMSCRIPTEN__
@@ -121,6 +122,10 @@ bool Recorded(const Options& options) {
 // The testers' settings, then the start-up scene and the game's first one; an exit code on failure.
 int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (int code = drivers.testers.Prepare(runtime, options); code != 0) return code;
+    if (auto chosen = game::ChooseLanguage(runtime, options.language); !chosen) {
+        std::cerr << "tidyrooms: --lang: " << chosen.Message() << "\n";
+        return ExitUsage;
+    }
     if (drivers.recording) drivers.replayer = std::make_unique<Replayer>(runtime, std::move(*drivers.recording));
     if (Recorded(options)) drivers.recorder = std::make_unique<Recorder>(runtime, options);
     if (auto started = game::Boot(runtime, options.room); !started) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Strings.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/platform/Clock.h"
@@ -40,6 +41,8 @@ Runtime::Runtime(RuntimeOptions options, std::unique_ptr<ComponentRegistry> regi
     Live().push_back(this);
     assets_ = std::make_unique<Assets>(options_.assetsDir);
     for (auto& e : assets_->ProjectErrors()) Log::Error(e);
+    strings_ = std::make_unique<Strings>(*assets_);
+    for (auto& e : strings_->Problems()) Log::Error(e);
     settings_ = std::make_unique<SettingsStore>(SettingsFile(options_));
     clock_ = std::make_unique<SystemClock>();
     sceneRoot_.reset(new Object(*this, "<scene>"));

@@ -31,6 +31,7 @@ class Clock;
 class Component;
 class ComponentRegistry;
 class SettingsStore;
+class Strings;
 
 // Engine modules hooked into the frame (front ends, physics, audio, input).
 class EngineSystem {
@@ -69,6 +70,9 @@ public:
     ComponentRegistry& Registry() { return *registry_; }
     Assets& GetAssets() { return *assets_; }
     SettingsStore& Settings() { return *settings_; }
+    // The texts a player reads, in the current language.
+    Strings& Texts() { return *strings_; }
+    const Strings& Texts() const { return *strings_; }
     Clock& GetClock() { return *clock_; }
     // Returns the clock it replaces.
     std::unique_ptr<Clock> SetClock(std::unique_ptr<Clock> clock);
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<ComponentRegistry> registry_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Strings> strings_;
     std::unique_ptr<Clock> clock_;
     Random random_;
     Time time_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 
@@ -54,6 +55,38 @@ void SaveReplay() {
     if (replaySaver) replaySaver();
 }
 const std::string& LastOpenedLink() { return lastLink; }
+
+std::string LanguageOf(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // "C" names no language, and "POSIX" is no code.
+    return code.size() < 2 || code.size() > 3 ? "" : code;
+}
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> codes;
+    auto add = [&](std::string_view locale) {
+        std::string code = LanguageOf(locale);
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    };
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::string_view rest = list;
+        for (size_t colon; (colon = rest.find(':')) != std::string_view::npos; rest.remove_prefix(colon + 1))
+            add(rest.substr(0, colon));
+        add(rest);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* locale = std::getenv(name);
+        if (locale && *locale) {
+            add(locale);
+            break;
+        }
+    }
+    return codes;
+}
 
 bool IsOpenableLink(std::string_view url) {
     if (url.size() > 2048) return false;

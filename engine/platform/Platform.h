@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Result.h"
 
@@ -33,6 +34,14 @@ const std::string& LastOpenedLink();
 void SetReplaySaver(std::function<void()> saver);
 bool CanSaveReplay();
 void SaveReplay();
+
+// The languages the player's system asks for, most wanted first, as codes ("de"): the LANGUAGE list,
+// then the locale in LC_ALL, LC_MESSAGES or LANG (the first that is set). The browser's page puts
+// its languages there too.
+std::vector<std::string> PreferredLanguages();
+// The language of a locale name as the system writes it ("de_AT.UTF-8", "pt-BR", "fr"), lower
+// case; empty for "C", "POSIX" and what is no language.
+std::string LanguageOf(std::string_view locale);
 
 // From this call on, SIGINT, SIGTERM and SIGHUP only ask the game to quit (the frame loop ends and
 // the quit save runs), and SIGXFSZ is ignored, so that a write beyond the file-size limit fails as a

@@ -47,8 +47,8 @@ TEST(ReplayTest, RecordedRunsReplayToTheSameDump) {
         TempDir save;
         const auto replay = dir.Path() / "run.json", recorded = dir.Path() / "recorded.json",
                    replayed = dir.Path() / "replayed.json";
-        ProgramRun run = RunTidyrooms(c.flags + " --save-dir " + save.Path().string() + " --record " +
-                                          replay.string() + " --dump " + recorded.string(),
+        ProgramRun run = RunTidyrooms(c.flags + " --save-dir " + save.Path().string() + " --record " + replay.string() +
+                                          " --dump " + recorded.string(),
                                       c.env);
         ASSERT_EQ(run.code, 0) << run.output;
         ProgramRun again = RunTidyrooms("--headless --replay " + replay.string() + " --dump " + replayed.string());
@@ -92,9 +92,12 @@ app::Recording SmallRecording() {
     r.frames = 4;
     r.frameMicros = {{16'667, 3}, {33'334, 1}};
     using K = engine::OutsideEvent::Kind;
-    r.events = {{K::PointerDown, 1, false, {0.1f, 1079.999f}}, {K::PointerMove, 2, false, {1234.5678f, -0.0f}},
-                {K::PointerUp, 2, false, {1e-7f, 3.4e38f}},   {K::Pause, 3, true, {}},
-                {K::Back, 3, false, {}},                      {K::Resume, 3, false, {}},
+    r.events = {{K::PointerDown, 1, false, {0.1f, 1079.999f}},
+                {K::PointerMove, 2, false, {1234.5678f, -0.0f}},
+                {K::PointerUp, 2, false, {1e-7f, 3.4e38f}},
+                {K::Pause, 3, true, {}},
+                {K::Back, 3, false, {}},
+                {K::Resume, 3, false, {}},
                 {K::Quit, 5, true, {}}};
     r.clock = {{1, "12/22/2026 10:00:00"}};
     r.checks = {{4, "0123456789abcdef"}};
