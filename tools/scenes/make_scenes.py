@@ -295,7 +295,7 @@ def home():
           button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
           more_games_button(),
           # Shows the language's own name ("Deutsch"); each press takes the next one.
-          button("BtnLanguage", "English", [300, 120], [440, -440], "Main Camera", "btnLanguageClick", font=40),
+          button("BtnLanguage", "", [300, 120], [440, -440], "Main Camera", "btnLanguageClick", font=40),
           {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                               {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
            "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
@@ -504,7 +504,7 @@ def room():
                                                                                 {"type": "Text", "text": "4:45", "fontSize": 52, "bold": True, "color": "#ffffff"},
                                                                                 {"type": "Animator", "controller": "Anim/TimeLeft"}]}]})
     hud["children"] = [ch for ch in hud["children"] if ch["name"] not in ("BtnPause", "BtnMenu", "MoreOptionsMenu")]
-    hud["children"].append(button("BtnPause", "II", [100, 90], [870, 490], cam_name, "btnPauseClick", font=48))
+    hud["children"].append(button("BtnPause", "hud.pause", [100, 90], [870, 490], cam_name, "btnPauseClick", font=48))
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})

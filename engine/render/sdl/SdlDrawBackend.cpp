@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Sprite.h"
 
@@ -159,6 +160,12 @@ void SdlDrawBackend::FillPending() {
     if (clipped_) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+static bool HasTag(const nlohmann::json& drawing) {
+    if (!drawing.contains("shapes") || !drawing["shapes"].is_array()) return false;
+    return std::any_of(drawing["shapes"].begin(), drawing["shapes"].end(),
+                       [](const nlohmann::json& s) { return s.is_object() && s.contains("tag"); });
+}
+
 Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry) {
     Texture made;
     if (!sprite.pngFile.empty()) {
@@ -169,6 +176,7 @@ Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, 
         // A picture file has one size.
         entry.broken = !made;
     } else if (sprite.drawing) {
+        entry.tagged = HasTag(*sprite.drawing);
         auto drawn = RasterizeDrawing(*sprite.drawing, "sprite '" + sprite.path + "'", &fonts_, width, height);
         if (!drawn) {
             Log::Error(drawn.Message());
@@ -272,6 +280,7 @@ void SdlDrawBackend::MakeWanted() {
     for (size_t i = 0; i < missing_.size(); ++i) {
         const Sprite& sprite = *missing_[i].sprite;
         SpriteTextures& entry = sprites_[sprite.path];
+        entry.tagged = HasTag(*sprite.drawing);
         Texture made;
         if (!*drawn[i]) {
             Log::Error(drawn[i]->Message());
@@ -488,6 +497,15 @@ void SdlDrawBackend::PurgeTexts() {
 
 // Sizes of a sprite not drawn lately while another size of it is, then, over the budget, the
 // textures drawn longest ago (never this frame's).
+// Another language: pictures with tags are made anew when next shown.
+void SdlDrawBackend::ForgetTagged() {
+    for (auto& [path, entry] : sprites_) {
+        if (!entry.tagged) continue;
+        for (const Sized& s : entry.sizes) Release(s.texture);
+        entry.sizes.clear();
+    }
+}
+
 void SdlDrawBackend::PurgeSprites() {
     auto lastUsed = [&](Texture t) { return t ? textures_[t.id - 1].lastUsed : 0; };
     for (auto& [path, entry] : sprites_) {
@@ -525,6 +543,10 @@ void SdlDrawBackend::PurgeSprites() {
 }
 
 void SdlDrawBackend::BeginFrame(Color background) {
+    if (const uint64_t now = TextsGeneration(); now != textsGeneration_) {
+        textsGeneration_ = now;
+        ForgetTagged();
+    }
     if (!layered_) return DoBeginFrame(background);
     frame_cmds_.clear();
     frame_cmds_.push_back({Command::Kind::Begin, {}, {}, background, {}});

@@ -83,6 +83,7 @@ private:
         std::vector<Sized> sizes;
         std::vector<Wanted> wanted;
         bool broken = false; // cannot be made at any size
+        bool tagged = false; // shows names in the language it was made in
     };
     Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight);
     // Turns the pixels into the texture's format on the way.
@@ -109,6 +110,7 @@ private:
     void DropLayer();
     void PurgeTexts();
     void PurgeSprites();
+    void ForgetTagged();
 
     SDL_Renderer* renderer_;
     size_t textureBudget_;
@@ -127,6 +129,7 @@ private:
     SDL_Rect view_{0, 0, 0, 0};
     float textScale_ = 1;
     uint64_t frame_ = 0;
+    uint64_t textsGeneration_ = 0; // of the names the tagged pictures show
 
     std::vector<Slot> textures_; // by id - 1; null where released
     std::vector<uint32_t> freeIds_;
