@@ -119,6 +119,9 @@ public:
             return;
         }
         const engine::Rect box = text->Rect()->LocalRect();
+        // A button's caption stays on one line.
+        engine::Transform* parent = o.GetTransform().Parent();
+        const bool caption = parent && parent->GetObject().GetComponent<engine::Button>();
         for (const engine::TextTable& table : strings.Tables())
             for (const WindowSize& window : WindowSizes) {
                 const std::string& shown = strings.TextIn(table.code, text->text);
@@ -131,6 +134,10 @@ public:
                                        std::to_string(window.height) + ")";
                 if (extent->widestWord > wrap + 1) {
                     Problem(where + ": \"" + shown + "\" overflows: a word is wider than its box" + at);
+                    break;
+                }
+                if (caption && extent->width > 0 && extent->height > extent->lineHeight * 1.5f) {
+                    Problem(where + ": \"" + shown + "\" takes two lines on its button" + at);
                     break;
                 }
                 if (extent->height > box.height * scale + 1) {

@@ -12,6 +12,7 @@
 #include "app/Replays.h"
 #include "app/Testers.h"
 #include "engine/base/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -80,6 +81,16 @@ void WebFrameDone(engine::Runtime& runtime) {
     runtime.Settings().FlushIfDirty(runtime.GetTime().UnscaledMicros());
     if (SettingsFileChanged(runtime)) EM_ASM(Module.tidySyncSaves(););
     if (replayWanted) SaveReplay();
+    // The page's own messages follow the language the game shows (the home scene's switch).
+    static std::string spoken;
+    if (const std::string& now = runtime.Texts().Language(); now != spoken) {
+        spoken = now;
+        EM_ASM(
+            {
+                if (Module.tidyOnLanguage) Module.tidyOnLanguage(UTF8ToString($0));
+            },
+            now.c_str());
+    }
 }
 
 void WebStopped(int exitCode) {

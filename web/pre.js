@@ -4,7 +4,7 @@
 (function () {
   // The testers' flags an address may carry. Anything else (a flag naming a file, --headless, a
   // name with "=" in it) is left out, and the page says so.
-  var allowed = ['room', 'seed', 'autoplay', 'set', 'fps', 'clock', 'ads-fill', 'frames', 'seconds', 'monkey'];
+  var allowed = ['room', 'seed', 'autoplay', 'set', 'fps', 'clock', 'ads-fill', 'frames', 'seconds', 'monkey', 'lang'];
   var args = ['--save-dir=/save'], refused = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (allowed.indexOf(name) < 0) {
@@ -166,6 +166,8 @@
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The browser's languages, most wanted first, where the game looks for the system's.
+    ENV.LANGUAGE = (navigator.languages || [navigator.language]).filter(Boolean).join(':');
     FS.mkdir(MOUNT);
     FS.mount(IDBFS, {}, MOUNT);
     addRunDependency('saves');

@@ -50,7 +50,7 @@ std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, 
 // canvas wraps texts (0: only at its line breaks): its picture's size, and its widest word, which
 // no wrapping shortens.
 struct WrappedExtent {
-    float width = 0, height = 0, widestWord = 0;
+    float width = 0, height = 0, widestWord = 0, lineHeight = 0;
 };
 std::optional<WrappedExtent> MeasureWrapped(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                             FontCache* fonts = nullptr);

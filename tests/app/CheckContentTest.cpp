@@ -95,11 +95,19 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
          "scene Home: Canvas/BtnPlay/Text: \"Losspielenundaufräumen\" overflows: a word is wider than its box (de, at "
          "844 x 390)"},
         {[&](const fs::path& a) {
-             replaceIn(a / "strings/fr.json", R"("help.close": "Compris")",
-                       R"("help.close": "Compris, compris, compris, compris, compris")");
+             replaceIn(
+                 a / "strings/de.json", R"("pause.body": "Atme kurz durch. Das Zimmer wartet.")",
+                 R"("pause.body": "Atme kurz durch. Das Zimmer wartet. Es wartet und wartet und wartet und )"
+                 R"(wartet und wartet und wartet und wartet und wartet und wartet und wartet, bis du zurück )"
+                 R"(bist, und wartet und wartet und wartet und wartet und wartet und wartet und wartet, bis du )"
+                 R"(zurück bist, und wartet und wartet und wartet und wartet und wartet und wartet, bis du zurück )"
+                 R"(bist und weiter aufräumst, denn aufgeräumt wird es nicht von allein.")");
          },
-         "scene Home: Canvas/PopUps/PopUpHelp/AnimationHolder/Body/BtnClose/Text: \"Compris, compris, compris, "
-         "compris, compris\" is clipped: its lines are taller than its box (fr, at 844 x 390)"},
+         "\" is clipped: its lines are taller than its box (de, at 844 x 390)"},
+        {[&](const fs::path& a) {
+             replaceIn(a / "strings/de.json", R"("button.back": "Zurück")", R"("button.back": "Zurück nach Hause")");
+         },
+         "scene Map: Canvas/BtnBack/Text: \"Zurück nach Hause\" takes two lines on its button (de, at 844 x 390)"},
         {[&](const fs::path& a) { replaceIn(a / "scenes/Map.json", R"("text": "button.back")", R"("text": "Back")"); },
          "scene Map: Canvas/BtnBack/Text shows \"Back\", which is no key of the strings tables"},
         {[&](const fs::path& a) { replaceIn(a / "strings/es.json", R"("button.yes": "Sí",)", ""); },

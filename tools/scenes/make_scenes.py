@@ -393,8 +393,9 @@ def map_scene():
     step = "Canvas/RoomList/Content"
     ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/MapBackdrop", "raycastTarget": False}]},
           title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
-          title_shadow("map.title", [1200, 140], [0, 430], 84, "#4b2e7a"),
-          text("Title", "map.title", [1200, 140], [0, 430], font=84, color="#fff3d6"),
+          # As wide as the ribbon's front band: a longer title (another language) is reported.
+          title_shadow("map.title", [780, 140], [0, 430], 80, "#4b2e7a"),
+          text("Title", "map.title", [780, 140], [0, 430], font=80, color="#fff3d6"),
           room_list(),
           {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
                                                  {"type": "Button", "onClick": [{"target": step, "method": "BackwardButtonPressed"}]}]},

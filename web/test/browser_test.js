@@ -3,7 +3,7 @@
 // each seen in the game's task counter; a reload that keeps the progress; sound started by one
 // tap under the browser's own autoplay rule and hushed in a hidden tab; a phone turned upright
 // pausing the room; a failed save said on screen; flags smuggled in the address refused on the
-// page; a replay saved from the options menu; two tabs never lowering the stored progress; play without a network, and a new build
+// page; a replay saved from the options menu; the page and the game in the browser's language; two tabs never lowering the stored progress; play without a network, and a new build
 // taken whole or not at all; no page error.
 //
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
@@ -478,6 +478,25 @@ async function newBuildTakenWhole(browser, errors) {
   }
 }
 
+// The game and the page speak the browser's language, or the one the address asks for.
+async function languages(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(PHONE);
+  await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en-GB'] }));
+  await page.goto(url, { waitUntil: 'load' });
+  check(await run(page, () => document.getElementById('status').textContent) === 'Wird geladen…',
+    'the page says it is loading in German');
+  let s = await waitFor(page, 'the home scene in German', (st) => st.scene === 'Home', 30);
+  check(s.language === 'de' && (await run(page, () => document.documentElement.lang)) === 'de',
+    'a German browser gets the game and the page in German (' + s.language + ')');
+  await sleep(1000);
+  await shot(page, 'phone-home-de');
+  await page.goto(url + '?lang=fr', { waitUntil: 'load' });
+  s = await waitFor(page, 'the home scene in French', (st) => st.scene === 'Home', 30);
+  check(s.language === 'fr', '?lang=fr chooses French over the browser\'s German (' + s.language + ')');
+  await page.close();
+}
+
 async function main() {
   if (!chromiumPath()) {
     console.log('SKIPPED: no chromium on PATH (install Debian\'s chromium package to run the browser test)');
@@ -579,6 +598,7 @@ async function main() {
     await replaySaved(desktop);
     await hiddenTabPauses(desktop);
     await desktop.close();
+    await languages(browser, url);
 
     const last = await oneTabPlays(browser, url, errors);
     await playsOffline(last);

@@ -595,6 +595,7 @@ std::optional<WrappedExtent> MeasureWrapped(const std::string& text, int pixelSi
         start = end + 1;
     }
     extent.height = static_cast<float>((lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font));
+    extent.lineHeight = static_cast<float>(TTF_FontHeight(font));
     return extent;
 }
 
