@@ -82,8 +82,11 @@ TEST(LanguageTest, TheHomeScenesSwitchGoesRoundTheLanguagesAndIsKept) {
     EXPECT_EQ(caption(), "English");
     EXPECT_EQ(play(), "Play");
     EXPECT_FALSE(game.Settings().HasKey(game::LanguageKey)) << "nothing stored until the player chooses";
-    const std::pair<const char*, const char*> round[] = {
-        {"Deutsch", "Spielen"}, {"Español", "Jugar"}, {"Français", "Jouer"}, {"English", "Play"}, {"Deutsch", "Spielen"}};
+    const std::pair<const char*, const char*> round[] = {{"Deutsch", "Spielen"},
+                                                         {"Español", "Jugar"},
+                                                         {"Français", "Jouer"},
+                                                         {"English", "Play"},
+                                                         {"Deutsch", "Spielen"}};
     for (auto [name, playText] : round) {
         game.Tap("Canvas/BtnLanguage");
         EXPECT_EQ(caption(), name);
@@ -126,8 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, SceneTextsTest, ::testing::Values("en", "de"
 // wide names on two lines at the space nearest the middle, counted in letters.
 TEST(LanguageTest, NameTagsTakeTheLanguageWhenDrawn) {
     TestGame game;
-    const nlohmann::json tag = {{"tag", "item.apple_core"}, {"text", "Apple core"}, {"at", {80, 10}},
-                                {"size", 20.5},           {"wrap", 118},         {"pad", {16, 7}}};
+    const nlohmann::json tag = {{"tag", "item.apple_core"},
+                                {"text", "Apple core"},
+                                {"at", {80, 10}},
+                                {"size", 20.5},
+                                {"wrap", 118},
+                                {"pad", {16, 7}}};
     EXPECT_EQ(engine::TagText(tag), "Apple core");
     ASSERT_TRUE(game.Runtime().Texts().SetLanguage("es"));
     EXPECT_EQ(engine::TagText(tag), "Corazón de manzana");
@@ -144,8 +151,8 @@ TEST(LanguageTest, NameTagsTakeTheLanguageWhenDrawn) {
 
 TEST(LanguageTest, ALocaleNameGivesItsLanguage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"de_AT.UTF-8", "de"}, {"pt-BR", "pt"}, {"FR", "fr"}, {"es", "es"}, {"C", ""}, {"POSIX", ""}, {"", ""},
-        {"C.UTF-8", ""},       {"9x", ""}};
+        {"de_AT.UTF-8", "de"}, {"pt-BR", "pt"}, {"FR", "fr"},    {"es", "es"}, {"C", ""},
+        {"POSIX", ""},         {"", ""},        {"C.UTF-8", ""}, {"9x", ""}};
     for (auto [locale, code] : cases) EXPECT_EQ(engine::LanguageOf(locale), code) << locale;
 }
 

@@ -411,6 +411,9 @@ private:
     std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
+        // Lettering by key is in the player's language.
+        if (shape.contains("key") && shape["key"].is_string())
+            if (auto shown = LookUpText(shape["key"].get<std::string>())) text = *shown;
         if (text.size() > MaxLabelBytes) return "text: longer than " + std::to_string(MaxLabelBytes) + " bytes";
         float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.pictureHeight) / 2};
         if (shape.contains("at")) {
@@ -433,6 +436,11 @@ private:
             if (!IsCoordinate(shape["angle"])) return "angle: expected degrees";
             angle = shape["angle"].get<float>();
         }
+        float fit = 0;
+        if (shape.contains("fit")) {
+            if (!IsCoordinate(shape["fit"])) return "fit: expected the widest it may be, in pixels";
+            fit = shape["fit"].get<float>() * sx_;
+        }
         if (text.empty()) return std::nullopt;
         SDL_Surface* rendered = nullptr;
         {
@@ -443,6 +451,12 @@ private:
             int textWidth = 0, textHeight = 0;
             if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
                 return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
+            // A longer word (another language's) is made smaller to fit.
+            if (fit > 0 && textWidth > fit) {
+                size = std::max(1, static_cast<int>(static_cast<float>(size) * fit / static_cast<float>(textWidth)));
+                font = fonts_.Get(size, bold);
+                if (!font) return std::nullopt;
+            }
             TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
             rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         }

@@ -162,8 +162,9 @@ void SdlDrawBackend::FillPending() {
 
 static bool HasTag(const nlohmann::json& drawing) {
     if (!drawing.contains("shapes") || !drawing["shapes"].is_array()) return false;
-    return std::any_of(drawing["shapes"].begin(), drawing["shapes"].end(),
-                       [](const nlohmann::json& s) { return s.is_object() && s.contains("tag"); });
+    return std::any_of(drawing["shapes"].begin(), drawing["shapes"].end(), [](const nlohmann::json& s) {
+        return s.is_object() && (s.contains("tag") || s.contains("key"));
+    });
 }
 
 Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry) {

@@ -83,7 +83,7 @@ private:
         std::vector<Sized> sizes;
         std::vector<Wanted> wanted;
         bool broken = false; // cannot be made at any size
-        bool tagged = false; // shows names in the language it was made in
+        bool tagged = false; // shows names or lettering in the language it was made in
     };
     Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight);
     // Turns the pixels into the texture's format on the way.
