@@ -10,7 +10,8 @@ namespace game {
 engine::Result<void> ChooseLanguage(engine::Runtime& runtime, const std::string& forced) {
     engine::Strings& texts = runtime.Texts();
     if (!forced.empty()) {
-        if (texts.SetLanguage(forced)) return {};
+        // "de-AT" is German too.
+        if (texts.SetLanguage(forced) || texts.SetLanguage(engine::LanguageOf(forced))) return {};
         return engine::Error{"no texts in the language \"" + forced + "\"; there are " + texts.Codes()};
     }
     std::vector<std::string> wanted = engine::PreferredLanguages();

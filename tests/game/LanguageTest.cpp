@@ -46,6 +46,7 @@ TEST(LanguageTest, ATestersFlagThenThePlayersChoiceThenTheSystemsLocalesThenEngl
     };
     const Case cases[] = {
         {"--lang wins", "de", "fr", {{"LANG", "es_ES.UTF-8"}}, "de"},
+        {"--lang with a region", "fr-ca", "", {}, "fr"},
         {"the stored choice beats the system", "", "fr", {{"LANG", "es_ES.UTF-8"}}, "fr"},
         {"a stored language the game lacks", "", "xx", {{"LANGUAGE", "pt_BR:es"}}, "es"},
         {"the first language of LANGUAGE that the game has", "", "", {{"LANGUAGE", "it:fr_CA:de"}}, "fr"},
@@ -147,6 +148,39 @@ TEST(LanguageTest, NameTagsTakeTheLanguageWhenDrawn) {
     const nlohmann::json unknown = {{"tag", "item.nothing"}, {"text", "Nothing"}, {"at", {0, 0}}, {"size", 20}};
     EXPECT_EQ(engine::TagText(unknown), "Nothing") << "a key no table has shows the drawing's own text";
     EXPECT_FALSE(engine::LayOutTag({{"tag", 3}}, "x").Ok());
+}
+
+// Drawn, the plate is where the layout puts it, as wide as the name of the moment.
+TEST(LanguageTest, ANameTagIsDrawnAroundTheNameOfTheLanguage) {
+    TestGame game;
+    const nlohmann::json drawing = {{"size", {240, 70}},
+                                    {"shapes",
+                                     {{{"tag", "item.toothbrush"},
+                                       {"text", "Toothbrush"},
+                                       {"at", {120, 4}},
+                                       {"size", 20.5},
+                                       {"wrap", 118},
+                                       {"fill", "#ffffff"},
+                                       {"stroke", "#000000"},
+                                       {"width", 2}}}}};
+    auto drawnWidth = [&] {
+        auto drawn = engine::RasterizeDrawing(drawing, "tag");
+        EXPECT_TRUE(drawn.Ok());
+        const engine::Pixels& p = drawn.Value().pixels;
+        int left = p.width, right = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.At(x, y).a > 128) left = std::min(left, x), right = std::max(right, x);
+        return right - left + 1;
+    };
+    for (const char* code : {"en", "es"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(game.Runtime().Texts().SetLanguage(code));
+        auto laid = engine::LayOutTag(drawing["shapes"][0], engine::TagText(drawing["shapes"][0]));
+        ASSERT_TRUE(laid.Ok());
+        EXPECT_NEAR(drawnWidth(), laid.Value().plate.width + 2, 2.5) << laid.Value().text; // and its stroke
+    }
+    EXPECT_EQ(engine::TagText(drawing["shapes"][0]), "Cepillo de dientes");
 }
 
 TEST(LanguageTest, ALocaleNameGivesItsLanguage) {
