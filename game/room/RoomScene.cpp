@@ -35,6 +35,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Field("BlockAll", &RoomScene::BlockAll)
         .Field("HintBg", &RoomScene::HintBg)
         .Field("LevelBg", &RoomScene::LevelBg)
+        .Field("LevelBgEdges", &RoomScene::LevelBgEdges)
         .Field("animTasks", &RoomScene::animTasks)
         .Field("txtAllTasks", &RoomScene::txtAllTasks)
         .Field("txtCompletedTasks", &RoomScene::txtCompletedTasks)
@@ -143,6 +144,8 @@ void RoomScene::Start() {
         hintBgImage->SetEnabled(true);
     }
     if (LevelBg) LevelBg->sprite = background;
+    for (auto& edge : LevelBgEdges) // named for the edge: "Left" shows BGCompressed/Room1Left
+        if (edge) edge->sprite = engine::LoadSprite("BGCompressed/Room" + std::to_string(selectedRoom) + edge->Name());
 
     if (hintBgTransform) KeepRoomDecoration(*hintBgTransform);
     if (LevelBg && LevelBg->GetTransform().Parent()) KeepRoomDecoration(*LevelBg->GetTransform().Parent());

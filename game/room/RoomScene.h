@@ -37,6 +37,8 @@ public:
     engine::Ref<engine::CanvasGroup> BlockAll;
     engine::Ref<engine::CanvasGroup> HintBg;
     engine::Ref<engine::Image> LevelBg;
+    // Around the background: the room's walls and floor going on, on a screen of another shape.
+    std::vector<engine::Ref<engine::Image>> LevelBgEdges;
     engine::Ref<engine::Animator> animTasks;
     engine::Ref<engine::Text> txtAllTasks, txtCompletedTasks, txtHintsLeft;
     engine::Ref<engine::Image> imgHintsLeft;

@@ -8,7 +8,7 @@
 //                                           end, as DIR/roomN-start-WxH.png and DIR/roomN-end-WxH.png
 //
 // --plain leaves the layout out, --finished lets the built-in player tidy the room first, --size
-// draws in a window of that size (the view letterboxed in it, as on a phone).
+// draws in a window of that size (laid out for its shape, as on a phone).
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/Autoplay.h"
+#include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -105,6 +106,7 @@ int DrawRoom(engine::Display& display, const Options& options, int room, const f
     ro.saveDir = scratch.Path();
     ro.seed = options.seed;
     engine::Runtime runtime(ro, app::MakeRegistry());
+    display.ShapeScreen(runtime); // laid out for the window's shape, as on a phone
     // The tutorial's hand and dimming would hide the room.
     runtime.Settings().SetInt("TUTORIAL", 1);
     if (auto booted = game::Boot(runtime, room); !booted) return Fail(booted.Message());
@@ -140,20 +142,6 @@ int DrawPictures(engine::Display& display, Options options) {
     return 0;
 }
 
-// "844x390" into a width and a height.
-bool ReadSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x) return false;
-        height = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1) return false;
-    } catch (const std::exception&) { return false; }
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
-}
-
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App cli{"Draws room layouts: the room, its anchors and where each item belongs.", "room_layout"};
     auto* room = cli.add_option("--room", o.room, "The room to draw (1 to 8)");
@@ -177,7 +165,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         return 0;
     } catch (const CLI::ParseError& e) { return Fail(std::string(e.what()) + " (" + Usage + ")"); }
     if (!room->count() && !all->count() && !pictures->count()) return Fail(std::string("say which room: ") + Usage);
-    if (!o.size.empty() && !ReadSize(o.size, o.width, o.height))
+    if (!o.size.empty() && !app::ParseWindowSize(o.size, o.width, o.height))
         return Fail("--size: expected WIDTHxHEIGHT, 16 to 8192 each, not " + o.size);
     if (o.room && (*o.room < 1 || *o.room > game::RoomCount))
         return Fail("there is no room " + std::to_string(*o.room) + ": rooms are 1 to " +
