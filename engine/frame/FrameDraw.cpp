@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "engine/render/Camera.h"
@@ -120,8 +121,11 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
     for (const auto& p : ps.Particles()) {
         Vec2 c = ps.WorldPositionOf(p).XY();
         float half = ps.SizeOf(p) / 2;
-        Quad q{{view.ToScreen({c.x - half, c.y + half}), view.ToScreen({c.x + half, c.y + half}),
-                view.ToScreen({c.x + half, c.y - half}), view.ToScreen({c.x - half, c.y - half})}};
+        // Its corners turned by its angle (top left, top right, bottom right, bottom left).
+        const float a = p.angle * std::numbers::pi_v<float> / 180;
+        const Vec2 across{half * std::cos(a), half * std::sin(a)}, up{-across.y, across.x};
+        Quad q{{view.ToScreen(c - across + up), view.ToScreen(c + across + up), view.ToScreen(c + across - up),
+                view.ToScreen(c - across - up)}};
         backend.DrawQuad(texture, q, WithAlpha(ps.ColorOf(p), alpha));
     }
 }

@@ -45,6 +45,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Field("hintsLeft", &RoomScene::hintsLeft)
         .Field("btnHintsLeft", &RoomScene::btnHintsLeft)
         .Field("psController", &RoomScene::psController)
+        .Field("confetti", &RoomScene::confetti)
         .Field("videoBonusHints", &RoomScene::videoBonusHints)
         .Field("videoBonusTime", &RoomScene::videoBonusTime)
         .Field("menuWatchVideoName", &RoomScene::menuWatchVideoName)

@@ -110,7 +110,8 @@ TEST_F(ScreenShapeTest, TheRoomFillsEveryShapeAroundItsPlayAreaAndTheHudKeepsToT
         Resize(shape);
         game.StepFrames(2);
         // The play area: the 16:9 reference view, as large as fits, in the middle.
-        engine::Letterbox view = engine::FitReference(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        engine::Letterbox view =
+            engine::FitReference(static_cast<float>(shape.width), static_cast<float>(shape.height));
         engine::Rect shown = game.Runtime().Service<engine::Screen>().Shown();
         EXPECT_NEAR(shown.x, -view.x / view.scale, 0.01);
         EXPECT_NEAR(shown.width, shape.width / view.scale, 0.01);

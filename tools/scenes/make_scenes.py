@@ -374,6 +374,10 @@ def room_card(k):
             text("Name", ROOMS[k - 1], [420, 70], [0, -142], font=42, color="#ffffff"),
             {"name": "Lock", "components": [rt([120, 130], [0, 45]), {"type": "Image", "sprite": "Home/Padlock", "raycastTarget": False}]},
             {"name": "Tick", "active": False, "components": [rt([100, 100], [180, 150]), {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]
+    # The room's best stars, at the foot of its picture; hidden until it is tidied.
+    stars = stars_row("Canvas/RoomList/Content/ButtonPlayRoom%d/Card" % k, 62, 8, [0, -72], best=True)
+    stars["active"] = False
+    face.append(stars)
     return {"name": "ButtonPlayRoom%d" % k,
             "components": [rt(CARD), {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnPlayClick", "arg": k}],
                                       "onRefusedClick": [{"target": "Main Camera", "method": "LockedRoomClick", "arg": k}],
@@ -429,16 +433,40 @@ def map_scene():
                   canvas(ui)])
 
 
+def stars_row(path, star, gap, pos, best=False):
+    """A row of three stars (StarsRow): as many filled as the room earned, the rest empty."""
+    stars = [{"name": "Star%d" % k, "components": [rt([star, star], [(k - 2) * (star + gap), 0]),
+                                                    {"type": "Image", "sprite": "Menus/StarEmpty", "raycastTarget": False}]}
+             for k in (1, 2, 3)]
+    row = {"type": "StarsRow", "filled": "Menus/Star", "empty": "Menus/StarEmpty",
+           "stars": [path + "/Stars/Star%d" % k for k in (1, 2, 3)]}
+    if best:
+        row["best"] = True
+    return {"name": "Stars", "components": [rt([3 * star + 2 * gap, star], pos), row], "children": stars}
+
+
+def level_end_stars(popup_path):
+    """The stars of this play over the message and, under it, the room's best."""
+    content = popup_path + "/AnimationHolder/Body/ContentHolder"
+    best = {"name": "Best", "components": [rt([420, 64], [0, -100])],
+            "children": [text("Label", "Best", [150, 64], [-150, 0], font=36, color="#6b4f8a"),
+                         stars_row(content + "/Best", 56, 10, [60, 0], best=True)]}
+    return [stars_row(content, 116, 18, [0, 92]), best]
+
+
 def room_popups():
     cam = "Main Camera"
+    pops = "Canvas/PopUps/"
     return [
         popup("PopUpLevelCompleted", "Room tidied!", "Every task is done. Well tidied!",
               [button("BtnReplay", "Replay", [260, 110], [-300, -210], cam, "btnReplayClick"),
                button("BtnNext", "Next room", [300, 110], [0, -210], cam, "btnNextLevelClick", sprite="Menus/ButtonGreen"),
-               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")]),
+               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")],
+              extra_children=level_end_stars(pops + "PopUpLevelCompleted")),
         popup("PopUpWIN", "All rooms tidy!", "You have tidied every room of the house. Wonderful!",
               [button("BtnReplay", "Replay", [280, 110], [-170, -210], cam, "btnReplayClick"),
-               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
+               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")],
+              extra_children=level_end_stars(pops + "PopUpWIN")),
         popup("PopUpLevelFailed", "Time is up", "The room is not tidy yet. Try again?",
               [button("BtnReplay", "Try again", [300, 110], [-170, -210], cam, "btnReplayClick", sprite="Menus/ButtonGreen"),
                button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
@@ -491,7 +519,31 @@ def tutorial_overlay():
     pointer = {"name": "Pointer", "active": False,
                "components": [rt([10, 10], [0, 0]), {"type": "Animator", "controller": "Anim/Pointer"}],
                "children": [ring, hand]}
-    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [pointer]}
+    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [tutorial_caption(), pointer]}
+
+
+def tutorial_caption():
+    """What the step asks, in words, at the top of the room under the bar; shown by the tutorial."""
+    plate = {"name": "Caption", "active": False,
+             "components": [rt([1240, 96]), {"type": "Image", "sprite": "UI/CaptionPlate", "raycastTarget": False}],
+             "children": [text("Words", "", [1200, 96], [0, 0], font=44, color="#fff3d6")]}
+    pin(plate, [0.5, 1], [0, -190])
+    return plate
+
+
+# The burst over a tidied room: confetti of five colours shot up from under the room's floor.
+CONFETTI = ["#ff5d7a", "#ffd84a", "#5ec8ff", "#7ddc6a", "#c58bff"]
+
+
+def confetti():
+    def system(colour):
+        return {"type": "ParticleSystem", "sprite": "UI/Confetti", "startColor": colour, "endColor": colour[:7] + "00",
+                "startSize": 0.3, "endSize": 0.26, "startLifetime": 2.6, "startSpeed": 10, "emissionRate": 0,
+                "burst": 44, "spreadDeg": 50, "gravity": 8, "drag": 0.6, "spinDeg": 720, "sortingLayer": "TOOL"}
+    xs = [0, -6.5, -3.2, 3.2, 6.5]
+    return {"name": "Confetti", "position": [0, -6, 0], "components": [system(CONFETTI[0])],
+            "children": [{"name": "Confetti%d" % k, "position": [xs[k], 0, 0], "components": [system(CONFETTI[k])]}
+                         for k in range(1, 5)]}
 
 
 # A finger's size: buttons show at least this many points (CSS pixels on a phone's page) however
@@ -616,6 +668,12 @@ def room():
     canvas_obj["children"] = [ch for ch in canvas_obj["children"] if ch["name"] != "Tutorial"]
     at = next(i for i, ch in enumerate(canvas_obj["children"]) if ch["name"] == "BlockAll")
     canvas_obj["children"].insert(at, tutorial_overlay())
+    for c in cam["components"]:
+        if c["type"] == "Tutorial":
+            c.update({"captionPlate": "Canvas/Tutorial/Caption", "captionText": "Canvas/Tutorial/Caption/Words"})
+        if c["type"] == "RoomScene":
+            c["confetti"] = "Confetti"
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != "Confetti"] + [confetti()]
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
     room_edge_to_edge(scene, canvas_obj)
