@@ -42,8 +42,8 @@ def confetti():
 
 def caption_plate():
     p = Pen()
-    p.rect(4, 4, 1232, 88, fill=alpha("#3b2a52", 0.88), stroke=alpha("#fff3d6", 0.9), width=4, radius=44)
-    return drawing((1240, 96), p)
+    p.rect(4, 4, 1392, 88, fill=alpha("#3b2a52", 0.88), stroke=alpha("#fff3d6", 0.9), width=4, radius=44)
+    return drawing((1400, 96), p)
 
 
 def tool_slot():

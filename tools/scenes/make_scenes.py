@@ -523,11 +523,12 @@ def tutorial_overlay():
 
 
 def tutorial_caption():
-    """What the step asks, in words, at the top of the room under the bar; shown by the tutorial."""
+    """What the step asks, in words, at the foot of the room: every move the tutorial shows lies
+    above it (the cobweb under the bar, the hint button in the corner beside it)."""
     plate = {"name": "Caption", "active": False,
-             "components": [rt([1240, 96]), {"type": "Image", "sprite": "UI/CaptionPlate", "raycastTarget": False}],
-             "children": [text("Words", "", [1200, 96], [0, 0], font=44, color="#fff3d6")]}
-    pin(plate, [0.5, 1], [0, -190])
+             "components": [rt([1400, 96]), {"type": "Image", "sprite": "UI/CaptionPlate", "raycastTarget": False}],
+             "children": [text("Words", "", [1360, 96], [0, 0], font=40, color="#fff3d6")]}
+    pin(plate, [0.5, 0], [0, 90])
     return plate
 
 
