@@ -251,8 +251,8 @@ engine::Routine Item::MoveBack() {
     bMovingBack = true;
     const bool refused = std::exchange(refused_, false);
     co_await engine::WaitForEndOfFrame();
-    if (refused) co_await Wiggle(&GetObject(), RefusalWiggle);
     ReleaseGlow();
+    if (refused) co_await Wiggle(&GetObject(), RefusalWiggle);
     co_await Glide(&GetObject(), StartPosition, TenSteps);
     GetTransform().SetPosition(StartPosition);
     if (auto* r = Renderer()) {

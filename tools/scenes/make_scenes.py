@@ -529,6 +529,9 @@ def tutorial_caption():
              "components": [rt([1400, 96]), {"type": "Image", "sprite": "UI/CaptionPlate", "raycastTarget": False}],
              "children": [text("Words", "", [1360, 96], [0, 0], font=40, color="#fff3d6")]}
     pin(plate, [0.5, 0], [0, 90])
+    # Above a phone's home bar, and readable there: its words at least 18 points tall.
+    screen_fit(plate)
+    next(c for c in plate["components"] if c["type"] == "ScreenFit").update({"minPoints": 18, "length": 40})
     return plate
 
 
