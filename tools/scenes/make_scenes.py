@@ -535,17 +535,18 @@ def tutorial_caption():
     return plate
 
 
-# The burst over a tidied room: confetti of five colours shot up from under the room's floor.
+# The burst over a tidied room: confetti of five colours shot up from under the floor (below the
+# screen of any shape up to 4:3), mixing as they fly.
 CONFETTI = ["#ff5d7a", "#ffd84a", "#5ec8ff", "#7ddc6a", "#c58bff"]
 
 
 def confetti():
     def system(colour):
         return {"type": "ParticleSystem", "sprite": "UI/Confetti", "startColor": colour, "endColor": colour[:7] + "00",
-                "startSize": 0.3, "endSize": 0.26, "startLifetime": 2.6, "startSpeed": 10, "emissionRate": 0,
-                "burst": 44, "spreadDeg": 50, "gravity": 8, "drag": 0.6, "spinDeg": 720, "sortingLayer": "TOOL"}
+                "startSize": 0.3, "endSize": 0.26, "startLifetime": 2.6, "startSpeed": 13, "emissionRate": 0,
+                "burst": 44, "spreadDeg": 70, "gravity": 8, "drag": 0.6, "spinDeg": 720, "sortingLayer": "TOOL"}
     xs = [0, -6.5, -3.2, 3.2, 6.5]
-    return {"name": "Confetti", "position": [0, -6, 0], "components": [system(CONFETTI[0])],
+    return {"name": "Confetti", "position": [0, -8, 0], "components": [system(CONFETTI[0])],
             "children": [{"name": "Confetti%d" % k, "position": [xs[k], 0, 0], "components": [system(CONFETTI[k])]}
                          for k in range(1, 5)]}
 
