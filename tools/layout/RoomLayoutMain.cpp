@@ -29,6 +29,8 @@
 #include "engine/frame/FrameDraw.h"
 #include "game/Game.h"
 #include "game/content/ItemsData.h"
+#include "game/room/RoomScene.h"
+#include "game/scene/SceneObjects.h"
 #include "game/state/GameData.h"
 #include "tools/layout/LayoutOverlay.h"
 
@@ -85,7 +87,8 @@ private:
     fs::path path_;
 };
 
-// The built-in player does every task of the room; the room is left just after the last one.
+// The built-in player does every task of the room; the room is left just after the last one, the
+// celebration's confetti taken away so that the finished room shows whole.
 bool Tidy(engine::Runtime& runtime) {
     app::Autoplay player(runtime, nullptr);
     double played = 0;
@@ -94,6 +97,9 @@ bool Tidy(engine::Runtime& runtime) {
     };
     for (; !done() && played < MaxPlaySeconds; played += FrameMicros / 1e6) runtime.Step(FrameMicros);
     for (double t = 0; t < AfterLastTask; t += FrameMicros / 1e6) runtime.Step(FrameMicros);
+    if (engine::Object* camera = game::MainCameraObject(runtime))
+        if (auto* room = camera->GetComponent<game::RoomScene>(); room && room->confetti)
+            room->confetti->GetObject().SetActive(false);
     return done();
 }
 
