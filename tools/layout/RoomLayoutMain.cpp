@@ -8,7 +8,8 @@
 //                                           end, as DIR/roomN-start-WxH.png and DIR/roomN-end-WxH.png
 //
 // --plain leaves the layout out, --finished lets the built-in player tidy the room first, --size
-// draws in a window of that size (laid out for its shape, as on a phone).
+// draws in a window of that size (laid out for its shape, as on a phone), --reference lays it out
+// as on the 1920 x 1080 reference screen and draws that scaled to the window.
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/ui/Screen.h"
 #include "game/Game.h"
 #include "game/content/ItemsData.h"
 #include "game/room/RoomScene.h"
@@ -40,7 +42,7 @@ namespace {
 
 constexpr int ExitUsage = 2;
 constexpr const char* Usage = "usage: room_layout --room N --out FILE.png | --all DIR | --pictures DIR [--plain] "
-                              "[--finished] [--size WxH] [--assets DIR] [--seed S]";
+                              "[--finished] [--size WxH] [--reference] [--assets DIR] [--seed S]";
 // The room as the player first sees it: built, its opening pause nearly over.
 constexpr int64_t FrameMicros = 16'667;
 constexpr int SettleFrames = 150;
@@ -52,7 +54,7 @@ struct Options {
     std::string out, all, pictures, assets = TIDY_DEFAULT_ASSETS;
     std::string size;
     int width = 0, height = 0;
-    bool plain = false, finished = false;
+    bool plain = false, finished = false, reference = false;
     uint64_t seed = 1;
 };
 
@@ -113,6 +115,7 @@ int DrawRoom(engine::Display& display, const Options& options, int room, const f
     ro.seed = options.seed;
     engine::Runtime runtime(ro, app::MakeRegistry());
     display.ShapeScreen(runtime); // laid out for the window's shape, as on a phone
+    if (options.reference) runtime.Service<engine::Screen>().SetWindow(1920, 1080);
     // The tutorial's hand and dimming would hide the room.
     runtime.Settings().SetInt("TUTORIAL", 1);
     if (auto booted = game::Boot(runtime, room); !booted) return Fail(booted.Message());
@@ -161,6 +164,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_flag("--plain", o.plain, "Leave the layout's marks out: the room as a player sees it");
     cli.add_flag("--finished", o.finished, "Let the built-in player tidy the room first");
     cli.add_option("--size", o.size, "Draw in a window of this size, WIDTHxHEIGHT (default 1920x1080)");
+    cli.add_flag("--reference", o.reference, "Lay the room out as on the 1920x1080 screen, drawn scaled to --size");
     cli.add_option("--assets", o.assets, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", o.seed, "Seed for the choice of start anchors (default 1)");
