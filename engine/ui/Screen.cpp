@@ -83,6 +83,7 @@ void ScreenFit::Fit() {
         const float shorter = length > 0 ? length : std::min(rect->Size().x, rect->Size().y);
         const float shown = shorter * screen.PointsPerPixel();
         if (shown > 0) scale = std::max(1.0f, minPoints / shown);
+        if (maxScale > 0) scale = std::min(scale, std::max(1.0f, maxScale));
     }
     // Scaled about its pivot, a stretched rectangle is made smaller by as much, so that it spans
     // the same edges.

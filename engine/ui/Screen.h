@@ -57,11 +57,14 @@ private:
 // minPoints: a finger's size on a small screen. The object scales up about its pivot until
 // `length` reference pixels (its rectangle's shorter side when 0) show at least minPoints points,
 // gaps and all; on an axis it stretches over it still spans what it spanned. Never scales down.
+// maxScale (when > 0) caps that growth: on a window smaller than the screens it was made for the
+// object shrinks with the window rather than cover what lies under it.
 class ScreenFit : public Component {
 public:
     bool safeArea = true;
     float minPoints = 0;
     float length = 0;
+    float maxScale = 0;
 
     void Awake() override { Fit(); }
     void Fit();

@@ -19,7 +19,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<ScreenFit>("ScreenFit")
         .Field("safeArea", &ScreenFit::safeArea)
         .Field("minPoints", &ScreenFit::minPoints)
-        .Field("length", &ScreenFit::length);
+        .Field("length", &ScreenFit::length)
+        .Field("maxScale", &ScreenFit::maxScale);
     registry.Register<Graphic>("Graphic")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget);

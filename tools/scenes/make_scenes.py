@@ -531,7 +531,7 @@ def tutorial_caption():
     pin(plate, [0.5, 0], [0, 90])
     # Above a phone's home bar, and readable there: its words at least 18 points tall.
     screen_fit(plate)
-    next(c for c in plate["components"] if c["type"] == "ScreenFit").update({"minPoints": 18, "length": 40})
+    next(c for c in plate["components"] if c["type"] == "ScreenFit").update({"minPoints": 18, "length": 40, "maxScale": HUD_MAX_SCALE})
     return plate
 
 
@@ -554,6 +554,9 @@ def confetti():
 # A finger's size: buttons show at least this many points (CSS pixels on a phone's page) however
 # small the screen; the top bar's buttons are this tall on the reference screen.
 FINGER_POINTS = 44
+# The HUD's growth on the smallest phone held sideways (568 x 320 points). A smaller desktop
+# window shrinks the HUD with it: grown further it would cover the room's things.
+HUD_MAX_SCALE = 1.65
 TOP_BUTTON = 90
 
 
@@ -577,7 +580,7 @@ def screen_fit(o, safe=True, finger=False):
     if not safe:
         fit["safeArea"] = False
     if finger:
-        fit.update({"minPoints": FINGER_POINTS, "length": TOP_BUTTON})
+        fit.update({"minPoints": FINGER_POINTS, "length": TOP_BUTTON, "maxScale": HUD_MAX_SCALE})
     o["components"] = [c for c in o["components"] if c["type"] != "ScreenFit"] + [fit]
 
 
