@@ -180,6 +180,8 @@ void Menu::Awake() {
     std::erase_if(all_, [](const engine::Ref<Menu>& m) { return !m; });
     all_.emplace_back(this);
     _animtor = GetComponent<engine::Animator>();
+    ownGroup = GetComponent<engine::CanvasGroup>();
+    if (!ownGroup) ownGroup = GetObject().AddComponent<engine::CanvasGroup>();
     if (auto* rt = GetComponent<engine::RectTransform>()) rt->StretchOverParent();
 }
 
@@ -196,6 +198,12 @@ void Menu::Block(bool block) {
     if (BlockAll) BlockAll->blocksRaycasts = block;
 }
 
+// Once a pop-up starts to close, its answer has been given: a second quick tap on it (its other
+// button, or the same one again) must not answer it again.
+void Menu::TakePresses(bool take) {
+    if (ownGroup) ownGroup->blocksRaycasts = take;
+}
+
 void Menu::LetGo() {
     if (!AnyMoving() && !BlockerHeld(Engine())) Block(false);
 }
@@ -207,6 +215,7 @@ void Menu::OpenMenu() {
         _animtor->ResetTrigger("tClose");
     }
     state_ = State::Opening;
+    TakePresses(true);
     Block(true);
 }
 
@@ -220,6 +229,7 @@ void Menu::CloseMenu() {
         _animtor->ResetTrigger("tOpen");
     }
     state_ = State::Closing;
+    TakePresses(false);
     Block(true);
 }
 
@@ -242,6 +252,7 @@ void Menu::MenuClosed() {
 void Menu::OnDisable() {
     const bool moving = state_ == State::Opening || state_ == State::Closing;
     state_ = State::Hidden;
+    TakePresses(true);
     if (moving) LetGo();
 }
 

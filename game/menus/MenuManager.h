@@ -65,6 +65,8 @@ public:
 
     engine::Ref<engine::Animator> _animtor;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    // The pop-up's own group: a closing pop-up lets the pointer through to the blocker behind it.
+    engine::Ref<engine::CanvasGroup> ownGroup;
 
     void Awake() override;
     void Start() override;
@@ -92,6 +94,7 @@ public:
 private:
     void TakeBlocker();
     void Block(bool block);
+    void TakePresses(bool take);
     void LetGo();
     State state_ = State::Hidden;
     static inline std::vector<engine::Ref<Menu>> all_;

@@ -53,6 +53,7 @@ void RoomScene::btnPauseClick() {
 }
 
 void RoomScene::btnResumeGameClick() {
+    if (!Stands(PopUpPause)) return;
     Play(Engine(), &SoundManager::Play_ButtonClick);
     StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
@@ -142,6 +143,7 @@ void RoomScene::btnCloseMoreAppsClick() {
     engine::Log::Info(stack.empty() ? "" : stack.back());
     if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
         stack.erase(std::next(it).base());
+    if (!Stands(PopUpCrossPromotion)) return;
     if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine(&RoomScene::DelayPause);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);
