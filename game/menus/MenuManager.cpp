@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/menus/DailyRewards.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/Rate.h"
 #include "game/scene/SceneObjects.h"
@@ -38,7 +39,8 @@ void MenuManager::Describe(engine::ComponentRegistry& registry) {
         .Method("EnableObject", &MenuManager::EnableObject)
         .Method("DisableObject", &MenuManager::DisableObject)
         .Method("LoadScene", &MenuManager::LoadScene)
-        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync)
+        .Routine("OfferRating", &MenuManager::OfferRating);
 }
 
 using engine::Object;
@@ -70,14 +72,22 @@ void MenuManager::Start() {
         if (Rate::alreadyRated == 0) {
             Rate::appStartedNumber = store.GetInt("appStartedNumber", 0);
             engine::Log::Info("appStartedNumber " + std::to_string(Rate::appStartedNumber));
-            if (Rate::appStartedNumber >= 6) {
-                Rate::appStartedNumber = 0;
-                store.SetInt("appStartedNumber", 0);
-                store.Save();
-                ShowPopUpMenu(ratePopUp);
-            }
+            if (Rate::appStartedNumber >= 6) StartRoutine(&MenuManager::OfferRating);
         }
     }
+}
+
+// The day's reward panel, which the scene decides on in its first frame, has the screen first: the
+// prompt waits until it has gone. Counted as offered only when it opens, so that a player who
+// leaves before is asked at the next start.
+engine::Routine MenuManager::OfferRating() {
+    co_await engine::WaitForEndOfFrame();
+    while (DailyRewards::PanelUp(Engine())) co_await engine::WaitForNextFrame();
+    engine::SettingsStore& store = Engine().Settings();
+    Rate::appStartedNumber = 0;
+    store.SetInt("appStartedNumber", 0);
+    store.Save();
+    ShowPopUpMenu(ratePopUp);
 }
 
 void MenuManager::ShowPopUpMenu(engine::Ref<Object> menu) {

@@ -48,6 +48,7 @@ public:
     void DisableObject(engine::Ref<engine::Object> obj);
     void LoadScene(const std::string& levelName);
     void LoadSceneAsync(const std::string& levelName);
+    engine::Routine OfferRating();
 
     // The scene's menu manager, on "Canvas" (may be null).
     static MenuManager* OfScene(const engine::Runtime& runtime);
