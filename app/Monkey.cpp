@@ -144,6 +144,15 @@ void Monkey::CheckPopUps() {
         Fail("two pop-ups open at once: " + all);
     }
     auto isOpen = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    // A level's end holds the room for good: nothing plays, and no time is given, under it.
+    if (runtime_.ActiveSceneName() == "Room" && !endReported_)
+        for (std::string_view end : {"PopUpLevelCompleted", "PopUpWIN", "PopUpLevelFailed"}) {
+            const bool timeGiven = end == "PopUpLevelFailed" && game::GameData::TimeLeft > 0;
+            if (!isOpen(std::string(end)) || (game::RoomScene::bPause && !timeGiven)) continue;
+            endReported_ = true;
+            Fail(std::string(end) + " is open with the room " + (game::RoomScene::bPause ? "paused" : "playing") +
+                 " and " + std::to_string(game::GameData::TimeLeft) + " s left");
+        }
     for (const std::string& entry : game::EscapeButtonManager::EscapeButonFunctionStack) {
         const std::string popUp = entry.starts_with("ClosePopUpMenuEsc*") ? entry.substr(entry.find('*') + 1)
                                   : entry == "btnCloseMoreAppsClick"      ? "PopUpCrossPromotion"
@@ -176,6 +185,7 @@ void Monkey::Check() {
         ++loads_;
         ended_ = false;
         lastTakingMoves_ = lastFree_ = runtime_.GetTime().Seconds();
+        endReported_ = false;
         return; // the new room resets its counters in its first frame, after this check
     }
     const std::string& menu = game::MenuManager::activeMenu;
@@ -300,7 +310,6 @@ void Monkey::Next() {
     if (burst_ > 0) {
         std::vector<engine::Button*> onScreen, onPopUps;
         for (engine::Object* root : runtime_.Roots()) root->GetComponentsInChildren(onScreen, false);
-        std::erase_if(onScreen, [](engine::Button* b) { return !b->Enabled(); });
         for (engine::Button* b : onScreen)
             if (HasMenuAbove(b->GetObject())) onPopUps.push_back(b);
         const auto& from = !onPopUps.empty() && unit(rng_) < 0.75 ? onPopUps : onScreen;

@@ -6,8 +6,9 @@
 // at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, a
 // room never without a move it would take for longer than the tutorial's own waits, and never
 // paused or blocked for more than 8 s with no pop-up, advertisement or hint shown; never two
-// pop-ups open at once, no back-key entry for a pop-up that is closed, and a level clock that
-// does not count while a pop-up, an advertisement or the tutorial holds the room.
+// pop-ups open at once, no back-key entry for a pop-up that is closed, a level's end pop-up only
+// over a paused room (and "Time is up" only with no time left), and a level clock that does not
+// count while a pop-up, an advertisement or the tutorial holds the room.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,7 @@ private:
     double lastFree_ = 0;
     bool heldReported_ = false;
     int burst_ = 0; // taps left in the current burst
+    bool endReported_ = false;
 };
 
 } // namespace app

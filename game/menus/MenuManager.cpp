@@ -190,8 +190,6 @@ void Menu::Awake() {
     std::erase_if(all_, [](const engine::Ref<Menu>& m) { return !m; });
     all_.emplace_back(this);
     _animtor = GetComponent<engine::Animator>();
-    ownGroup = GetComponent<engine::CanvasGroup>();
-    if (!ownGroup) ownGroup = GetObject().AddComponent<engine::CanvasGroup>();
     if (auto* rt = GetComponent<engine::RectTransform>()) rt->StretchOverParent();
 }
 
@@ -209,9 +207,21 @@ void Menu::Block(bool block) {
 }
 
 // Once a pop-up starts to close, its answer has been given: a second quick tap on it (its other
-// button, or the same one again) must not answer it again.
+// button, or the same one again) answers nothing, and does not reach what lies under it either.
 void Menu::TakePresses(bool take) {
-    if (ownGroup) ownGroup->blocksRaycasts = take;
+    if (take) {
+        for (auto& b : switchedOff_)
+            if (b) b->SetEnabled(true);
+        switchedOff_.clear();
+        return;
+    }
+    std::vector<engine::Button*> buttons;
+    GetObject().GetComponentsInChildren(buttons, true);
+    for (engine::Button* b : buttons)
+        if (b->Enabled()) {
+            b->SetEnabled(false);
+            switchedOff_.emplace_back(b);
+        }
 }
 
 void Menu::LetGo() {

@@ -66,8 +66,6 @@ public:
 
     engine::Ref<engine::Animator> _animtor;
     engine::Ref<engine::CanvasGroup> BlockAll;
-    // The pop-up's own group: a closing pop-up lets the pointer through to the blocker behind it.
-    engine::Ref<engine::CanvasGroup> ownGroup;
 
     void Awake() override;
     void Start() override;
@@ -95,7 +93,9 @@ public:
 private:
     void TakeBlocker();
     void Block(bool block);
+    // A closing pop-up still catches the pointer, but its buttons are off until it opens again.
     void TakePresses(bool take);
+    std::vector<engine::Ref<engine::Button>> switchedOff_;
     void LetGo();
     State state_ = State::Hidden;
     static inline std::vector<engine::Ref<Menu>> all_;

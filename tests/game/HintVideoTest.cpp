@@ -230,8 +230,12 @@ TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
     Seconds(1.1);
     EXPECT_TRUE(Open("PopUpLevelCompleted"));
     EXPECT_FALSE(Open("PopUpMessage"));
+    // The player meant the message: the tap lands on it as it closes, not on "Next room" under it.
+    Tap(Button("PopUpMessage", "BtnClose"));
     Seconds(3);
     EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+    EXPECT_EQ(RoomScene::selectedRoom, 1);
+    EXPECT_TRUE(Open("PopUpLevelCompleted"));
 }
 
 // An interstitial shown on leaving a level stays over the next room: that room's clock waits for it.
