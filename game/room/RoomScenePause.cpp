@@ -78,6 +78,9 @@ engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
 engine::Routine RoomScene::ReleasePause(float seconds) {
     const PauseHolds::Token token = pauseHolds.ReleaseComing();
     co_await engine::WaitForSeconds(seconds);
+    // A level that ended meanwhile (its last task done under a pop-up, its time run out) stays
+    // paused under its end.
+    if (AllTasksDone() || GameData::bOutOfTime) co_return;
     pauseHolds.Release(token);
 }
 

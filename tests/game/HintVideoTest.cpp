@@ -219,23 +219,29 @@ TEST_F(HintTest, AHintVideoHoldsTheClockAndItsRewardNeverReleasesAnOutOfTimeLeve
 }
 
 // The last task can finish under the message (a tool's cleaning ends after the tap): the end of
-// the level does not share the screen with it.
+// the level does not share the screen with it, and the message's OK, tapped just before the end
+// or as the end closes it, never lets the finished level play on.
 TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
-    Start(1, Ads(0));
-    GameData::HintsLeft = 0;
-    Tap("Canvas/HUD/BtnHint");
-    ASSERT_TRUE(Open("PopUpMessage"));
-    for (int i = 0; i < GameData::TotalTasks; ++i)
-        engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
-    Seconds(1.1);
-    EXPECT_TRUE(Open("PopUpLevelCompleted"));
-    EXPECT_FALSE(Open("PopUpMessage"));
-    // The player meant the message: the tap lands on it as it closes, not on "Next room" under it.
-    Tap(Button("PopUpMessage", "BtnClose"));
-    Seconds(3);
-    EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
-    EXPECT_EQ(RoomScene::selectedRoom, 1);
-    EXPECT_TRUE(Open("PopUpLevelCompleted"));
+    for (double okAt : {0.6, 1.1}) {
+        SCOPED_TRACE("OK " + std::to_string(okAt) + " s after the last task");
+        Start(1, Ads(0));
+        GameData::HintsLeft = 0;
+        Tap("Canvas/HUD/BtnHint");
+        ASSERT_TRUE(Open("PopUpMessage"));
+        for (int i = 0; i < GameData::TotalTasks; ++i)
+            engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+        Seconds(okAt);
+        // The player means the message: the tap lands on it, also as it closes, never on
+        // "Next room" under it.
+        Tap(Button("PopUpMessage", "BtnClose"));
+        Seconds(1.1 - okAt);
+        EXPECT_TRUE(Open("PopUpLevelCompleted"));
+        EXPECT_FALSE(Open("PopUpMessage"));
+        Seconds(3);
+        EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+        EXPECT_EQ(RoomScene::selectedRoom, 1);
+        EXPECT_TRUE(Open("PopUpLevelCompleted"));
+    }
 }
 
 // An interstitial shown on leaving a level stays over the next room: that room's clock waits for it.
