@@ -14,7 +14,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
-#include "game/ads/SimulatedAdNetworks.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
