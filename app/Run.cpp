@@ -66,6 +66,12 @@ std::optional<engine::RuntimeOptions> MakeRuntimeOptions(const Options& options)
 // the game cannot write over this one's progress: 0, or an exit code with its message. The player's
 // own folder that cannot be used still lets the game be played; it says on screen that it cannot save.
 int HoldSaveFolder(const Options& options, std::unique_ptr<engine::SaveFolderLock>& held) {
+#ifdef __EMSCRIPTEN__
+    // In the browser one tab at a time holds the save (the page's claim), and a lock file would only
+    // be copied into the browser's storage.
+    (void)options, (void)held;
+    return 0;
+#endif
     std::filesystem::path folder =
         options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
     auto taken = engine::SaveFolderLock::Take(folder);
@@ -199,6 +205,7 @@ public:
 
     int Start() { return app::Start(runtime_, drivers_, options_); }
     engine::Runtime& Runtime() { return runtime_; }
+    engine::Display& Display() { return *display_; }
 
     // False when the run is over.
     bool Frame() {
@@ -270,7 +277,7 @@ void BrowserFrame() {
 
 int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
     browserLoop = std::move(loop);
-    WebStarted(browserLoop->Runtime(), BrowserFrame);
+    WebStarted(browserLoop->Runtime(), browserLoop->Display(), BrowserFrame);
     emscripten_set_main_loop(BrowserFrame, 0, false);
     return 0;
 }

@@ -58,8 +58,11 @@ public:
     // The same at the end of a frame: after a failed write, waits its pause before trying again.
     void FlushIfDirty(int64_t nowMicros);
     bool IsDirty() const { return dirty_; }
-    // The last write failed, or the file could not be read and is not replaced (changes are only in memory).
-    bool SaveFailing() const { return failures_ > 0 || !unreadable_.empty(); }
+    // The last write failed, the file could not be read and is not replaced, or the file did not
+    // reach the storage it is copied on to (the browser's): changes are only in memory.
+    bool SaveFailing() const { return failures_ > 0 || !unreadable_.empty() || storageFailing_; }
+    // The platform that copies the file on says how its last copy went.
+    void SetStorageFailing(bool failing) { storageFailing_ = failing; }
 
     const std::filesystem::path& File() const { return file_; }
     // Where a damaged file was kept, when the last load found one.
@@ -82,6 +85,7 @@ private:
     nlohmann::json lastOnDisk_; // the file as this store last read or wrote it
     std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
+    bool storageFailing_ = false;
     int failures_ = 0;           // writes failed in a row
     int64_t retryAtMicros_ = -1; // frame time of the next try after a failure
     std::set<std::string> reportedFailures_;
