@@ -121,6 +121,8 @@ public:
 
 private:
     MenuManager* Menus() const;
+    // The pop-up is open and not on its way out: the offer it makes still stands.
+    static bool Stands(const engine::Ref<engine::Object>& popUp);
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);

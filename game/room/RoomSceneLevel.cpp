@@ -15,7 +15,14 @@ namespace game {
 
 MenuManager* RoomScene::Menus() const { return menuManager ? menuManager->GetComponent<MenuManager>() : nullptr; }
 
+bool RoomScene::Stands(const engine::Ref<engine::Object>& popUp) {
+    const Menu* menu = popUp ? popUp->GetComponent<Menu>() : nullptr;
+    return menu && popUp->ActiveInHierarchy() && menu->IsOpen();
+}
+
+// A pop-up on its way in or out, or a hold after a pause, lets go of the blocker in its own time.
 void RoomScene::BlockInput(bool block) {
+    if (!block && (Menu::AnyMoving() || Menu::BlockerHeld(Engine()))) return;
     if (BlockAll) BlockAll->blocksRaycasts = block;
 }
 

@@ -155,8 +155,11 @@ TEST_F(MapSceneTest, StartOverAsksThenLocksEveryRoomButTheFirstForGood) {
     g.Tap("Canvas/BtnStartOver");
     g.StepSeconds(0.4);
     g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnNo");
-    g.StepSeconds(0.4);
+    g.StepSeconds(0.08);
+    g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnYes"); // too late: the pop-up is closing
+    g.StepSeconds(1.0);
     EXPECT_EQ(g.Settings().GetInt("LastLevel"), 5) << "no keeps the progress";
+    EXPECT_EQ(g.Runtime().ActiveSceneName(), "Map");
     g.Tap("Canvas/BtnStartOver");
     g.StepSeconds(0.4);
     g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnYes");

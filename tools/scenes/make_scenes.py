@@ -627,6 +627,12 @@ def room_edge_to_edge(scene, canvas_obj):
         screen_fit(child(canvas_obj, name))
 
 
+def sort_above(obj, order):
+    """Draws the object and what it holds over the rest of the UI canvas (and catches the pointer there)."""
+    obj["components"] = [c for c in obj["components"] if c["type"] != "Canvas"]
+    obj["components"].insert(1, {"type": "Canvas", "sortingLayer": "UI", "sortingOrder": order})
+
+
 def room():
     path = os.path.join(ROOT, "Room.json")
     scene = json.load(open(path))
@@ -688,6 +694,11 @@ def room():
     for c in cam["components"]:
         if c["type"] == "RoomScene":
             c["LevelBgEdges"] = ["BackgroundCanvas/ImageBG/BG/" + edge for edge in backgrounds.EDGES]
+    # The bulb sits over the input blocker, so that a tap on it while a hint shows is heard; the
+    # tutorial's hand, which points at it, over the bulb; the pop-ups over both.
+    sort_above(next(ch for ch in hud["children"] if ch["name"] == "BtnHint"), 1)
+    sort_above(next(ch for ch in canvas_obj["children"] if ch["name"] == "Tutorial"), 1)
+    sort_above(popups, 2)
     press_feedback(scene["objects"])
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
