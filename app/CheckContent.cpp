@@ -76,6 +76,7 @@ public:
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
             for (engine::Object* root : rt_.Roots()) SceneTexts(scene, *root);
+            PlacedTexts(scene);
             for (const game::SceneLookups& flow : game::ObjectsLookedUp())
                 if (flow.scene == scene)
                     for (const game::LookedUpObject& object : flow.objects)
@@ -118,17 +119,57 @@ public:
                 Problem(where + " shows \"" + text->text + "\", which is no key of the strings tables");
             return;
         }
-        const engine::Rect box = text->Rect()->LocalRect();
+        Fits(where, *text, text->text);
+    }
+
+    // The texts the game puts into a scene's boxes as it runs, by their keys.
+    void PlacedTexts(const std::string& scene) {
+        struct Placed {
+            const char* scene;
+            const char* path;
+            std::vector<const char*> keys;
+        };
+        namespace words = game::tutorial_words;
+        const Placed placed[] = {
+            {"Room", "Canvas/Tutorial/Caption/Words", {words::Tool, words::Tap, words::Drag, words::Hint, words::Over}},
+            {"Room",
+             "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage",
+             {"video.unavailable"}},
+        };
+        for (const Placed& p : placed) {
+            if (scene != p.scene) continue;
+            engine::Object* o = nullptr; // switched off until the game shows it
+            for (engine::Object* root : rt_.Roots())
+                if (!o && root->Name() == "Canvas") {
+                    engine::Transform* t = root->GetTransform().Find(std::string(p.path).substr(7));
+                    o = t ? &t->GetObject() : nullptr;
+                }
+            auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+            if (!text || !text->Rect()) {
+                Problem("scene " + scene + ": no text box " + p.path + " (the game writes into it)");
+                continue;
+            }
+            for (const char* key : p.keys) {
+                if (!rt_.Texts().IsKey(key)) Problem(std::string("no strings table has the game's text ") + key);
+                else Fits("scene " + scene + ": " + p.path, *text, key);
+            }
+        }
+    }
+
+    // A text's every translation fits the text's box at every window size.
+    void Fits(const std::string& where, const engine::Text& text, const std::string& key) {
+        const engine::Strings& strings = rt_.Texts();
+        const engine::Rect box = text.Rect()->LocalRect();
         // A button's caption stays on one line.
-        engine::Transform* parent = o.GetTransform().Parent();
+        engine::Transform* parent = text.GetObject().GetTransform().Parent();
         const bool caption = parent && parent->GetObject().GetComponent<engine::Button>();
         for (const engine::TextTable& table : strings.Tables())
             for (const WindowSize& window : WindowSizes) {
-                const std::string& shown = strings.TextIn(table.code, text->text);
+                const std::string& shown = strings.TextIn(table.code, key);
                 const float scale = std::min(window.width / 1920.0f, window.height / 1080.0f);
                 const int wrap = static_cast<int>(std::lround(box.width * scale));
-                auto extent = engine::MeasureWrapped(shown, static_cast<int>(std::lround(text->fontSize * scale)),
-                                                     text->bold, wrap, fonts_.get());
+                auto extent = engine::MeasureWrapped(shown, static_cast<int>(std::lround(text.fontSize * scale)),
+                                                     text.bold, wrap, fonts_.get());
                 if (!extent) return Problem("texts cannot be measured: the font does not open");
                 const std::string at = " (" + table.code + ", at " + std::to_string(window.width) + " x " +
                                        std::to_string(window.height) + ")";

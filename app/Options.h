@@ -24,6 +24,9 @@ struct Options {
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
     bool fullscreen = false;
+    // The window's size in points ("--window 844x390"); 0 x 0: the usual size. Headless runs are
+    // laid out for it and draw their screenshot at it.
+    int windowWidth = 0, windowHeight = 0;
     // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
     std::string clock;
     // The frame-rate counter in a corner.
@@ -45,6 +48,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// "844x390" into a width and a height, each 16 to 8192; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Longest run --seconds asks for (whole frames of it must fit the frame counter), and most frames
 // or gestures.

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/window/Display.h"
+#include "engine/ui/Screen.h"
 #include "engine/frame/FrameDraw.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -235,6 +236,9 @@ int RunHeadless(const Options& given) {
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
     if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Runtime runtime(*ro, MakeRegistry());
+    if (options.windowWidth > 0)
+        runtime.Service<engine::Screen>().SetWindow(static_cast<float>(options.windowWidth),
+                                                    static_cast<float>(options.windowHeight));
     Drivers drivers;
     drivers.recording = std::move(recording);
     if (int code = Start(runtime, drivers, options); code != 0) return code;
@@ -246,7 +250,8 @@ int RunHeadless(const Options& given) {
     if (!options.screenshot.empty()) {
         // Headless runs never draw; the picture is made with SDL's offscreen driver.
         engine::Display::OpenError error;
-        auto display = engine::Display::Open({WindowTitle, false, true}, error);
+        auto display =
+            engine::Display::Open({WindowTitle, false, true, options.windowWidth, options.windowHeight}, error);
         if (!display) {
             std::cerr << "tidyrooms: --screenshot: a headless run draws its picture with SDL's offscreen driver, "
                          "which is not available here: "
@@ -309,7 +314,10 @@ public:
         if (drivers_.recording) display_->SetPlayerInput(false);
     }
 
-    int Start() { return app::Start(runtime_, drivers_, options_); }
+    int Start() {
+        display_->ShapeScreen(runtime_); // the first scene is laid out for the window's shape
+        return app::Start(runtime_, drivers_, options_);
+    }
     engine::Runtime& Runtime() { return runtime_; }
     engine::Display& Display() { return *display_; }
     Recorder* GetRecorder() { return drivers_.recorder.get(); }
@@ -412,7 +420,8 @@ int RunWindowed(const Options& given) {
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
     if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({WindowTitle, options.fullscreen, false}, error);
+    auto display = engine::Display::Open(
+        {WindowTitle, options.fullscreen, false, options.windowWidth, options.windowHeight}, error);
     if (!display) {
         if (error.failure == engine::Display::Failure::NoDisplay) {
             std::cerr << "no display found (" << error.message

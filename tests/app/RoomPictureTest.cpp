@@ -133,14 +133,5 @@ TEST_F(RoomPictureTest, WhatStaysTheSameIsCopiedFromALayerAsIfDrawn) {
     }
 }
 
-TEST_F(RoomPictureTest, TheBarsAroundTheViewAreBlack) {
-    Resize(1920, 1300); // the view is 1920 x 1080 with bars of 110 pixels above and below
-    engine::SdlDrawBackend backend(DisplayRenderer());
-    engine::Pixels shot = Shot(backend);
-    ASSERT_EQ(shot.height, 1300);
-    for (int y : {0, 109, 1190, 1299}) EXPECT_EQ(shot.At(960, y), (engine::Rgba8{0, 0, 0, 255})) << y;
-    EXPECT_NE(shot.At(960, 600), (engine::Rgba8{0, 0, 0, 255}));
-}
-
 } // namespace
 } // namespace tidytest

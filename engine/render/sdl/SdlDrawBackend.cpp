@@ -121,8 +121,10 @@ Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
 void SdlDrawBackend::DoBeginFrame(Color background, bool draw) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = FitReference(w, h);
-    view_ = {ToPixels(box_.x), ToPixels(box_.y), ToPixels(box_.width), ToPixels(box_.height)};
+    box_ = FitReference(static_cast<float>(w), static_cast<float>(h));
+    // The whole output is the screen: the reference view and what a window of another shape shows
+    // beside it.
+    view_ = {0, 0, w, h};
     // Texts are rasterised at the size they are shown, so that they are copied unscaled (a resize
     // makes them anew; the old ones go after a while).
     textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
@@ -134,14 +136,7 @@ void SdlDrawBackend::DoBeginFrame(Color background, bool draw) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     clipped_ = false;
     if (!draw) return;
-    // The bars around the view, then the view itself (left to the first quad, which may cover it).
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_Rect bars[4] = {{0, 0, w, view_.y},
-                        {0, view_.y + view_.h, w, h - view_.y - view_.h},
-                        {0, view_.y, view_.x, view_.h},
-                        {view_.x + view_.w, view_.y, w - view_.x - view_.w, view_.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    // The fill is left to the first quad, which may cover the screen.
     fill_ = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};
     fillPending_ = true;
     clipped_ = false;
@@ -553,7 +548,8 @@ void SdlDrawBackend::BeginFrame(Color background) {
     frame_cmds_.push_back({Command::Kind::Begin, {}, {}, background, {}});
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = FitReference(w, h); // texture sizes are chosen by it before the frame is drawn
+    // Texture sizes are chosen by it before the frame is drawn.
+    box_ = FitReference(static_cast<float>(w), static_cast<float>(h));
     textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
     resizeSpent_ = 0;
 }
@@ -631,7 +627,7 @@ void SdlDrawBackend::DrawRecorded() {
         Replay(0, frame_cmds_.size());
         return;
     }
-    // The layer holds the bars, the fill and the first part of the frame; the clip it ended with
+    // The layer holds the fill and the first part of the frame; the clip it ended with
     // applies to what follows.
     DoBeginFrame(frame_cmds_.front().color, false);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -680,7 +676,7 @@ Result<void> SdlDrawBackend::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w < 1 || h < 1)
         return Error{file.string() + ": no picture to save: " + SDL_GetError()};
-    // No logical size or viewport is set, so a null rectangle is the whole output, bars included.
+    // No logical size or viewport is set, so a null rectangle is the whole output.
     Pixels pixels(w, h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data.data(), w * 4);

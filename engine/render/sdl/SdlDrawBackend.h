@@ -1,5 +1,6 @@
 // The SDL2 drawing back end: textured quads through SDL_RenderGeometry onto a renderer (a window's
-// or an offscreen one), the reference view letterboxed into the renderer's output. Back-end
+// or an offscreen one), the reference view fitted into the renderer's output and the screen
+// going on around it to the output's edges. Back-end
 // internal: only engine/platform's window code makes one.
 //
 // What keeps SDL's software renderer fast: drawings are rasterised at the size they are shown at
@@ -45,6 +46,7 @@ public:
     Texture DotTexture() override;
     void SetClip(const std::optional<Rect>& clip) override;
     void DrawQuad(Texture texture, const Quad& quad, Color tint) override;
+    Rect ShownArea() const override { return box_.Shown(); }
     void EndFrame(bool present) override;
     Result<void> SaveScreenshot(const std::filesystem::path& file) override;
 
