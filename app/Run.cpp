@@ -38,7 +38,6 @@ namespace {
 constexpr const char* WindowTitle = "Tidy Rooms";
 // A stall (a debugger, a dragged window) must not make the game jump: longer frames count as this.
 constexpr int64_t MaxFrameMicros = 100'000;
-constexpr int64_t PacedFrameMicros = 16'667;
 
 std::filesystem::path AssetsDir(const Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
