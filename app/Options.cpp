@@ -82,6 +82,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_flag("--check-content", o.checkContent,
                  "Load every scene and template, check the room tables; report and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
+    cli.add_option("--renderer", o.renderer,
+                   "Draw the window with this renderer: software or accelerated (default: the faster one here)")
+        ->check(CLI::IsMember({"software", "accelerated"}))
+        ->excludes(headless);
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame to this file (headless runs draw it offscreen)");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(PositiveUpTo(MaxRunSeconds));

@@ -24,6 +24,8 @@ struct Options {
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
     bool fullscreen = false;
+    // "software" or "accelerated": the window's renderer, instead of the one the display suits.
+    std::string renderer;
     // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
     std::string clock;
     // The frame-rate counter in a corner.

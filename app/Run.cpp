@@ -258,7 +258,10 @@ int RunWindowed(const Options& options) {
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({WindowTitle, options.fullscreen, false}, error);
+    engine::DisplayOptions shown{WindowTitle, options.fullscreen, false};
+    if (options.renderer == "software") shown.renderer = engine::RendererChoice::Software;
+    if (options.renderer == "accelerated") shown.renderer = engine::RendererChoice::Accelerated;
+    auto display = engine::Display::Open(shown, error);
     if (!display) {
         if (error.failure == engine::Display::Failure::NoDisplay) {
             std::cerr << "no display found (" << error.message
