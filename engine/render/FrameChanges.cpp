@@ -157,7 +157,8 @@ void FramePlanner::ChooseLayer(std::vector<FrameQuad>& frame, FramePlan& plan) c
     for (size_t i = 0; i < frame.size(); ++i) {
         FrameQuad& q = frame[i];
         bool steady = q.steady >= SteadyFrames;
-        bool overChange = std::any_of(above.begin(), above.end(), [&](const PixelRect& r) { return r.Intersects(q.bounds); });
+        bool overChange =
+            std::any_of(above.begin(), above.end(), [&](const PixelRect& r) { return r.Intersects(q.bounds); });
         if (steady && q.held == 0 && !overChange) {
             plan.inLayer[i] = 1;
             continue;

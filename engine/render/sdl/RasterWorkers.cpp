@@ -39,7 +39,10 @@ struct RasterWorkers::Picture {
     uint64_t ticket = 0;
     RasterJob job;
     std::vector<std::pair<int, int>> bands; // first row, rows
-    std::vector<std::optional<Result<RasterizedDrawing>>> made;
+    // Banded, each band goes into its rows of the whole picture as it is made; the picture's
+    // errors are those of the first band (each band meets every shape).
+    Pixels whole;
+    std::optional<Result<RasterizedDrawing>> first;
     size_t left = 0; // bands not made yet
 };
 
@@ -54,6 +57,13 @@ size_t RasterWorkers::DefaultThreads() {
 }
 
 RasterWorkers::RasterWorkers(FontCache& fonts, size_t threads) : fonts_(fonts) {
+#if defined(__GLIBC__)
+    // A big picture's working memory goes back to the system when it is freed: left alone, glibc
+    // raises its mapping threshold to the largest block freed (up to 32 MiB) and keeps such
+    // blocks in the heap of each thread that had them.
+    static std::once_flag fixed;
+    std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, 512 * 1024); });
+#endif
     for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -71,11 +81,12 @@ uint64_t RasterWorkers::Submit(RasterJob job) {
     auto picture = std::make_shared<Picture>();
     picture->job = std::move(job);
     const int w = picture->job.width, h = picture->job.height;
-    const int bands = static_cast<long>(w) * h > BandedPixels ? static_cast<int>(std::max<size_t>(threads_.size(), 1)) * 2 : 1;
+    const int bands =
+        static_cast<long>(w) * h > BandedPixels ? static_cast<int>(std::max<size_t>(threads_.size(), 1)) * 2 : 1;
     const int step = std::max(1, (h + bands - 1) / bands);
     for (int row = 0; row < h; row += step) picture->bands.push_back({row, std::min(step, h - row)});
     if (picture->bands.empty()) picture->bands.push_back({0, h});
-    picture->made.resize(picture->bands.size());
+    if (picture->bands.size() > 1) picture->whole = Pixels(w, h);
     picture->left = picture->bands.size();
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -105,27 +116,22 @@ void RasterWorkers::Run(Task task) {
     Picture& p = *task.picture;
     const auto [firstRow, rows] = p.bands[task.band];
     auto band = RasterizeDrawingRows(p.job.drawing, p.job.where, &fonts_, p.job.width, p.job.height, firstRow, rows);
+    if (p.bands.size() > 1 && band) {
+        // Rows of its own: put in place without the lock, and let go at once.
+        Pixels& part = band.Value().pixels;
+        std::copy(part.data.begin(), part.data.end(), p.whole.data.begin() + static_cast<long>(firstRow) * p.job.width);
+        part = Pixels{};
+    }
     {
         std::lock_guard<std::mutex> hold(lock_);
-        p.made[task.band] = std::move(band);
+        if (task.band == 0) p.first = std::move(band);
         if (--p.left > 0) return;
     }
     RasterResult result;
     result.ticket = p.ticket;
-    result.drawn = std::move(*p.made.front());
-    if (result.drawn && p.bands.size() > 1) {
-        // A picture's errors are those of its first band (each band meets every shape).
-        Pixels whole(p.job.width, p.job.height);
-        for (size_t b = 0; b < p.bands.size(); ++b) {
-            const auto& made = b == 0 ? result.drawn : *p.made[b];
-            if (!made) continue;
-            const Pixels& part = made.Value().pixels;
-            std::copy(part.data.begin(), part.data.end(),
-                      whole.data.begin() + static_cast<long>(p.bands[b].first) * p.job.width);
-        }
-        result.drawn.Value().pixels = std::move(whole);
-    }
-    p.made.clear();
+    result.drawn = std::move(*p.first);
+    p.first.reset();
+    if (result.drawn && p.bands.size() > 1) result.drawn.Value().pixels = std::move(p.whole);
     if (result.drawn) {
         Pixels& pixels = result.drawn.Value().pixels;
         if (p.job.turn) pixels = TurnPicture(pixels, *p.job.turn, result.left, result.top);
@@ -193,7 +199,8 @@ Pixels TurnPicture(const Pixels& upright, const PictureTurn& turn, int& left, in
     const float minY = std::min({c0.y, c1.y, c2.y, c3.y}), maxY = std::max({c0.y, c1.y, c2.y, c3.y});
     left = static_cast<int>(std::floor(minX));
     top = static_cast<int>(std::floor(minY));
-    Pixels out(std::max(1, static_cast<int>(std::ceil(maxX)) - left), std::max(1, static_cast<int>(std::ceil(maxY)) - top));
+    Pixels out(std::max(1, static_cast<int>(std::ceil(maxX)) - left),
+               std::max(1, static_cast<int>(std::ceil(maxY)) - top));
     // Window offset = s * (top / w) + t * (left / h) for a picture point (s, t): inverted.
     const float ax = turn.top.x / w, ay = turn.top.y / w, bx = turn.left.x / h, by = turn.left.y / h;
     const float det = ax * by - bx * ay;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -238,12 +239,34 @@ bool SdlDrawBackend::WantedLongEnough(SpriteTextures& entry, int width, int heig
     return true;
 }
 
+const SdlDrawBackend::Sized* SdlDrawBackend::Nearest(const SpriteTextures& entry, int width, int height, bool* tried) {
+    const Sized* nearest = nullptr;
+    int nearestOff = 0;
+    for (const Sized& s : entry.sizes) {
+        if (s.turn) continue;
+        int off = std::abs(s.width - width) + std::abs(s.height - height);
+        if (tried && off <= 1) *tried = true;
+        if (s.texture && (!nearest || off < nearestOff)) nearest = &s, nearestOff = off;
+    }
+    return nearest;
+}
+
 void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
     if (!sprite.drawing || !atShownSize_) return;
-    if (auto it = sprites_.find(sprite.path); it != sprites_.end() && (it->second.broken || !it->second.sizes.empty()))
-        return; // made already: a new size of it goes by SpriteTextureAt
     const float scale = box_.scale > 0 ? box_.scale : 1;
     int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
+    if (auto it = sprites_.find(sprite.path); it != sprites_.end()) {
+        if (it->second.broken) return;
+        // Made at about that size already: kept for this frame (a new size of it goes by
+        // SpriteTextureAt). One far from it (a room's picture on a card of the map) is made now.
+        const Sized* nearest = Nearest(it->second, w, h);
+        const double area = static_cast<double>(w) * h;
+        if (nearest && static_cast<double>(nearest->width) * nearest->height < 4 * area &&
+            4.0 * nearest->width * nearest->height > area) {
+            textures_[nearest->texture.id - 1].lastUsed = frame_;
+            return;
+        }
+    }
     for (const Missing& m : missing_)
         if (m.sprite->path == sprite.path && std::abs(m.width - w) + std::abs(m.height - h) <= 1) return;
     missing_.push_back({&sprite, w, h});
@@ -252,6 +275,9 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
 // A room's pictures come together in its first frames: they are made on the worker threads at once
 // (their labels one at a time, with the one font cache), big ones in bands, and the frame waits.
 void SdlDrawBackend::MakeWanted() {
+    size_t needed = 0;
+    for (const Missing& m : missing_) needed += static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4;
+    if (needed > size_t{1} << 20) MakeRoom(needed);
     std::vector<uint64_t> tickets;
     for (const Missing& m : missing_) {
         auto made = BeingMade(m.sprite->path, m.width, m.height, std::nullopt);
@@ -284,16 +310,9 @@ Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
     int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
     if (!atShownSize_) w = ToPixels(sprite.width), h = ToPixels(sprite.height);
     // The size it is shown at, or else the nearest one made.
-    const Sized* nearest = nullptr;
-    int nearestOff = 0;
     bool tried = false; // made, or failed, at that size
-    for (const Sized& s : entry.sizes) {
-        if (s.turn) continue;
-        int off = std::abs(s.width - w) + std::abs(s.height - h);
-        tried = tried || off <= 1;
-        if (s.texture && (!nearest || off < nearestOff)) nearest = &s, nearestOff = off;
-    }
-    if (nearest && (nearestOff <= 1 || tried)) return use(nearest->texture);
+    const Sized* nearest = Nearest(entry, w, h, &tried);
+    if (nearest && tried) return use(nearest->texture);
     if (!nearest) {
         // Shown for the first time: the frame waits for it (made on the workers).
         auto made = BeingMade(sprite.path, w, h, std::nullopt);
@@ -381,8 +400,10 @@ void SdlDrawBackend::PurgeTexts() {
     }
 }
 
-// Sizes of a sprite not drawn lately while another size of it is, then, over the budget, the
-// textures drawn longest ago (never this frame's).
+// Sizes of a sprite not drawn lately while another size of it is; then, over the budget, the
+// textures drawn longest ago (never the last frame's). Where the frame's own are more than the
+// budget, those drawn in the last few seconds still stay within a small allowance above them, so
+// that what comes and goes (a glow, the sparkles) is not made again each time.
 void SdlDrawBackend::PurgeSprites() {
     auto lastUsed = [&](Texture t) { return t ? textures_[t.id - 1].lastUsed : 0; };
     for (auto& [path, entry] : sprites_) {
@@ -397,6 +418,24 @@ void SdlDrawBackend::PurgeSprites() {
     }
     const size_t budget = TextureBudget();
     if (textureBytes_ <= budget) return;
+    size_t cold = 0;
+    for (const auto& [path, entry] : sprites_)
+        for (const Sized& s : entry.sizes)
+            if (s.texture && lastUsed(s.texture) + 1 < frame_) cold += Bytes(s.texture);
+    const size_t allowance = budget / 4;
+    const size_t most = std::max(budget, textureBytes_ - cold + allowance);
+    GiveBack(
+        [&](uint64_t used) { return used + 1 < frame_ && (textureBytes_ > most || used + TextKeepFrames < frame_); });
+}
+
+// Before the pictures of a new scene are made: room for them among what this frame does not draw.
+void SdlDrawBackend::MakeRoom(size_t needed) {
+    const size_t budget = TextureBudget();
+    GiveBack([&](uint64_t used) { return used < frame_ && textureBytes_ + needed > budget; });
+}
+
+// Sprite textures, the one drawn longest ago first, while `give(last used)` says so.
+void SdlDrawBackend::GiveBack(const std::function<bool(uint64_t)>& give) {
     struct Candidate {
         uint64_t lastUsed;
         std::string path;
@@ -405,10 +444,10 @@ void SdlDrawBackend::PurgeSprites() {
     std::vector<Candidate> old;
     for (auto& [path, entry] : sprites_)
         for (const Sized& s : entry.sizes)
-            if (s.texture && lastUsed(s.texture) + 1 < frame_) old.push_back({lastUsed(s.texture), path, s.texture.id});
+            if (s.texture) old.push_back({textures_[s.texture.id - 1].lastUsed, path, s.texture.id});
     std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
     for (const Candidate& c : old) {
-        if (textureBytes_ <= budget) break;
+        if (!give(c.lastUsed)) break;
         auto it = sprites_.find(c.path);
         auto& sizes = it->second.sizes;
         std::erase_if(sizes, [&](const Sized& s) {
@@ -418,6 +457,11 @@ void SdlDrawBackend::PurgeSprites() {
         });
         if (sizes.empty()) sprites_.erase(it);
     }
+}
+
+size_t SdlDrawBackend::Bytes(Texture t) const {
+    const Slot& slot = textures_[t.id - 1];
+    return static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
 }
 
 Result<void> SdlDrawBackend::SaveScreenshot(const std::filesystem::path& file) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,9 @@ private:
     void Release(Texture texture);
     void PurgeTexts();
     void PurgeSprites();
+    void MakeRoom(size_t needed);
+    void GiveBack(const std::function<bool(uint64_t)>& give);
+    size_t Bytes(Texture texture) const;
     Uint32 FormatFor(bool opaque) const { return opaque ? opaqueFormat_ : alphaFormat_; }
     PixelLayout Layout(bool opaque) const;
 
@@ -159,6 +163,8 @@ private:
     std::optional<uint64_t> BeingMade(const std::string& sprite, int width, int height,
                                       const std::optional<TurnKey>& turn) const;
     void PutIn(std::vector<RasterResult> results);
+    // The upright texture of the size nearest to this one; `tried`: one of about that size was made or failed.
+    static const Sized* Nearest(const SpriteTextures& entry, int width, int height, bool* tried = nullptr);
     // Whether a size asked for has been asked for long enough to be made.
     bool WantedLongEnough(SpriteTextures& entry, int width, int height, const std::optional<TurnKey>& turn);
 
