@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 namespace engine {
 namespace {
@@ -98,6 +101,9 @@ uint64_t RasterWorkers::Submit(RasterJob job) {
 }
 
 void RasterWorkers::Work() {
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), "tidy-raster");
+#endif
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         work_.wait(hold, [&] { return stopping_ || !queue_.empty(); });
