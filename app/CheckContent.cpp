@@ -7,8 +7,8 @@
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
+#include "app/CheckPictures.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Renderer.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TableRules.h"
 #include "engine/base/Math.h"
@@ -440,15 +441,19 @@ private:
 } // namespace
 
 int CheckContent(const std::filesystem::path& assets, std::ostream& out) {
-    // A store of its own: checking never touches the player's settings.
-    std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("tidyrooms-check-" + std::to_string(::getpid()));
+    // A store of its own, in a folder nobody else can have prepared: checking never touches the
+    // player's settings.
+    auto scratch = engine::ScratchFolder::Make("tidyrooms-check");
+    if (!scratch) {
+        out << "content check: " << scratch.Message() << "\n";
+        return 1;
+    }
     engine::Log::SetConsoleEnabled(false);
     int problems = 0;
     {
         engine::RuntimeOptions ro;
         ro.assetsDir = assets;
-        ro.saveDir = scratch;
+        ro.saveDir = scratch.Value()->Path();
         ro.seed = 1;
         engine::Runtime rt(ro, MakeRegistry());
         ResetGameState();
@@ -457,11 +462,10 @@ int CheckContent(const std::filesystem::path& assets, std::ostream& out) {
         check.Scenes();
         check.Ads();
         check.Rooms();
+        for (const std::string& problem : PictureProblems(rt)) check.Problem(problem);
         check.Summary();
         problems = check.Problems();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
     engine::Log::SetConsoleEnabled(true);
     return problems;
 }

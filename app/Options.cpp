@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
+#include <limits>
 
 #include "engine/base/JsonText.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
 
@@ -15,18 +18,46 @@ namespace app {
 
 namespace {
 
-// The screenshot goes where the user points it, but only as a PNG file in a folder that exists.
-std::string CheckScreenshotPath(const std::string& file) {
+// A value as a message quotes it: a long one is cut.
+std::string Quoted(const std::string& value) {
+    return "'" + (value.size() <= 40 ? value : value.substr(0, 40) + "...") + "'";
+}
+
+// A file the program writes at the end (the dump, the screenshot): never a folder, a link or a
+// device, in a folder that exists.
+std::string CheckOutputFile(const std::string& file) {
     namespace fs = std::filesystem;
     fs::path path(file);
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".png") return "the file name must end in .png: " + file;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return file + " is a folder";
+    if (std::string why = engine::NotAPlainFile(path); !why.empty())
+        return file + " " + why + ", so it is not replaced";
     fs::path folder = path.parent_path();
+    std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
     return "";
+}
+
+// The screenshot goes where the user points it, but only as a PNG file.
+std::string CheckScreenshotPath(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".png") return "the file name must end in .png: " + file;
+    return CheckOutputFile(file);
+}
+
+// A whole number in plain digits (no sign, no spaces, no exponent), from `least` to `most`.
+template <class T>
+CLI::Validator WholeNumber(T least, T most) {
+    return CLI::Validator(
+        [least, most](std::string& v) -> std::string {
+            T n{};
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || ec != std::errc{} || end != v.data() + v.size() || n < least || n > most)
+                return "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+                       ", got " + Quoted(v);
+            return "";
+        },
+        "NUMBER");
 }
 
 // A positive number up to a bound, printed as the player would write it.
@@ -37,21 +68,10 @@ CLI::Validator PositiveUpTo(T most) {
             T n{};
             if (!CLI::detail::lexical_cast(v, n) || !(n > 0) || !(n <= most))
                 return "expected a number above 0 and at most " + std::to_string(static_cast<long long>(most)) +
-                       ", got '" + v + "'";
+                       ", got " + Quoted(v);
             return "";
         },
         "POSITIVE");
-}
-
-// The dump goes to a file, never over a folder, in a folder that exists.
-std::string CheckDumpPath(const std::string& file) {
-    namespace fs = std::filesystem;
-    fs::path path(file);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return file + " is a folder";
-    fs::path folder = path.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
-    return "";
 }
 
 // The settings folder: made when missing, but never an empty name (that would mean the player's
@@ -74,11 +94,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed time step");
     cli.add_option("--room", o.room,
                    "Start in this room (1 to " + std::to_string(game::RoomCount) + "), after the usual start-up")
-        ->check(CLI::Range(1, game::RoomCount));
+        ->check(WholeNumber(1, game::RoomCount));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the room on screen");
     cli.add_option("--monkey", o.monkeyEvents,
                    "Stress test: this many random gestures, checking the game's rules after each")
-        ->check(PositiveUpTo(MaxCount));
+        ->check(WholeNumber(1, MaxCount));
     cli.add_flag("--check-content", o.checkContent,
                  "Load every scene and template, check the room tables; report and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
@@ -89,8 +109,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame to this file (headless runs draw it offscreen)");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(PositiveUpTo(MaxRunSeconds));
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(PositiveUpTo(MaxCount));
-    cli.add_option("--seed", o.seed, "Fixed seed for everything random");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumber(1, MaxCount));
+    cli.add_option("--seed", o.seed, "Fixed seed for everything random")
+        ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
     cli.add_option("--save-dir", o.saveDir, "Folder of the settings file (default: the user's preference folder)")
         ->check(CheckSaveDir);
     cli.add_option("--assets", o.assetsDir, "Content folder (default: the one this program was built with)")
@@ -99,21 +120,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--script", o.scriptFile, "Play a JSON list of taps, drags, waits and back-key presses")
         ->check(CLI::ExistingFile);
     cli.add_option("--dump", o.dumpFile, "At exit, write the game's state, settings, objects and log to this JSON file")
-        ->check(CheckDumpPath);
+        ->check(CheckOutputFile);
     cli.add_option("--set", o.settings, "Write KEY=VALUE into the settings store before the first scene (repeatable)")
         ->check([](const std::string& v) {
             if (!engine::IsValidUtf8(v)) return std::string("expected KEY=VALUE in UTF-8 text");
-            return v.find('=') == std::string::npos || v.front() == '=' ? "expected KEY=VALUE, got '" + v + "'" : "";
+            return v.find('=') == std::string::npos || v.front() == '=' ? "expected KEY=VALUE, got " + Quoted(v) : "";
         });
     cli.add_option("--ads-fill", o.adsFill, "Fill of both simulated ad networks: always, never or a probability")
         ->check([](const std::string& v) {
-            return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got '" + v + "'";
+            return game::SimulatedAdSettings::ParseFill(v) ? "" : "expected always, never or 0 to 1, got " + Quoted(v);
         });
 
     cli.add_flag("--fps", o.fps, "Show the frame rate in the upper left corner");
     cli.add_option("--clock", o.clock, "The local date and time the game sees, \"YYYY-MM-DD HH:MM\"")
         ->check([](const std::string& v) {
-            return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got '" + v + "'";
+            return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got " + Quoted(v);
         });
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

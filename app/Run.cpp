@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,6 +17,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/window/Display.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
 #include "game/menus/UiHelpers.h"
 
@@ -29,9 +31,6 @@
 
 namespace app {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void OnInterrupt(int) { interrupted = 1; }
 
 constexpr const char* WindowTitle = "Tidy Rooms";
 // A stall (a debugger, a dragged window) must not make the game jump: longer frames count as this.
@@ -63,6 +62,34 @@ std::optional<engine::RuntimeOptions> MakeRuntimeOptions(const Options& options)
     return ro;
 }
 
+// Holds the run's save folder (made when missing) until the run is over, so that a second copy of
+// the game cannot write over this one's progress: 0, or an exit code with its message. The player's
+// own folder that cannot be used still lets the game be played; it says on screen that it cannot save.
+int HoldSaveFolder(const Options& options, std::unique_ptr<engine::SaveFolderLock>& held) {
+#ifdef __EMSCRIPTEN__
+    // In the browser one tab at a time holds the save (the page's claim), and a lock file would only
+    // be copied into the browser's storage.
+    (void)options, (void)held;
+    return 0;
+#endif
+    std::filesystem::path folder =
+        options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
+    auto taken = engine::SaveFolderLock::Take(folder);
+    switch (taken.failure) {
+    case engine::SaveFolderLock::Failure::None: held = std::move(taken.lock); return 0;
+    case engine::SaveFolderLock::Failure::HeldElsewhere:
+        std::cerr << "tidyrooms: Tidy Rooms is already running with this save folder (" << folder.string() << ")\n";
+        return ExitUsage;
+    case engine::SaveFolderLock::Failure::Unusable: break;
+    }
+    if (!options.saveDir.empty()) {
+        std::cerr << "tidyrooms: --save-dir: the settings cannot be kept there: " << taken.problem << "\n";
+        return ExitUsage;
+    }
+    engine::Log::Warning("the save folder cannot be used (" + taken.problem + "); progress is not saved");
+    return 0;
+}
+
 // What drives a run besides the player: the testers' hooks (settings, script, dump), the
 // built-in player and the random-input stress test.
 struct Drivers {
@@ -82,13 +109,11 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (options.monkeyEvents > 0)
         drivers.monkey = std::make_unique<Monkey>(runtime, options.seed.value_or(1), options.monkeyEvents);
     if (options.autoplay) drivers.autoplay = std::make_unique<Autoplay>(runtime, &std::cout);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     return 0;
 }
 
 bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drivers) {
-    if (interrupted || runtime.QuitRequested() || drivers.testers.Failed()) return true;
+    if (engine::QuitSignalled() || runtime.QuitRequested() || drivers.testers.Failed()) return true;
     const engine::Time& time = runtime.GetTime();
     if (options.frames && time.FrameCount() >= static_cast<uint64_t>(*options.frames)) return true;
     if (options.seconds && time.UnscaledMicros() >= engine::Time::ToMicros(static_cast<float>(*options.seconds)))
@@ -132,6 +157,7 @@ void LogRun(engine::Runtime& runtime) {
 } // namespace
 
 int RunCheckContent(const Options& options) {
+    engine::ReleaseQuitSignals();
     std::filesystem::path assets = AssetsDir(options);
     if (!HasContent(assets)) return ExitUsage;
     return CheckContent(assets, std::cout) == 0 ? 0 : 1;
@@ -140,6 +166,8 @@ int RunCheckContent(const Options& options) {
 int RunHeadless(const Options& options) {
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
+    std::unique_ptr<engine::SaveFolderLock> saveFolder;
+    if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Runtime runtime(*ro, MakeRegistry());
     Drivers drivers;
     if (int code = Start(runtime, drivers, options); code != 0) return code;
@@ -168,14 +196,16 @@ namespace {
 // browser the page's animation frames do (the browser must get control back after each frame).
 class WindowLoop {
 public:
-    WindowLoop(const Options& options, engine::RuntimeOptions ro, std::unique_ptr<engine::Display> display)
-        : options_(options), ro_(std::move(ro)), display_(std::move(display)), runtime_(ro_, MakeRegistry()),
-          drawing_(runtime_, display_->Drawing()) {
+    WindowLoop(const Options& options, engine::RuntimeOptions ro, std::unique_ptr<engine::SaveFolderLock> saveFolder,
+               std::unique_ptr<engine::Display> display)
+        : options_(options), ro_(std::move(ro)), saveFolder_(std::move(saveFolder)), display_(std::move(display)),
+          runtime_(ro_, MakeRegistry()), drawing_(runtime_, display_->Drawing()) {
         runtime_.Service<engine::AudioSystem>().OpenDevice();
     }
 
     int Start() { return app::Start(runtime_, drivers_, options_); }
     engine::Runtime& Runtime() { return runtime_; }
+    engine::Display& Display() { return *display_; }
 
     // False when the run is over.
     bool Frame() {
@@ -219,6 +249,7 @@ private:
     using Clock = std::chrono::steady_clock;
     Options options_;
     engine::RuntimeOptions ro_;
+    std::unique_ptr<engine::SaveFolderLock> saveFolder_; // held until the runtime's quit save is done
     std::unique_ptr<engine::Display> display_;
     engine::Runtime runtime_;
     engine::DrawSystem drawing_;
@@ -246,7 +277,7 @@ void BrowserFrame() {
 
 int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
     browserLoop = std::move(loop);
-    WebStarted(browserLoop->Runtime(), BrowserFrame);
+    WebStarted(browserLoop->Runtime(), browserLoop->Display(), BrowserFrame);
     emscripten_set_main_loop(BrowserFrame, 0, false);
     return 0;
 }
@@ -257,6 +288,8 @@ int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
 int RunWindowed(const Options& options) {
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
+    std::unique_ptr<engine::SaveFolderLock> saveFolder;
+    if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Display::OpenError error;
     engine::DisplayOptions shown{WindowTitle, options.fullscreen, false};
     if (options.renderer == "software") shown.renderer = engine::RendererChoice::Software;
@@ -272,7 +305,7 @@ int RunWindowed(const Options& options) {
         std::cerr << "tidyrooms: " << error.message << "\n";
         return ExitFailure;
     }
-    auto loop = std::make_unique<WindowLoop>(options, *ro, std::move(display));
+    auto loop = std::make_unique<WindowLoop>(options, *ro, std::move(saveFolder), std::move(display));
     if (int code = loop->Start(); code != 0) return code;
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(std::move(loop));

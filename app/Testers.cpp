@@ -10,6 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,15 @@ using nlohmann::json;
 
 namespace {
 
+// A step or name as messages quote it: a long one is cut, so that a message stays a line.
+std::string Excerpt(std::string text) {
+    constexpr size_t Most = 120;
+    if (text.size() > Most) text = engine::ValidUtf8(text.substr(0, Most)) + "...";
+    return text;
+}
+
+std::string Written(const json& j) { return Excerpt(j.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
 engine::Result<ScriptTarget> ReadTarget(const json& j) {
     if (j.is_string() && !j.get<std::string>().empty()) return ScriptTarget{j.get<std::string>()};
     if (j.is_array() && j.size() == 2 && engine::IsFloatNumber(j[0]) && engine::IsFloatNumber(j[1]))
@@ -31,13 +41,13 @@ engine::Result<ScriptTarget> ReadTarget(const json& j) {
 
 engine::Result<ScriptStep> ReadStep(const json& j) {
     ScriptStep step;
-    step.text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    step.text = Written(j);
     if (!j.is_object()) return Error{"a step is an object"};
     auto allowOnly = [&](std::initializer_list<const char*> keys) -> std::string {
         for (auto& item : j.items()) {
             const std::string& k = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return k == key; }))
-                return "unknown key '" + k + "'";
+                return "unknown key '" + Excerpt(k) + "'";
         }
         return "";
     };
@@ -90,9 +100,7 @@ engine::Result<std::vector<ScriptStep>> ParseScript(const json& script) {
     std::vector<ScriptStep> steps;
     for (size_t i = 0; i < script.size(); ++i) {
         auto step = ReadStep(script[i]);
-        if (!step)
-            return Error{"step " + std::to_string(i + 1) + " " +
-                         script[i].dump(-1, ' ', false, json::error_handler_t::replace) + ": " + step.Message()};
+        if (!step) return Error{"step " + std::to_string(i + 1) + " " + Written(script[i]) + ": " + step.Message()};
         steps.push_back(step.Value());
     }
     return steps;
@@ -153,7 +161,7 @@ bool ScriptPlayer::StartStep(const ScriptStep& step) {
         if (!p) {
             const std::string* name = std::get_if<std::string>(&t);
             failure_ = "script step " + std::to_string(next_ + 1) + " " + step.text + ": no active object '" +
-                       (name ? *name : "?") + "'";
+                       (name ? Excerpt(*name) : "?") + "'";
             return false;
         }
         out = *p;

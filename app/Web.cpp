@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 
 extern "C" void tidy_audio_helpers(); // web/library.js
@@ -21,7 +22,9 @@ namespace app {
 namespace {
 
 engine::Runtime* running = nullptr;
+engine::Display* display = nullptr;
 void (*runFrame)() = nullptr;
+bool left = false; // another tab plays now: this one no longer runs nor saves
 std::filesystem::file_time_type lastWrite{};
 std::uintmax_t lastSize = 0;
 
@@ -40,9 +43,10 @@ bool SettingsFileChanged(engine::Runtime& runtime) {
 
 } // namespace
 
-void WebStarted(engine::Runtime& runtime, void (*frame)()) {
+void WebStarted(engine::Runtime& runtime, engine::Display& shown, void (*frame)()) {
     tidy_audio_helpers();
     running = &runtime;
+    display = &shown;
     runFrame = frame;
     SettingsFileChanged(runtime);
     EM_ASM(if (Module.tidyStarted) Module.tidyStarted(););
@@ -59,6 +63,7 @@ void WebFrameDone(engine::Runtime& runtime) {
 
 void WebStopped(int exitCode) {
     running = nullptr;
+    display = nullptr;
     runFrame = nullptr;
     engine::Log::Info("game stopped with code " + std::to_string(exitCode));
     EM_ASM(Module.tidySyncSaves(););
@@ -95,7 +100,26 @@ EMSCRIPTEN_KEEPALIVE void tidy_back() {
 // A frame while the page is hidden (the browser gives hidden pages no animation frames): the
 // pause reaches the game and what it saves reaches the browser's storage.
 EMSCRIPTEN_KEEPALIVE void tidy_hidden_frame() {
-    if (app::runFrame) app::runFrame();
+    if (app::runFrame && !app::left) app::runFrame();
+}
+
+// The page covers the game (a phone held upright) or shows it again.
+EMSCRIPTEN_KEEPALIVE void tidy_covered(int covered) {
+    if (app::display) app::display->SetCovered(covered != 0);
+}
+
+// Whether the last copy of the saves to the browser's storage failed: the game says so on screen.
+EMSCRIPTEN_KEEPALIVE void tidy_storage_failing(int failing) {
+    if (app::running) app::running->Settings().SetStorageFailing(failing != 0);
+}
+
+// Another tab takes the game over: what changed is written for the page's last copy, and this tab
+// stops for good.
+EMSCRIPTEN_KEEPALIVE void tidy_leave() {
+    if (app::left) return;
+    app::left = true;
+    if (app::running) app::running->Settings().FlushIfDirty();
+    emscripten_pause_main_loop();
 }
 
 } // extern "C"

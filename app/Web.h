@@ -3,13 +3,14 @@
 #pragma once
 
 namespace engine {
+class Display;
 class Runtime;
-}
+} // namespace engine
 
 namespace app {
 
 // `frame` runs one frame of the loop, for the page to call while hidden.
-void WebStarted(engine::Runtime& runtime, void (*frame)());
+void WebStarted(engine::Runtime& runtime, engine::Display& display, void (*frame)());
 // After each frame: settings written this frame go on to the browser's storage.
 void WebFrameDone(engine::Runtime& runtime);
 void WebStopped(int exitCode);

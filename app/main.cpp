@@ -3,8 +3,11 @@
 
 #include "app/Options.h"
 #include "app/Run.h"
+#include "engine/platform/Platform.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: a quit asked for during start-up still ends with the quit save.
+    engine::CatchQuitSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParsedOptions parsed = app::ParseOptions(args);
     if (parsed.exitCode) {

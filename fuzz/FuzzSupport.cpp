@@ -1,32 +1,18 @@
 #include "fuzz/FuzzSupport.h"
 
-#include <unistd.h>
+#include <cstdlib>
 
 #include "app/Startup.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 
 namespace fuzz {
 
-namespace {
-
-// Removed again when the process ends.
-struct ScratchDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tidyrooms-fuzz-" + std::to_string(::getpid()));
-    ScratchDir() { std::filesystem::create_directories(path); }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-};
-
-} // namespace
-
 const std::filesystem::path& Scratch() {
-    static const ScratchDir dir;
-    return dir.path;
+    // Made fresh (mkdtemp), removed again when the process ends.
+    static const auto dir = engine::ScratchFolder::Make("tidyrooms-fuzz");
+    if (!dir) std::abort();
+    return dir.Value()->Path();
 }
 
 engine::Runtime& GameRuntime() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SimulatedAdNetworks.h"
 #include "game/content/ItemsData.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 }
 
 engine::Result<void> Boot(engine::Runtime& runtime, std::optional<int> room) {
+    for (const char* key : GameData::ProgressKeys) runtime.Settings().KeepGrowing(key);
     (void)runtime.Service<SaveNotice>();
     if (auto started = runtime.LoadSceneNow(StartupScene); !started) return started;
     if (!room) return {};

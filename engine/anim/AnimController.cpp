@@ -62,6 +62,8 @@ bool ReadKeyValue(const json& j, AnimController::Track& track, AnimController::K
     case P::Scale:
         if (!ReadFloats(j, key.value, 2, 3, ctx, "[x, y] or [x, y, z]")) return false;
         count = static_cast<int>(j.size());
+        if (track.property == P::Scale && !CheckScale({key.value[0], key.value[1], count == 3 ? key.value[2] : 1}, ctx))
+            return false;
         break;
     case P::Rotation:
     case P::Alpha:

@@ -47,6 +47,9 @@ size_t SequenceLength(std::string_view text, size_t i) {
 } // namespace
 
 Result<nlohmann::json> ParseJsonText(std::string_view text) {
+    // The reader takes a NUL byte for the end of the text and would accept whatever follows it.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return Error{"a NUL byte at offset " + std::to_string(nul) + " (JSON text holds none)"};
     if (NestedTooDeep(text))
         return Error{"lists and objects nested more than " + std::to_string(MaxJsonDepth) + " deep"};
     try {

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The largest scale content may give an object, each way: far beyond any real one, and it keeps
+// sizes, colliders and the arithmetic on them finite.
+inline constexpr float MaxScale = 1000;
+
 struct Vec2 {
     float x = 0, y = 0;
     friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }

@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Object.h"
@@ -99,5 +101,12 @@ bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& c
 }
 
 std::string PathOf(const Object* o) { return o ? o->Path() : ""; }
+
+bool CheckScale(Vec3 scale, LoadContext& ctx) {
+    if (std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) <= MaxScale) return true;
+    const std::string most = std::to_string(static_cast<int>(MaxScale));
+    ctx.Error("expected a scale of -" + most + " to " + most + " each way");
+    return false;
+}
 
 } // namespace engine

@@ -131,6 +131,8 @@ struct FieldCodec<std::string> {
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
                 const char* what);
+// A scale of at most MaxScale each way; otherwise false and the error says so.
+bool CheckScale(Vec3 scale, LoadContext& ctx);
 
 template <>
 struct FieldCodec<Vec2> {

@@ -65,13 +65,21 @@ Object* SceneBuilder::BuildTemplateAt(std::string_view path, Object& parent, Loa
         outer.Error("templates nested too deeply at '" + std::string(path) + "' (a template that uses itself?)");
         return nullptr;
     }
+    if (std::find(templates_.begin(), templates_.end(), path) != templates_.end()) {
+        std::string chain;
+        for (const std::string& t : templates_) chain += t + " > ";
+        outer.Error("template '" + std::string(path) + "' includes itself (" + chain + std::string(path) + ")");
+        return nullptr;
+    }
     auto entry = runtime_.GetAssets().FindResource(path, "");
     if (!entry) {
         outer.Error(entry.Message());
         return nullptr;
     }
     LoadContext ctx(runtime_, entry.Value().file);
+    templates_.emplace_back(path);
     Object* obj = BuildObject(*entry.Value().json, parent, ctx, depth + 1);
+    templates_.pop_back();
     if (obj) {
         ctx.SetRoot(obj, false);
         ctx.ResolveReferences();
@@ -87,6 +95,12 @@ Object* SceneBuilder::BuildObject(const nlohmann::json& desc, Object& parent, Lo
     }
     if (nesting_ >= MaxObjectNesting) {
         ctx.Error("objects nested more than " + std::to_string(MaxObjectNesting) + " deep");
+        return nullptr;
+    }
+    if (built_ >= MaxObjects) {
+        if (built_++ == MaxObjects) // said once; the rest of the build makes nothing more
+            ctx.Error("more than " + std::to_string(MaxObjects) +
+                      " objects in one scene or template; the rest are not built");
         return nullptr;
     }
     struct Nest {
@@ -107,6 +121,7 @@ Object* SceneBuilder::BuildObject(const nlohmann::json& desc, Object& parent, Lo
     } else {
         obj = new Object(runtime_, "Object");
         parent.Attach(std::unique_ptr<Object>(obj), parent.children_.size());
+        ++built_;
     }
 
     for (auto& [key, value] : desc.items()) {
@@ -144,7 +159,7 @@ Object* SceneBuilder::BuildObject(const nlohmann::json& desc, Object& parent, Lo
             Vec3 s{1, 1, 1};
             if (FieldCodec<Vec3>::Read(value, s, ctx)) {
                 if (value.size() == 2) s.z = 1; // [sx, sy] keeps z at 1
-                obj->GetTransform().SetLocalScale(s);
+                if (CheckScale(s, ctx)) obj->GetTransform().SetLocalScale(s);
             }
         }
     }

@@ -122,6 +122,34 @@ std::optional<fs::path> Assets::FindResourceFile(std::string_view path, std::str
     return std::nullopt;
 }
 
+std::vector<std::string> Assets::ResourceFilePaths(std::string_view ending) const {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    const fs::path resources = root_ / "resources";
+    for (auto it = fs::recursive_directory_iterator(resources, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string relative = it->path().lexically_relative(resources).generic_string();
+        if (relative.size() > ending.size() && relative.ends_with(ending) && it->is_regular_file(ec))
+            paths.push_back(relative.substr(0, relative.size() - ending.size()));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<std::string> Assets::CatalogueEntries(std::string_view kind) {
+    std::vector<std::string> paths;
+    constexpr std::string_view Ending = ".catalog.json";
+    for (const std::string& catalogue : ResourceFilePaths(Ending)) {
+        auto json = ReadJson("resources/" + catalogue + std::string(Ending));
+        if (!json || !json.Value()->is_object()) continue; // reported where it is used
+        auto section = json.Value()->find(kind);
+        if (section == json.Value()->end() || !section->is_object()) continue;
+        for (const auto& entry : section->items()) paths.push_back(catalogue + "/" + entry.key());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 void Assets::LoadProject() {
     auto json = ReadJson("project.json");
     if (!json) {

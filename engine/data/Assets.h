@@ -44,6 +44,10 @@ public:
     bool HasResource(std::string_view path, std::string_view kind = "");
     // A plain file resource such as a picture or a sound ("Sounds/Click" + ".wav").
     std::optional<std::filesystem::path> FindResourceFile(std::string_view path, std::string_view extension) const;
+    // Every resource path of a plain file with this ending under resources/ ("BGCompressed/Room1" for
+    // ".art.json"), and every entry of a kind in the catalogues ("Items/Room1/Pillow_A" for "art"); sorted.
+    std::vector<std::string> ResourceFilePaths(std::string_view ending) const;
+    std::vector<std::string> CatalogueEntries(std::string_view kind);
 
     // Project settings (project.json): physics layers, sorting layers, tags.
     int LayerIndex(std::string_view name) const;        // -1 when unknown

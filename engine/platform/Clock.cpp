@@ -58,11 +58,12 @@ std::optional<DateTime> ParseGeneral(std::string_view text) {
 
 std::optional<DateTime> ParseDateMinute(std::string_view text) {
     DateTime t;
-    char tail = 0;
-    std::string s(text);
-    if (s.size() != 16 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':') return std::nullopt;
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &tail);
-    if (n != 5) return std::nullopt;
+    std::size_t pos = 0;
+    bool read = ReadNumber(text, pos, 4, 4, t.year) && ReadChar(text, pos, '-') &&
+                ReadNumber(text, pos, 2, 2, t.month) && ReadChar(text, pos, '-') &&
+                ReadNumber(text, pos, 2, 2, t.day) && ReadChar(text, pos, ' ') && ReadNumber(text, pos, 2, 2, t.hour) &&
+                ReadChar(text, pos, ':') && ReadNumber(text, pos, 2, 2, t.minute) && pos == text.size();
+    if (!read) return std::nullopt;
     return Checked(t);
 }
 
@@ -79,11 +80,18 @@ DateTime AddDays(const DateTime& t, int days) {
     return out;
 }
 
+DateTime ClampToWritable(const DateTime& t) {
+    if (t.year < 0) return {0, 1, 1, 0, 0, 0};
+    if (t.year > 9999) return {9999, 12, 31, 23, 59, 59};
+    return t;
+}
+
 DateTime SystemClock::Now() const {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    DateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return ClampToWritable(t);
 }
 
 } // namespace engine

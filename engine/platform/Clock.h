@@ -20,6 +20,8 @@ std::optional<DateTime> ParseGeneral(std::string_view text);
 // "YYYY-MM-DD HH:MM", as testers write a moment on the command line; nothing when it is not a
 // real date and time.
 std::optional<DateTime> ParseDateMinute(std::string_view text);
+// A moment outside the years 0 to 9999, which the general form cannot hold, as the nearest one inside.
+DateTime ClampToWritable(const DateTime& t);
 // The same moment moved by whole days (negative: back), across months and years.
 DateTime AddDays(const DateTime& t, int days);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 
 #include "engine/base/Log.h"
 
@@ -12,6 +13,10 @@ bool sleepAllowed = true;
 std::function<void(bool)> sleepHandler;
 std::function<bool(const std::string&)> opener;
 std::string lastLink;
+volatile std::sig_atomic_t quitSignalled = 0; // the signal's number
+
+void OnQuitSignal(int signal) { quitSignalled = signal; }
+const int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
@@ -70,6 +75,20 @@ bool OpenLink(std::string_view url) {
     auto opened = TryOpenLink(url);
     if (!opened && !IsOpenableLink(url)) Log::Warning("not opening '" + Printable(url) + "': " + opened.Message());
     return opened.Ok();
+}
+
+void CatchQuitSignals() {
+    for (int signal : QuitSignals) std::signal(signal, OnQuitSignal);
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+bool QuitSignalled() { return quitSignalled != 0; }
+
+void ReleaseQuitSignals() {
+    for (int signal : QuitSignals) std::signal(signal, SIG_DFL);
+    if (quitSignalled) std::raise(quitSignalled);
 }
 
 } // namespace engine

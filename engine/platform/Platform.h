@@ -1,5 +1,6 @@
-// Small platform services: the screen's sleep time-out and opening an external link. The window
-// front end carries them out through SDL; headless runs keep the setting and log the links.
+// Small platform services: the screen's sleep time-out, opening an external link and the quit
+// signals. The window front end carries the first two out through SDL; headless runs keep the
+// setting and log the links.
 #pragma once
 
 #include <functional>
@@ -26,5 +27,14 @@ void SetLinkOpener(std::function<bool(const std::string&)> opener);
 // The window front end switches the screen saver; it is told the current setting at once.
 void SetScreenSleepHandler(std::function<void(bool allowed)> handler);
 const std::string& LastOpenedLink();
+
+// From this call on, SIGINT, SIGTERM and SIGHUP only ask the game to quit (the frame loop ends and
+// the quit save runs), and SIGXFSZ is ignored, so that a write beyond the file-size limit fails as a
+// write instead of ending the game. Called first thing at start-up.
+void CatchQuitSignals();
+bool QuitSignalled();
+// For a run with nothing to save (the content check): the three signals end the program again, and
+// one that came in meanwhile ends it now.
+void ReleaseQuitSignals();
 
 } // namespace engine

@@ -1,14 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
@@ -18,55 +11,60 @@ namespace fs = std::filesystem;
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
 
-bool SettingsStore::LoadText(std::string& problem, nlohmann::json& json) const {
+void SettingsStore::KeepAside(const std::string& problem) {
     std::error_code ec;
-    // A pipe or device in its place would block the start: only a plain file is read.
-    if (!fs::is_regular_file(file_, ec)) {
-        problem = "is not a plain file";
-        return false;
+    fs::path aside = file_;
+    aside += ".damaged";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = file_;
+        aside += ".damaged-" + std::to_string(n);
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        problem = "cannot be read";
-        return false;
-    }
-    auto parsed = ParseJsonText(text.str());
-    if (!parsed) {
-        problem = "is not valid JSON (" + parsed.Message() + ")";
-        return false;
-    }
-    json = std::move(parsed.Value());
-    if (!json.is_object()) problem = "does not hold a JSON object";
-    return problem.empty();
+    fs::rename(file_, aside, ec);
+    damagedCopy_ = ec ? fs::path{} : aside;
+    Log::Error("settings file " + file_.string() + " " + problem + "; " +
+               (ec ? "it could not be moved aside" : "kept as " + aside.string()) + "; starting with defaults");
 }
 
 void SettingsStore::Load() {
     values_.clear();
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) return;
-
-    std::string problem;
-    nlohmann::json json;
-    if (!LoadText(problem, json)) {
-        fs::path aside = file_;
-        aside += ".damaged";
-        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-            aside = file_;
-            aside += ".damaged-" + std::to_string(n);
-        }
-        fs::rename(file_, aside, ec);
-        damagedCopy_ = ec ? fs::path{} : aside;
-        Log::Error("settings file " + file_.string() + " " + problem + "; " +
-                   (ec ? "it could not be moved aside" : "kept as " + aside.string()) + "; starting with defaults");
+    FileRead read = ReadPlainFile(file_, MaxFileBytes);
+    if (read.status == FileRead::Status::Missing) return;
+    if (read.status == FileRead::Status::Unreadable) {
+        // The player's progress may well be in it: never moved, never written over.
+        unreadable_ = read.problem;
+        Log::Error("settings file " + file_.string() + " " + read.problem +
+                   "; it is left as it is, and this run starts with defaults and saves nothing");
         return;
     }
-    for (auto& [key, value] : json.items()) {
+    if (read.status != FileRead::Status::Read) return KeepAside(read.problem);
+    auto parsed = ParseJsonText(read.text);
+    if (!parsed) return KeepAside("is not valid JSON (" + parsed.Message() + ")");
+    if (!parsed.Value().is_object()) return KeepAside("does not hold a JSON object");
+    lastOnDisk_ = std::move(parsed.Value());
+    for (auto& [key, value] : lastOnDisk_.items()) {
         if (value.is_number_integer() && IsIntNumber(value)) values_[key] = ToInt(value);
         else if (value.is_number_float() && IsFloatNumber(value)) values_[key] = value.get<float>();
         else if (value.is_string()) values_[key] = value.get<std::string>();
         else values_[key] = value;
+    }
+}
+
+void SettingsStore::KeepGrowing(std::string key) { growing_.insert(std::move(key)); }
+
+// Another copy of the game may have written progress since this store last saw the file.
+void SettingsStore::TakeGrowthFromDisk() {
+    if (growing_.empty()) return;
+    FileRead read = ReadPlainFile(file_, MaxFileBytes);
+    if (read.status != FileRead::Status::Read) return;
+    auto disk = ParseJsonText(read.text);
+    if (!disk || !disk.Value().is_object()) return;
+    for (const std::string& key : growing_) {
+        auto now = disk.Value().find(key);
+        if (now == disk.Value().end() || !IsIntNumber(*now)) continue;
+        auto seen = lastOnDisk_.is_object() ? lastOnDisk_.find(key) : lastOnDisk_.end();
+        if (seen != lastOnDisk_.end() && *seen == *now) continue; // not changed by anyone else
+        int theirs = ToInt(*now);
+        if (!HasKey(key) || GetInt(key, theirs) < theirs) values_.insert_or_assign(key, theirs);
     }
 }
 
@@ -130,14 +128,21 @@ void SettingsStore::ReportWriteFailure(const std::string& error) {
 }
 
 bool SettingsStore::Save() {
+    if (!unreadable_.empty()) {
+        ReportWriteFailure(file_.string() + " is not replaced: it " + unreadable_);
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
-    std::string text = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    TakeGrowthFromDisk();
+    nlohmann::json json = ToJson();
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error = WriteFileAtomically(file_, text);
     if (!error.empty()) {
         ReportWriteFailure(error);
         return false;
     }
+    lastOnDisk_ = std::move(json);
     if (failures_ > 0) Log::Info("settings saved again");
     failures_ = 0;
     retryAtMicros_ = -1;
@@ -159,37 +164,10 @@ void SettingsStore::FlushIfDirty(int64_t nowMicros) {
     retryAtMicros_ = nowMicros + pauseSeconds * 1'000'000;
 }
 
-std::string WriteFileAtomically(const fs::path& file, std::string_view text) {
-    fs::path temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return temp.string() + ": " + std::strerror(errno);
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string err = temp.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            return err;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return temp.string() + ": " + std::strerror(errno);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return file.string() + ": " + std::strerror(errno);
-    // The rename itself must reach the disk too.
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return "";
-}
-
 fs::path DefaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tidyrooms";
+    // A relative XDG_DATA_HOME is invalid and ignored: it would put the saves wherever the game was started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "tidyrooms";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tidyrooms";
     return fs::current_path() / ".tidyrooms";
 }

@@ -7,7 +7,13 @@
 // and at quit, always by atomic replace: a new file is written, flushed and renamed over the old,
 // so a killed process leaves the old or the new file, never a broken one. After a failed write
 // the frame-end flush retries with a growing pause (1, 2, 4 ... 30 s); the values stay in memory.
-// A file that cannot be read is kept aside under another name and the game starts with defaults.
+// A file that is damaged (not JSON, not an object, not a plain file, larger than MaxFileBytes) is
+// kept aside under another name and the game starts with defaults. A file that is there but cannot
+// be read (no permission) is left as it is: the store then starts with defaults and never writes.
+//
+// Keys kept growing (progress): a save never writes a lower whole number for them than the file
+// holds when another copy of the game has written that value since this store last read or wrote
+// the file; the store takes the higher value. Its own lowering of a value it read stands.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +25,8 @@
 #include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
 
 namespace engine {
 
@@ -37,6 +45,12 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // Far above any real settings file (a few hundred bytes).
+    static constexpr std::uintmax_t MaxFileBytes = 1 << 20;
+
+    // The key's stored whole number only grows, as told above.
+    void KeepGrowing(std::string key);
+
     // Writes the file now.
     bool Save();
     // Writes the file when something changed since the last write.
@@ -44,8 +58,11 @@ public:
     // The same at the end of a frame: after a failed write, waits its pause before trying again.
     void FlushIfDirty(int64_t nowMicros);
     bool IsDirty() const { return dirty_; }
-    // The last write failed (and changes are only in memory).
-    bool SaveFailing() const { return failures_ > 0; }
+    // The last write failed, the file could not be read and is not replaced, or the file did not
+    // reach the storage it is copied on to (the browser's): changes are only in memory.
+    bool SaveFailing() const { return failures_ > 0 || !unreadable_.empty() || storageFailing_; }
+    // The platform that copies the file on says how its last copy went.
+    void SetStorageFailing(bool failing) { storageFailing_ = failing; }
 
     const std::filesystem::path& File() const { return file_; }
     // Where a damaged file was kept, when the last load found one.
@@ -56,23 +73,26 @@ private:
     // nlohmann::json holds a value of a kind the store does not read, kept for the next save.
     using Entry = std::variant<int, float, std::string, nlohmann::json>;
     void Load();
-    bool LoadText(std::string& problem, nlohmann::json& json) const;
+    void KeepAside(const std::string& problem);
+    void TakeGrowthFromDisk();
     void Set(std::string_view key, Entry value);
     void ReportWriteFailure(const std::string& error);
 
     std::filesystem::path file_;
     std::filesystem::path damagedCopy_;
+    std::string unreadable_; // why the file there could not be read
+    std::set<std::string, std::less<>> growing_;
+    nlohmann::json lastOnDisk_; // the file as this store last read or wrote it
     std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
+    bool storageFailing_ = false;
     int failures_ = 0;           // writes failed in a row
     int64_t retryAtMicros_ = -1; // frame time of the next try after a failure
     std::set<std::string> reportedFailures_;
 };
 
-// Writes `text` to `file` by atomic replace. Returns an error message, empty on success.
-std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
-
-// The user's preference folder for the game ($XDG_DATA_HOME/tidyrooms or ~/.local/share/tidyrooms).
+// The user's preference folder for the game ($XDG_DATA_HOME/tidyrooms or ~/.local/share/tidyrooms;
+// a relative XDG_DATA_HOME is not used).
 std::filesystem::path DefaultSaveDir();
 
 } // namespace engine

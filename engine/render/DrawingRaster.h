@@ -2,6 +2,7 @@
 // end turns the result into a texture once per sprite; tools and tests read the pixels directly.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +40,18 @@ struct LabelExtent {
     float width = 0, height = 0, capHeight = 0;
 };
 std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, bool bold, FontCache* fonts = nullptr);
+
+// What drawing these would report (bad shapes, colours, sizes, labels), found by making one row of each.
+struct NamedDrawing {
+    const nlohmann::json* drawing;
+    std::string where;
+};
+std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawings);
+
+// The folder of the label fonts (DejaVuSans.ttf and DejaVuSans-Bold.ttf); Debian's by default.
+void SetFontFolder(std::filesystem::path folder);
+const std::filesystem::path& FontFolder();
+// A font file that is missing or cannot be opened, each a line; empty when labels can be drawn.
+std::vector<std::string> FontProblems();
 
 } // namespace engine

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -29,8 +31,20 @@ struct Pixels {
     }
 };
 
-// PNG files through SDL_image. Errors name the file.
+// The longest side of a picture the game reads or draws: far beyond any screen, and a bound on the
+// memory one picture takes (256 MB at 8192 x 8192).
+inline constexpr int MaxPictureSide = 8192;
+
+// Width and height from the start of a PNG file (its signature and header chunk), within
+// MaxPictureSide; the error names `name` and says what is wrong.
+Result<std::pair<int, int>> PngSize(std::string_view start, std::string_view name);
+// The same, reading only the file's first bytes.
+Result<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file);
+
+// PNG files through SDL_image, their size checked before they are decoded. Errors name the file.
 Result<Pixels> ReadPng(const std::filesystem::path& file);
+Result<Pixels> DecodePng(std::string_view bytes, std::string_view name);
+// Written by atomic replace: never through a link, never over anything but a plain file.
 Result<void> WritePng(const Pixels& pixels, const std::filesystem::path& file);
 
 } // namespace engine

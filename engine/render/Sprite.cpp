@@ -6,27 +6,19 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
+#include "engine/render/Pixels.h"
 
 namespace engine {
-
-std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (!std::equal(std::begin(signature), std::end(signature), header)) return std::nullopt;
-    auto be32 = [&](int at) {
-        return static_cast<int>((uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
-                                (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]});
-    };
-    return std::make_pair(be32(16), be32(20));
-}
 
 Result<void> ReadDrawingSprite(const nlohmann::json& art, const std::string& file, Sprite& sprite) {
     auto isSize = [](const nlohmann::json& v) { return IsFloatNumber(v) && v.get<float>() > 0; };
     if (!art.is_object() || !art.contains("size") || !art["size"].is_array() || art["size"].size() != 2 ||
         !isSize(art["size"][0]) || !isSize(art["size"][1]))
         return Error{file + ": a drawing needs \"size\": [width, height]"};
+    // As a picture file, at most MaxPictureSide a side (rounded as the drawing is made).
+    for (const auto& side : art["size"])
+        if (side.get<double>() >= MaxPictureSide + 0.5)
+            return Error{file + ": /size: each side must be 1 to " + std::to_string(MaxPictureSide) + " pixels"};
     sprite.drawing = &art;
     sprite.width = art["size"][0].get<float>();
     sprite.height = art["size"][1].get<float>();
@@ -49,11 +41,12 @@ Result<SpriteRef> SpriteLibrary::TryLoad(std::string_view path) {
     sprite->path = std::string(path);
     Assets& assets = runtime_.GetAssets();
     if (auto png = assets.FindResourceFile(path, ".png")) {
+        // Its size from the header: a picture too big to decode is refused before anything is decoded.
         auto size = ReadPngSize(*png);
-        if (!size) return Error{png->string() + ": not a PNG picture"};
+        if (!size) return Error{size.Message()};
         sprite->pngFile = *png;
-        sprite->width = static_cast<float>(size->first);
-        sprite->height = static_cast<float>(size->second);
+        sprite->width = static_cast<float>(size.Value().first);
+        sprite->height = static_cast<float>(size.Value().second);
     } else {
         auto entry = assets.FindResource(path, "art");
         if (Assets::IsMissing(entry))

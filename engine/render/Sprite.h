@@ -62,9 +62,6 @@ Result<void> ReadDrawingSprite(const nlohmann::json& art, const std::string& fil
 // The current runtime's sprite by path (null and logged when missing).
 SpriteRef LoadSprite(std::string_view path);
 
-// Reads the width and height of a PNG file from its header.
-std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file);
-
 template <>
 struct FieldCodec<SpriteRef> {
     static const char* Kind() { return "sprite"; }

@@ -44,7 +44,11 @@ public:
     // into the runtime's input; focus loss or minimise as application pause (regained: resume); closing the window as a
     // quit request.
     virtual void PumpEvents(Runtime& runtime) = 0;
+    // Minimised, hidden or covered: nothing of the game can be seen.
     virtual bool Minimised() const = 0;
+    // The platform shows something of its own over the whole window (a browser page asking to turn
+    // the phone): the game pauses as when minimised until it is uncovered.
+    virtual void SetCovered(bool covered) = 0;
     // Sleeps until an event arrives or the time is up.
     virtual void WaitForEvents(int maxMillis) = 0;
     // Whether presenting a frame waits for the screen; without it the caller paces the frames.

@@ -58,6 +58,8 @@ public:
     static int ClampRoom(int room) { return room < 1 ? 1 : room > RoomCount ? RoomCount : room; }
     // LastLevel from the store, as the map reads it (1 when missing).
     static void LoadLastLevel(const engine::SettingsStore& store);
+    // Stored keys that only grow: no copy of the game writes them lower than another one stored.
+    static constexpr const char* ProgressKeys[] = {"LastLevel", "TUTORIAL"};
 
     // Seconds a room gives: 300 - 15 x room.
     static int TimeForRoom(int room) { return 300 - 15 * room; }

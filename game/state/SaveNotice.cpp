@@ -22,15 +22,23 @@ void SaveNotice::AfterLateUpdate(engine::Runtime& runtime) {
     }
     engine::Object* root = CreateTopOverlay(runtime, "SaveNotice");
 
+    // White on a dark plate: readable on every scene's colours.
+    engine::Object* plate = runtime.CreateObject("Plate", &root->GetTransform());
+    auto* plateRect = plate->AddComponent<engine::RectTransform>();
+    plateRect->sizeDelta = {390, 44};
+    plateRect->SetAnchoredPosition({-751, -514}); // the lower left corner, below the home buttons
+    auto* image = plate->AddComponent<engine::Image>();
+    image->sprite = engine::LoadSprite("Home/FpsPlate");
+    image->raycastTarget = false;
+
     engine::Object* line = runtime.CreateObject("Text", &root->GetTransform());
     auto* lineRect = line->AddComponent<engine::RectTransform>();
-    lineRect->sizeDelta = {700, 44};
-    lineRect->SetAnchoredPosition({-590, -508}); // the lower left corner
+    lineRect->sizeDelta = {390, 44};
+    lineRect->SetAnchoredPosition({-751, -514});
     auto* text = line->AddComponent<engine::Text>();
     text->text = Message;
     text->fontSize = 26;
-    text->alignment = engine::TextAlign::MiddleLeft;
-    text->color = {1, 0.85f, 0.6f, 0.85f};
+    text->color = {1, 1, 1, 1};
     label_ = root;
 }
 

@@ -3,11 +3,15 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <cstdio>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CheckContent.h"
+#include "engine/render/DrawingRaster.h"
+#include "engine/render/Pixels.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -152,6 +156,60 @@ TEST(CheckContentTest, SpotsThatDoNotShowTheirThingAndLabelsThatDoNotReadAreRepo
         EXPECT_EQ(run.code, 1) << run.output;
         for (const std::string& line : c.expected) EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
     }
+}
+
+// What would only fail once drawn, all put into one copy of the game's content: each is a line.
+TEST(CheckContentTest, PicturesAndDrawingsThatWouldFailWhenDrawnAreReported) {
+    namespace fs = std::filesystem;
+    TempDir copy;
+    fs::copy(GameAssets(), copy.Path(), fs::copy_options::recursive);
+    TempDir pictures;
+    engine::Pixels pixels(32, 32);
+    ASSERT_TRUE(engine::WritePng(pixels, pictures.Path() / "good.png"));
+    std::ifstream in(pictures.Path() / "good.png", std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), {}};
+    std::string badCrc = good, wide = good.substr(0, 33), huge = wide;
+    badCrc[good.find("IDAT") + 6] ^= 0x55;
+    wide.replace(16, 4, std::string("\x80\0\0\0", 4));
+    huge.replace(16, 8, std::string("\0\0\x75\x30\0\0\x75\x30", 8)); // 30000 x 30000
+    const fs::path bg = copy.Path() / "resources/BGCompressed";
+    std::ofstream(bg / "Room1.png", std::ios::binary) << good.substr(0, good.size() / 2);
+    std::ofstream(bg / "Room2.png", std::ios::binary) << badCrc;
+    std::ofstream(bg / "Room3.png", std::ios::binary) << wide;
+    std::ofstream(bg / "Room4.png", std::ios::binary) << huge;
+    std::ofstream(copy.Path() / "resources/Broken.catalog.json") << R"({"art": {
+        "Blob": {"size": [10, 10], "shapes": [{"blob": [1, 2]}]},
+        "Colour": {"size": [10, 10], "shapes": [{"rect": [0, 0, 5, 5], "fill": "#zzzzzz"}]},
+        "Wide": {"size": [9000, 10], "shapes": []}},
+        "templates": {"Far": {"name": "Far", "scale": [3e38, 3e38, 1]},
+                      "Self": {"children": [{"template": "Broken/Self"}, {"template": "Broken/Self"}]}}})";
+    std::ofstream(copy.Path() / "scenes/Extra.json")
+        << R"({"objects": [{"template": "Broken/Far"}, {"template": "Broken/Self"}]})";
+
+    ProgramRun run = RunCheckContent("--assets " + copy.Path().string());
+    EXPECT_EQ(run.code, 1) << run.output;
+    for (const std::string expected :
+         {"Room1.png: cannot be read as a picture", "Room2.png: cannot be read as a picture",
+          "Room3.png: not a PNG picture (a size of 2147483648 x", "Room4.png: the picture is 30000 x 30000 pixels",
+          "drawing Broken/Blob: shapes/0: unknown shape", "drawing Broken/Colour: shapes/0: fill: expected a colour",
+          "[art/Wide]: /size: each side must be 1 to 8192 pixels",
+          "[templates/Far]: /scale: expected a scale of -1000 to 1000 each way",
+          "template 'Broken/Self' includes itself (Broken/Self > Broken/Self)"})
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+}
+
+TEST(CheckContentTest, AMissingLabelFontIsReported) {
+    const std::filesystem::path fonts = engine::FontFolder();
+    engine::SetFontFolder("/no/such/fonts");
+    std::ostringstream out;
+    int problems = app::CheckContent(GameAssets(), out);
+    engine::SetFontFolder(fonts);
+    EXPECT_GE(problems, 2) << out.str();
+    EXPECT_TRUE(HasLine(out.str(),
+                        "fonts: cannot open /no/such/fonts/DejaVuSans.ttf (Debian package fonts-dejavu-core): "
+                        "Couldn't open /no/such/fonts/DejaVuSans.ttf; labels and texts are not drawn"))
+        << out.str();
+    EXPECT_NE(out.str().find("DejaVuSans-Bold.ttf"), std::string::npos);
 }
 
 } // namespace

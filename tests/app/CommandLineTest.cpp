@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "tests/support/TestGame.h"
 
@@ -9,27 +10,35 @@ namespace {
 
 TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     TempDir dir;
-    for (std::string args : {"--no-such-flag",
-                             "--frames",
-                             "--frames abc",
-                             "--seconds -1",
-                             "--seed x",
-                             "--assets /no/such/folder",
-                             "--headless --fullscreen",
-                             "--screenshot",
-                             "--headless --screenshot /no/such/folder/shot.png",
-                             "--headless --screenshot shot.bmp",
-                             "--headless --screenshot /tmp",
-                             "--headless --seconds nan",
-                             "--headless --seconds inf",
-                             "--headless --seconds 1e13",
-                             "--headless --frames 1e400",
-                             "--headless --dump /tmp",
-                             "--headless --dump /no/such/folder/dump.json",
-                             "--headless --set \"$(printf '\\377=1')\"",
-                             "--headless --set \"$(printf 'Name=\\303(')\"",
-                             "--clock 2026-02-30\\ 10:00",
-                             "--clock tomorrow"}) {
+    for (std::string args : std::vector<std::string>{"--no-such-flag",
+                                                     "--frames",
+                                                     "--frames abc",
+                                                     "--seconds -1",
+                                                     "--seed x",
+                                                     "--assets /no/such/folder",
+                                                     "--headless --fullscreen",
+                                                     "--screenshot",
+                                                     "--headless --screenshot /no/such/folder/shot.png",
+                                                     "--headless --screenshot shot.bmp",
+                                                     "--headless --screenshot /tmp",
+                                                     "--headless --seconds nan",
+                                                     "--headless --seconds inf",
+                                                     "--headless --seconds 1e13",
+                                                     "--headless --frames 1e400",
+                                                     "--headless --dump /tmp",
+                                                     "--headless --dump /no/such/folder/dump.json",
+                                                     "--headless --set \"$(printf '\\377=1')\"",
+                                                     "--headless --set \"$(printf 'Name=\\303(')\"",
+                                                     "--clock 2026-02-30\\ 10:00",
+                                                     "--clock tomorrow",
+                                                     "--clock '+026-01-01 10:00'",
+                                                     "--clock '2026- 1- 1  1: 1'",
+                                                     "--headless --frames +3",
+                                                     "--headless --frames ' 3'",
+                                                     "--headless --room +3",
+                                                     "--headless --seed -1",
+                                                     "--headless --seed 18446744073709551616",
+                                                     "--headless --seed " + std::string(1000, '9')}) {
         ProgramRun run = RunTidyrooms(args + " --save-dir " + dir.Path().string());
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("tidyrooms:"), std::string::npos) << args << "\n" << run.output;
@@ -43,19 +52,65 @@ TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     EXPECT_EQ(fileSaveDir.code, 2) << fileSaveDir.output;
     EXPECT_NE(fileSaveDir.output.find("tidyrooms: --save-dir: expected a folder, "), std::string::npos)
         << fileSaveDir.output;
+    // Folders that cannot hold the settings: the run is refused rather than played unsaved.
+    for (std::string folder : {(dir.Path() / "a-file" / "below").string(),
+                               (dir.Path() / std::string(300, 'd')).string(), std::string("/proc")}) {
+        ProgramRun run = RunTidyrooms("--headless --frames 1 --save-dir " + folder);
+        EXPECT_EQ(run.code, 2) << folder << "\n" << run.output;
+        EXPECT_NE(run.output.find("tidyrooms: --save-dir: the settings cannot be kept there"), std::string::npos)
+            << run.output;
+    }
+    ProgramRun biggestSeed =
+        RunTidyrooms("--headless --frames 1 --seed 18446744073709551615 --save-dir " + dir.Path().string());
+    EXPECT_EQ(biggestSeed.code, 0) << biggestSeed.output;
+}
+
+// A file a flag names is written at the end; what is in its place and is not a plain file (a link
+// to someone's file, a pipe, a device) is refused before the run, and left as it is.
+TEST(CommandLineTest, DumpAndScreenshotNeverReplaceALinkPipeOrDevice) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path outside = dir.Path() / "outside.txt";
+    std::ofstream(outside) << "keep me";
+    fs::create_symlink(outside, dir.Path() / "link.json");
+    fs::create_symlink(outside, dir.Path() / "link.png");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.json").c_str(), 0644), 0);
+    for (std::string flag : {"--dump link.json", "--screenshot link.png", "--dump pipe.json"}) {
+        ProgramRun run = RunProgram("cd " + dir.Path().string() + " && " + TidyroomsBinary().string() +
+                                    " --headless --frames 2 --save-dir save " + flag);
+        EXPECT_EQ(run.code, 2) << flag << "\n" << run.output;
+        EXPECT_NE(run.output.find("so it is not replaced"), std::string::npos) << run.output;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.json"));
+    EXPECT_TRUE(fs::is_fifo(dir.Path() / "pipe.json"));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    ProgramRun plain = RunTidyrooms("--headless --frames 2 --save-dir " + (dir.Path() / "save").string() + " --dump " +
+                                    (dir.Path() / "dump.json").string());
+    EXPECT_EQ(plain.code, 0) << plain.output;
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / "dump.json"));
 }
 
 TEST(CommandLineTest, ScriptsWithUnreadableNumbersOrEndlessWaitsAreRefused) {
     TempDir dir;
     for (std::string script :
          std::vector<std::string>{R"([{"wait": 1e39}])", R"([{"wait": 1e400}])", R"([{"tap": [1e39, 0]}])",
-                                  std::string(100000, '[') + std::string(100000, ']')}) {
+                                  std::string(100000, '[') + std::string(100000, ']'),
+                                  R"([{"tap": ")" + std::string(1'000'000, 'x') + R"(", "extra": 1}])"}) {
         std::ofstream(dir.Path() / "script.json") << script;
         ProgramRun run = RunTidyrooms("--headless --frames 5 --save-dir " + dir.Path().string() + " --script " +
                                       (dir.Path() / "script.json").string());
         EXPECT_EQ(run.code, 2) << script.substr(0, 40) << "\n" << run.output;
         EXPECT_NE(run.output.find("script.json"), std::string::npos) << run.output;
+        EXPECT_LT(run.output.size(), 1000u) << "a message of a line, not the whole step";
     }
+    // A step that names an object of a megabyte: the message quotes the start of it.
+    std::ofstream(dir.Path() / "script.json") << R"([{"tap": ")" + std::string(1'000'000, 'x') + R"("}])";
+    ProgramRun missing = RunTidyrooms("--headless --save-dir " + dir.Path().string() + " --script " +
+                                      (dir.Path() / "script.json").string());
+    EXPECT_EQ(missing.code, 2) << missing.output.substr(0, 400);
+    EXPECT_NE(missing.output.find("no active object 'xxxx"), std::string::npos) << missing.output.substr(0, 400);
+    EXPECT_LT(missing.output.size(), 1000u);
 }
 
 TEST(CommandLineTest, HeadlessRunStopsAfterItsFramesOrSeconds) {

@@ -7,19 +7,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TestGame.h"
-
-extern char** environ;
 
 namespace tidytest {
 namespace {
@@ -36,22 +32,10 @@ int KillsWanted() {
     return n && std::atoi(n) > 0 ? std::atoi(n) : DefaultKills;
 }
 
-// Starts the game playing `room` with the built-in player, output thrown away. The first run is a
-// first start (room 1 teaches); the later ones find its completion stored.
+// Starts the game playing `room` with the built-in player. The first run is a first start (room 1
+// teaches); the later ones find its completion stored.
 pid_t StartGame(const fs::path& saveDir, int room) {
-    std::vector<std::string> args = {TidyroomsBinary().string(), "--headless", "--autoplay",    "--room",
-                                     std::to_string(room),       "--save-dir", saveDir.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
+    return StartTidyrooms({"--headless", "--autoplay", "--room", std::to_string(room), "--save-dir", saveDir.string()});
 }
 
 TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
@@ -91,8 +75,12 @@ TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
         int level = j.contains("LastLevel") && j["LastLevel"].is_number_integer() ? j["LastLevel"].get<int>() : 1;
         ASSERT_GE(level, std::max(stored, 2)) << "round " << round << ": LastLevel went down";
         stored = level;
-        for (auto& e : fs::directory_iterator(save.Path()))
+        int temporaries = 0; // a kill mid-write may leave one; the next start clears it
+        for (auto& e : fs::directory_iterator(save.Path())) {
             ASSERT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << e.path();
+            temporaries += e.path().filename().string().find(".tmp-") != std::string::npos;
+        }
+        ASSERT_LE(temporaries, 1) << "round " << round << ": temporary files pile up";
     }
     RecordProperty("kills", killed);
     std::cout << "[ kills ] " << killed << " kills, " << finished << " runs ended before their kill (a run takes "

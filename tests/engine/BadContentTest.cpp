@@ -5,6 +5,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/core/SceneBuilder.h"
 #include "tests/engine/EngineTest.h"
 
 namespace tidytest {
@@ -33,7 +34,8 @@ TEST(JsonTextTest, FaultsInTheTextAreErrorsInValidText) {
         {Nested("[", "1", "]", engine::MaxJsonDepth), nullptr},
         {Nested("[", "1", "]", engine::MaxJsonDepth + 1), "nested more than"},
         {Nested("{\"c\": [", "1", "]}", 100000), "nested more than"},
-        {Nested("[", "\"[[[[\"", "]", 3), nullptr}, // brackets inside texts do not count
+        {Nested("[", "\"[[[[\"", "]", 3), nullptr},                           // brackets inside texts do not count
+        {std::string("{\"a\": 1}\0{\"b\": [", 16), "a NUL byte at offset 8"}, // the reader would stop there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -159,6 +161,86 @@ TEST_F(BadContentTest, AnUnreadableCatalogueOrDrawingIsNamedByTheThingsLookedUpI
     EXPECT_TRUE(Has(errors, "Bytes.catalog.json: not valid JSON"));
     EXPECT_TRUE(Has(errors, "sprite 'Lone': ") && Has(errors, "Lone.art.json: not valid JSON"));
     EXPECT_TRUE(Has(errors, "/objects/3/template: ") && Has(errors, "Deep.catalog.json: not valid JSON"));
+}
+
+// Templates that grow by breadth rather than depth: the build stops at its bound, counted in objects.
+TEST_F(BadContentTest, ATemplateThatIncludesItselfOrExpandsWithoutBoundIsStopped) {
+    // Three times itself; and A includes B, which includes A.
+    Write("resources/Loops.catalog.json", R"({"templates": {
+        "Self": {"name": "Self", "children": [{"template": "Loops/Self"}, {"template": "Loops/Self"},
+                                              {"template": "Loops/Self"}]},
+        "A": {"name": "A", "children": [{"template": "Loops/B"}]},
+        "B": {"name": "B", "children": [{"template": "Loops/A"}]}}})");
+    // Ten wide, eight deep: 10^8 objects if nothing stopped it.
+    std::string wide = R"({"templates": {"L0": {"name": "Leaf"})";
+    for (int level = 1; level <= 8; ++level) {
+        std::string below = "\"template\": \"Wide/L" + std::to_string(level - 1) + "\"";
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + "{" + below + "}";
+        wide += ", \"L" + std::to_string(level) + "\": {\"name\": \"Level\", \"children\": [" + children + "]}";
+    }
+    Write("resources/Wide.catalog.json", wide + "}}");
+    Write("scenes/Loops.json", R"({"objects": [{"template": "Loops/Self"}, {"template": "Loops/A"}]})");
+    Write("scenes/Wide.json", R"({"objects": [{"template": "Wide/L8"}]})");
+
+    auto loops = LoadErrors("Loops");
+    EXPECT_TRUE(Has(loops, "template 'Loops/Self' includes itself (Loops/Self > Loops/Self)"));
+    EXPECT_TRUE(Has(loops, "template 'Loops/A' includes itself (Loops/A > Loops/B > Loops/A)"));
+
+    TestGameOptions o;
+    o.game = false;
+    o.registerExtra = RegisterTestComponents;
+    o.assetsDir = content.Path();
+    TestGame game(o);
+    engine::Log::Clear();
+    (void)game.Runtime().LoadSceneNow("Wide");
+    EXPECT_EQ(LogMentions("more than 10000 objects in one scene or template; the rest are not built"), 1);
+    size_t objects = 0;
+    std::vector<engine::Object*> roots = game.Runtime().Roots();
+    std::vector<const engine::Object*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const engine::Object* object = open.back();
+        open.pop_back();
+        ++objects;
+        for (auto& child : object->Children()) open.push_back(child.get());
+    }
+    EXPECT_LE(objects, static_cast<size_t>(engine::SceneBuilder::MaxObjects) + 10) << "built up to the bound only";
+    EXPECT_GT(objects, 1000u) << "what fits is built";
+}
+
+TEST_F(BadContentTest, PicturesAndDrawingsBeyondTheSizeBoundAndAbsurdScalesAreErrors) {
+    // Headers only: nothing of such a picture may be decoded.
+    auto pngHeader = [](uint32_t w, uint32_t h) {
+        std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+        return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    };
+    fs::create_directories(content.Path() / "resources/Pics");
+    Write("resources/Pics/Huge.png", pngHeader(30000, 30000));
+    Write("resources/Pics/Wide.png", pngHeader(0x80000000u, 10));
+    Write("resources/Pics/Ok.png", pngHeader(8192, 1));
+    Write("resources/Big.catalog.json", R"({"art": {"Wide": {"size": [9000, 10]}}})");
+    Write("resources/Scaled.catalog.json", R"({"templates": {"Far": {"name": "Far", "scale": [3e38, 3e38]}}})");
+    Write("resources/Anim/Grow.anim.json", R"({"states": [{"name": "Grow", "length": 1,
+        "tracks": [{"property": "scale", "keys": [[0, [1, 1]], [1, [3e38, 1]]]}]}]})");
+    Write("scenes/Pictures.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Pics/Huge"}]},
+        {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Pics/Wide"}]},
+        {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "Pics/Ok"}]},
+        {"name": "D", "components": [{"type": "SpriteRenderer", "sprite": "Big/Wide"}]},
+        {"name": "E", "template": "Scaled/Far"},
+        {"name": "F", "scale": [1, -1000, 1]},
+        {"name": "G", "components": [{"type": "Animator", "controller": "Anim/Grow"}]}]})");
+    auto errors = LoadErrors("Pictures");
+    EXPECT_TRUE(Has(errors, "Huge.png: the picture is 30000 x 30000 pixels; at most 8192 on a side"));
+    EXPECT_TRUE(Has(errors, "Wide.png: not a PNG picture (a size of 2147483648 x 10 pixels)"));
+    EXPECT_FALSE(Has(errors, "Ok.png")) << "8192 is still a size (the header is all that is read)";
+    EXPECT_TRUE(Has(errors, "[art/Wide]: /size: each side must be 1 to 8192 pixels"));
+    EXPECT_TRUE(Has(errors, "[templates/Far]: /scale: expected a scale of -1000 to 1000 each way"));
+    EXPECT_FALSE(Has(errors, "/objects/5/scale")) << "-1000 is within the bound";
+    EXPECT_TRUE(Has(errors, "Grow.anim.json: /states/0/tracks/0/keys/1") &&
+                Has(errors, "expected a scale of -1000 to 1000 each way"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <optional>
 
 #include "engine/render/Camera.h"
@@ -5,6 +6,7 @@
 #include "engine/render/DrawingRaster.h"
 #include "engine/frame/FrameDraw.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/Pixels.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/EngineTest.h"
@@ -140,6 +142,56 @@ TEST(DrawingRasterTest, ALabelIsMeasuredInTheDrawingsFont) {
     EXPECT_NEAR(two->height, 2 * one->height, 1);
     EXPECT_NEAR(one->capHeight, 0.73f * 20, 1.5f) << "a capital is about three quarters of the size";
     EXPECT_NEAR(big->width, 2 * one->width, 4);
+}
+
+// The reader checks the size in a picture's header before anything is decoded, and a broken
+// picture is an error naming it.
+TEST(PngTest, SizesComeFromTheHeaderAndBrokenPicturesAreErrors) {
+    TempDir dir;
+    engine::Pixels square(64, 64);
+    for (Rgba8& p : square.data) p = {200, 40, 40, 255};
+    const auto file = dir.Path() / "square.png";
+    ASSERT_TRUE(engine::WritePng(square, file));
+    std::ifstream in(file, std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), {}};
+    auto header = [&](uint32_t w, uint32_t h) {
+        std::string bytes = good.substr(0, 33);
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    std::string badCrc = good;
+    badCrc[good.find("IDAT") + 6] ^= 0x55; // inside the compressed rows
+    struct Case {
+        std::string bytes;
+        const char* problem; // nullptr: reads
+    };
+    const Case cases[] = {
+        {good, nullptr},
+        {header(30000, 30000), "the picture is 30000 x 30000 pixels; at most 8192 on a side"},
+        {header(0x80000000u, 64), "not a PNG picture (a size of 2147483648 x 64 pixels)"},
+        {header(0, 64), "not a PNG picture"},
+        {good.substr(0, 20), "not a PNG picture"},
+        {"GIF89a" + good.substr(6), "not a PNG picture"},
+        {good.substr(0, good.size() / 2), "cannot be read as a picture"},
+        {badCrc, "cannot be read as a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem ? c.problem : "good");
+        auto decoded = engine::DecodePng(c.bytes, "pic.png");
+        if (!c.problem) {
+            ASSERT_TRUE(decoded.Ok()) << decoded.Message();
+            EXPECT_EQ(decoded.Value().width, 64);
+            EXPECT_EQ(decoded.Value().At(10, 10), (Rgba8{200, 40, 40, 255}));
+            continue;
+        }
+        ASSERT_FALSE(decoded.Ok());
+        EXPECT_EQ(decoded.Message().rfind("pic.png: ", 0), 0u) << decoded.Message();
+        EXPECT_NE(decoded.Message().find(c.problem), std::string::npos) << decoded.Message();
+    }
+    EXPECT_EQ(engine::ReadPngSize(file).Value(), std::make_pair(64, 64));
 }
 
 TEST(LetterboxTest, WindowPixelsMapToTheReferenceScreenThroughTheFittedView) {

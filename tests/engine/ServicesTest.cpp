@@ -74,5 +74,20 @@ TEST(ClockTest, GeneralTextFormRoundTripsAndDaysCrossMonthsAndYears) {
     EXPECT_EQ(clock.Now(), next);
 }
 
+// A testers' moment is exact digits; a clock beyond the years the text form holds is kept at its edge,
+// so that the visit it stores reads back at the next start.
+TEST(ClockTest, CommandLineMomentsAreExactAndEveryClockReadingCanBeStoredAndReadBack) {
+    EXPECT_EQ(engine::ParseDateMinute("2026-01-02 03:04"), (engine::DateTime{2026, 1, 2, 3, 4, 0}));
+    for (const char* bad : {"+026-01-01 10:00", "2026- 1- 1  1: 1", "2026-1-01 10:00", "2026-01-01 10:00 ",
+                            "-026-01-01 10:00", "2026-01-01T10:00"})
+        EXPECT_FALSE(engine::ParseDateMinute(bad)) << "'" << bad << "'";
+    for (engine::DateTime t : {engine::DateTime{10000, 1, 1, 0, 0, 0}, engine::DateTime{-5, 6, 1, 12, 0, 0},
+                               engine::DateTime{2026, 5, 4, 3, 2, 1}}) {
+        engine::DateTime kept = engine::ClampToWritable(t);
+        EXPECT_EQ(engine::ParseGeneral(engine::FormatGeneral(kept)), kept) << t.year;
+    }
+    EXPECT_EQ(engine::ClampToWritable({2026, 5, 4, 3, 2, 1}), (engine::DateTime{2026, 5, 4, 3, 2, 1}));
+}
+
 } // namespace
 } // namespace tidytest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,6 +56,7 @@ TEST(SettingsStoreTest, DamagedFileIsKeptAsideReportedAndDefaultsUsed) {
     const std::vector<std::string> damaged = {"{\"LastLevel\": 4",
                                               "[1, 2]",
                                               std::string("\0\0\x01garbage", 10),
+                                              std::string("{\"LastLevel\": 4}\0garbage", 24),
                                               "{\"LastLevel\": 1e400}",
                                               "{\"Name\": \"\xff\xfe\"}",
                                               "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}"};
@@ -168,6 +171,123 @@ TEST(SettingsStoreTest, ProcessKilledWhileWritingLeavesTheOldOrTheNewFile) {
         EXPECT_TRUE(store.DamagedCopy().empty()) << "round " << round << ": the file was left broken";
         EXPECT_TRUE(store.HasKey("counter"));
     }
+}
+
+// Two stores on one file, as two copies of the game: the one that quits last with stale values
+// must not take back the other's progress.
+TEST(SettingsStoreTest, KeysKeptGrowingNeverGoBelowWhatAnotherCopyStored) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.json";
+    auto open = [&] {
+        auto store = std::make_unique<engine::SettingsStore>(file);
+        for (const char* key : {"LastLevel", "TUTORIAL"}) store->KeepGrowing(key);
+        return store;
+    };
+    auto idle = open(); // on the home scene, nothing stored yet
+    auto playing = open();
+    playing->SetInt("LastLevel", 2);
+    playing->SetInt("TUTORIAL", 1);
+    ASSERT_TRUE(playing->Save());
+    idle->SetInt("SoundOn", 0);
+    ASSERT_TRUE(idle->Save());
+    engine::SettingsStore onDisk(file);
+    EXPECT_EQ(onDisk.GetInt("LastLevel"), 2);
+    EXPECT_EQ(onDisk.GetInt("TUTORIAL"), 1);
+    EXPECT_EQ(onDisk.GetInt("SoundOn", -1), 0) << "the last writer's other keys stand";
+    EXPECT_EQ(idle->GetInt("LastLevel"), 2) << "the store reads what it wrote";
+
+    // A copy that read the progress and lowers it itself (starting over) is obeyed.
+    auto resetting = open();
+    resetting->SetInt("LastLevel", 1);
+    ASSERT_TRUE(resetting->Save());
+    EXPECT_EQ(engine::SettingsStore(file).GetInt("LastLevel"), 1);
+    // Keys not kept growing are the last writer's.
+    playing->SetInt("SoundOn", 1);
+    ASSERT_TRUE(playing->Save());
+    EXPECT_EQ(engine::SettingsStore(file).GetInt("SoundOn"), 1);
+}
+
+TEST(SettingsStoreTest, AFileAboveTheSizeCapIsKeptAsideUnread) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.json";
+    // Valid JSON, so only its size can send it aside.
+    const std::string big = "{\"LastLevel\": 4" + std::string(engine::SettingsStore::MaxFileBytes, ' ') + "}";
+    std::ofstream(file, std::ios::binary) << big;
+    engine::Log::Clear();
+    engine::SettingsStore store(file);
+    EXPECT_FALSE(store.HasKey("LastLevel"));
+    ASSERT_FALSE(store.DamagedCopy().empty());
+    EXPECT_EQ(fs::file_size(store.DamagedCopy()), big.size()) << "kept whole";
+    EXPECT_EQ(LogMentions("is larger than 1048576 bytes"), 1);
+    EXPECT_LT(store.ToJson().dump().size(), 10u);
+    ASSERT_TRUE(store.Save());
+    EXPECT_LT(fs::file_size(file), 10u);
+}
+
+TEST(SettingsStoreTest, WhatIsPlantedAtTheOldTemporaryNameNeitherBlocksNorReceivesASave) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.json";
+    const fs::path outside = dir.Path() / "outside.txt";
+    std::ofstream(outside) << "keep me";
+    fs::create_directory(dir.Path() / "settings.json.tmp");
+    engine::SettingsStore store(file);
+    store.SetInt("LastLevel", 3);
+    EXPECT_TRUE(store.Save()) << "a folder there blocks nothing";
+    fs::remove(dir.Path() / "settings.json.tmp");
+    fs::create_symlink(outside, dir.Path() / "settings.json.tmp");
+    store.SetInt("LastLevel", 4);
+    EXPECT_TRUE(store.Save());
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(engine::SettingsStore(file).GetInt("LastLevel"), 4);
+}
+
+// Runs `check` in a child process as a user without the right to read a file of mode 000 (root
+// reads any file, so a root test drops to "nobody"); true when it returned true.
+bool AsPlainUser(const std::function<bool()>& check) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        engine::Log::SetConsoleEnabled(false);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SettingsStoreTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.json";
+    const std::string progress = R"({"LastLevel": 6, "TUTORIAL": 1})";
+    std::ofstream(file) << progress;
+    ::chmod(file.c_str(), 0);
+    ::chmod(dir.Path().c_str(), 0777); // the folder itself is open to the plain user: only the file is not
+    EXPECT_TRUE(AsPlainUser([&] {
+        engine::SettingsStore store(file);
+        store.SetInt("SoundOn", 0);
+        bool saved = store.Save();
+        return store.DamagedCopy().empty() && !saved && store.SaveFailing() && !store.HasKey("LastLevel") &&
+               LogMentions("it is left as it is") == 1 && fs::exists(file) &&
+               !fs::exists(dir.Path() / "settings.json.damaged");
+    }));
+    ::chmod(file.c_str(), 0644);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), progress) << "the player's progress is untouched";
+}
+
+TEST(SettingsStoreTest, ARelativeXdgDataHomeIsIgnored) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string before = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    fs::path relative = engine::DefaultSaveDir();
+    ::setenv("XDG_DATA_HOME", "/abs/data", 1);
+    fs::path absolute = engine::DefaultSaveDir();
+    if (saved) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(relative.is_absolute()) << relative;
+    EXPECT_EQ(relative.string().find("relative/data"), std::string::npos) << relative;
+    EXPECT_EQ(absolute, fs::path("/abs/data/tidyrooms"));
 }
 
 } // namespace

@@ -146,5 +146,25 @@ TEST_F(WindowInputTest, EscapeIsTheBackKeyFocusAndMinimisePauseAndClosingQuits) 
     EXPECT_TRUE(rt().QuitRequested());
 }
 
+// The browser page's "turn your phone" card covers the game: paused as when hidden, and a tab
+// shown again while still covered stays paused until the card goes.
+TEST_F(WindowInputTest, ACoveredWindowPausesUntilUncovered) {
+    display->SetCovered(true);
+    Frame();
+    EXPECT_TRUE(display->Minimised());
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    Frame();
+    Window(SDL_WINDOWEVENT_SHOWN);
+    Frame();
+    EXPECT_TRUE(display->Minimised()) << "shown, but still covered";
+    display->SetCovered(false);
+    Frame();
+    EXPECT_FALSE(display->Minimised());
+    std::vector<std::string> pauses;
+    for (const auto& e : Events())
+        if (e != "app:Start") pauses.push_back(e);
+    EXPECT_EQ(pauses, (std::vector<std::string>{"app:Pause", "app:Resume"}));
+}
+
 } // namespace
 } // namespace tidytest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/Game.h"
 #include "game/room/Tutorial.h"
 #include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
@@ -96,6 +97,26 @@ TEST(GameDataTest, ProgressOutlastsTheRun) {
     EXPECT_EQ(game.Settings().GetInt("TUTORIAL"), 1);
     GameData::Init(game.Settings());
     EXPECT_FALSE(Tutorial::bTutorial);
+}
+
+// A second copy of the game (here a store of its own on the same file) wins room 1 while this one
+// idles on the home scene; this one's next save keeps that progress.
+TEST(GameDataTest, StoredProgressIsNeverTakenBackByACopyThatDidNotSeeIt) {
+    TestGame game;
+    ASSERT_TRUE(game::Boot(game.Runtime(), std::nullopt).Ok());
+    game.StepSeconds(3);
+    {
+        engine::SettingsStore other(game.Settings().File());
+        other.SetInt("LastLevel", 2);
+        other.SetInt("TUTORIAL", 1);
+        ASSERT_TRUE(other.Save());
+    }
+    game.Settings().SetInt("SoundOn", 0);
+    game.StepFrames(1);
+    engine::SettingsStore onDisk(game.Settings().File());
+    EXPECT_EQ(onDisk.GetInt("LastLevel"), 2);
+    EXPECT_EQ(onDisk.GetInt("TUTORIAL"), 1);
+    EXPECT_EQ(onDisk.GetInt("SoundOn", -1), 0);
 }
 
 } // namespace

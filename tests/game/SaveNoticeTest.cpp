@@ -15,14 +15,20 @@ TEST(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesWhenASaveWorks) {
     game.StepFrames(2);
     EXPECT_FALSE(notice.Shown()) << "nothing to say while saves work";
 
-    // A folder where the new file would be written makes every save fail.
-    const auto blocker = game.SaveDir() / "settings.json.tmp";
+    // A folder where the settings file should be makes every save fail (it is never replaced).
+    const auto blocker = game.SaveDir() / "settings.json";
+    std::filesystem::remove(blocker);
     std::filesystem::create_directory(blocker);
     game.Settings().SetInt("LastLevel", 2);
     game.StepFrames(2);
     ASSERT_TRUE(notice.Shown());
     engine::Object& line = game.Get("SaveNotice/Text");
     EXPECT_EQ(line.GetComponent<engine::Text>()->text, "progress cannot be saved");
+    // White on the dark plate, readable on any scene.
+    EXPECT_EQ(line.GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
+    auto* plate = game.Get("SaveNotice/Plate").GetComponent<engine::Image>();
+    ASSERT_TRUE(plate && plate->sprite);
+    EXPECT_EQ(plate->sprite->path, "Home/FpsPlate");
     game.Load("Map");
     game.StepFrames(2);
     EXPECT_TRUE(notice.Shown()) << "the notice stays across scenes";

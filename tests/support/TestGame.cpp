@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <sys/wait.h>
 #include <cmath>
 #include <stdexcept>
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include "app/Startup.h"
@@ -18,15 +20,16 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
+extern char** environ;
+
 namespace tidytest {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ =
-        fs::temp_directory_path() / ("tidyrooms-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    // A fresh folder of its own: nothing planted beforehand under a guessable name.
+    std::string pattern = (fs::temp_directory_path() / "tidyrooms-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder: " + pattern);
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {
@@ -46,6 +49,22 @@ ProgramRun RunProgram(const std::string& command) {
     while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
     int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+pid_t StartTidyrooms(const std::vector<std::string>& args) {
+    std::vector<std::string> line = {TidyroomsBinary().string()};
+    line.insert(line.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : line) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
 }
 
 fs::path EngineFixtures() { return TIDY_ENGINE_FIXTURES; }

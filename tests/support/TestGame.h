@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/base/Log.h"
@@ -106,6 +108,9 @@ struct ProgramRun {
 ProgramRun RunTidyrooms(const std::string& args, const std::string& env = "", const std::string& wrapper = "");
 // Any command line, run through the shell, stdout and stderr joined.
 ProgramRun RunProgram(const std::string& command);
+// The real program started in the background with these arguments, its output thrown away; its
+// process id, or -1 when it could not be started.
+pid_t StartTidyrooms(const std::vector<std::string>& args);
 
 std::filesystem::path EngineFixtures();
 // A small scene for the window tests: camera, sprites, particles, a canvas, a sound.

@@ -1,16 +1,23 @@
 // Plays the browser build in Debian's headless Chromium: a first start (tutorial and all) to room 1 by touch on a
 // phone-sized landscape page, a tool dragged by finger and one by mouse on a desktop-sized page,
-// each seen in the game's task counter; a reload that keeps the progress; no page error.
+// each seen in the game's task counter; a reload that keeps the progress; sound started by one
+// tap under the browser's own autoplay rule and hushed in a hidden tab; a phone turned upright
+// pausing the room; a failed save said on screen; flags smuggled in the address refused on the
+// page; two tabs never lowering the stored progress; play without a network, and a new build
+// taken whole or not at all; no page error.
 //
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { chromiumPath, startServer, launch } = require('./chromium');
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
-const PHONE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const PHONE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const UPRIGHT = { ...PHONE, width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 720 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -21,8 +28,33 @@ function check(ok, message) {
   console.log('ok: ' + message);
 }
 
+// Runs a function in the page as its own script would. Puppeteer's evaluate runs it as a user
+// gesture, which would let the page start its sound without the player: never used here.
+const sessions = new WeakMap();
+async function run(page, fn, ...args) {
+  let cdp = sessions.get(page);
+  if (!cdp) sessions.set(page, (cdp = await page.createCDPSession()));
+  const expression = '(' + fn.toString() + ')(...' + JSON.stringify(args) + ')';
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) {
+    const e = r.exceptionDetails;
+    throw new Error('in the page: ' + (e.exception && e.exception.description ? e.exception.description : e.text));
+  }
+  return r.result.value;
+}
+
+async function until(page, what, fn, seconds, ...args) {
+  const end = Date.now() + seconds * 1000;
+  while (!(await run(page, fn, ...args).catch(() => false))) {
+    if (Date.now() > end) throw new Failure('timed out waiting for ' + what);
+    await sleep(100);
+  }
+}
+
+// The game's state, or null before it starts (and while a page is being replaced).
 async function state(page) {
-  return page.evaluate(() => (window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._tidy_state())) : null));
+  return run(page, () => (window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._tidy_state())) : null))
+    .catch(() => null);
 }
 
 async function waitFor(page, what, test, seconds = 20) {
@@ -38,7 +70,7 @@ async function waitFor(page, what, test, seconds = 20) {
 
 // An object's centre in page pixels: its reference-screen point through the canvas's letterbox.
 async function pagePoint(page, target) {
-  const p = await page.evaluate((t) => {
+  const p = await run(page, (t) => {
     const at = JSON.parse(Module.ccall('tidy_screen_point', 'string', ['string'], [t]));
     if (!at) return null;
     const r = Module.canvas.getBoundingClientRect();
@@ -158,15 +190,30 @@ async function settled(page, name, seconds = 10) {
 }
 
 async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
+  await run(page, (h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 }
 
-// A hidden tab pauses the game and stops its clock; shown again, it goes on.
+async function audioState(page) {
+  return run(page, () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+}
+
+async function waitForAudio(page, wanted, seconds = 5) {
+  const end = Date.now() + seconds * 1000;
+  let now = await audioState(page);
+  while (now !== wanted && Date.now() < end) {
+    await sleep(100);
+    now = await audioState(page);
+  }
+  return now;
+}
+
+// A hidden tab pauses the game, stops its clock and hushes its sound; shown again, it goes on.
 async function hiddenTabPauses(page) {
+  check((await waitForAudio(page, 'running')) === 'running', 'the sound runs after the mouse played');
   await setHidden(page, true);
   await sleep(300);
   const a = await state(page);
@@ -175,9 +222,228 @@ async function hiddenTabPauses(page) {
   check(b.frames === a.frames && b.classState.GameData.TimeLeft === a.classState.GameData.TimeLeft,
     'a hidden tab stops the game (frames ' + a.frames + ' -> ' + b.frames + ', time left ' +
       a.classState.GameData.TimeLeft + ' -> ' + b.classState.GameData.TimeLeft + ')');
+  check((await audioState(page)) === 'suspended', 'a hidden tab hushes the sound');
   await setHidden(page, false);
   await waitFor(page, 'frames after the tab is shown again', (s) => s.frames > b.frames + 10, 5);
   check(true, 'the game goes on when the tab is shown again');
+  check((await waitForAudio(page, 'running')) === 'running', 'the sound comes back with the tab');
+}
+
+async function shown(page, id) {
+  return run(page, (i) => getComputedStyle(document.getElementById(i)).display !== 'none', id);
+}
+
+// Held upright the phone shows "Turn your phone to play" and the room stands still; turned back,
+// the pause pop-up waits for the player.
+async function uprightPauses(page) {
+  await page.setViewport(UPRIGHT);
+  await sleep(500);
+  const a = await state(page);
+  await sleep(2000);
+  const b = await state(page);
+  check((await shown(page, 'turn')) && b.frames === a.frames &&
+    b.classState.GameData.TimeLeft === a.classState.GameData.TimeLeft,
+    'upright, the phone asks to be turned and the room stands still (time left ' + a.classState.GameData.TimeLeft +
+      ' -> ' + b.classState.GameData.TimeLeft + ')');
+  await shot(page, 'phone-upright');
+  await page.setViewport(PHONE);
+  const c = await waitFor(page, 'the pause pop-up after turning back', (st) => st.classState.MenuManager.activeMenu === 'PopUpPause', 5);
+  check(c.classState.RoomScene.bPause && c.classState.GameData.TimeLeft === a.classState.GameData.TimeLeft,
+    'turned back, the room waits under its pause pop-up');
+  await sleep(700);
+  await shot(page, 'phone-turned-back');
+}
+
+// The site's storage cleared under the game while it cannot be opened again: the save fails and
+// the game says so; once the storage opens again the progress is written whole, notice gone.
+async function failedSaveIsShown(page, origin, errors) {
+  const cdp = await page.createCDPSession();
+  await run(page, () => {
+    window.testOpen = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = () => { throw new DOMException('storage refused by the test', 'UnknownError'); };
+  });
+  await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  const before = (await state(page)).settings.SoundOn;
+  await tap(page, 'Canvas/BtnSound');
+  await waitFor(page, 'the save notice', (st) => findObject(st.objects, 'SaveNotice') && st.settings.SoundOn !== before, 10);
+  check(true, 'a failed save shows "progress cannot be saved"');
+  await shot(page, 'phone-save-notice');
+  await run(page, () => { IDBFactory.prototype.open = window.testOpen; });
+  await waitFor(page, 'the notice to go', (st) => !findObject(st.objects, 'SaveNotice'), 15);
+  check(true, 'the notice goes once the storage takes the saves again');
+  await cdp.detach();
+  for (let i = errors.length - 1; i >= 0; i--)
+    if (errors[i].includes('progress could not be written to the browser storage')) errors.splice(i, 1);
+  await page.reload({ waitUntil: 'load' });
+  const s = await waitFor(page, 'the home scene after the storage came back', (st) => st.scene === 'Home', 30);
+  check(s.settings.SoundOn !== before && s.settings.appStartedNumber === 3,
+    'the progress made while the storage was gone was kept (SoundOn ' + s.settings.SoundOn + ', appStartedNumber ' +
+      s.settings.appStartedNumber + ')');
+}
+
+// Flags with "=" or "--" hidden in their names, and one left empty: none reaches the game, the
+// page names each, and the save stays a save.
+async function smuggledFlagsRefused(page, url) {
+  const cases = [
+    ['?dump%3D%2Fsave%2Fsettings.json&frames=60', 'dump=/save/settings.json'],
+    ['?headless%3Dtrue', 'headless=true'],
+    ['?--dump=/save/settings.json', '--dump=/save/settings.json'],
+    ['?room=1&set=TUTORIAL=1&save-dir=/elsewhere', 'save-dir=/elsewhere'],
+  ];
+  for (const [address, named] of cases) {
+    await page.goto(url + address, { waitUntil: 'load' });
+    await until(page, 'the game to start', () => window.Module && Module.calledRun && Module.FS.analyzePath('/save/settings.json').exists, 30);
+    await sleep(2000); // a dump would be written when the 60 frames are over
+    const seen = await run(page, () => ({
+      notice: document.getElementById('notice').textContent,
+      saved: JSON.parse(new TextDecoder().decode(Module.FS.readFile('/save/settings.json'))),
+      files: Module.FS.readdir('/save'),
+      elsewhere: Module.FS.analyzePath('/elsewhere').exists,
+    }));
+    check(seen.notice.includes('"' + named + '"') && !seen.saved.objects && seen.saved.appStartedNumber > 0 &&
+      !seen.elsewhere && seen.files.every((f) => f === '.' || f === '..' || f.startsWith('settings.json')),
+      address + ' is refused on the page and the save stays the game\'s settings');
+  }
+  await shot(page, 'desktop-refused-flag');
+  // A flag left empty is blamed itself, not a flag nobody typed.
+  await page.goto(url + '?room=', { waitUntil: 'load' });
+  await until(page, 'the page to say why', () => /could not start/.test(document.getElementById('status').textContent), 30);
+  const why = await run(page, () => document.getElementById('status').textContent);
+  check(why.includes('--room') && !why.includes('save-dir'), 'an empty ?room= names --room (' + why.replace(/\n/g, ' ') + ')');
+}
+
+// Tab A plays with progress; tab B, opened meanwhile, says the game is elsewhere and takes it over
+// with one tap; A stops and, even closed, writes nothing more; the progress is the one A made.
+async function oneTabPlays(browser, url, errors) {
+  const a = await browser.newPage();
+  watchErrors(a, errors);
+  await a.setViewport(DESKTOP);
+  await a.goto(url + '?set=TUTORIAL=1&set=LastLevel=3', { waitUntil: 'load' });
+  await waitFor(a, 'tab A at home', (st) => st.scene === 'Home' && st.settings.LastLevel === 3, 30);
+  const b = await browser.newPage();
+  watchErrors(b, errors);
+  await b.setViewport(PHONE);
+  await b.goto(url, { waitUntil: 'load' });
+  await until(b, 'the second tab to say where the game is', () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none', 15);
+  check((await state(b)) === null, 'a second tab says "The game is open in another tab" and does not start');
+  await shot(b, 'phone-elsewhere');
+  const reloaded = b.waitForNavigation({ waitUntil: 'load' });
+  await b.tap('#play-here');
+  await reloaded;
+  let s = await waitFor(b, 'tab B at home', (st) => st.scene === 'Home', 30);
+  check(s.settings.LastLevel === 3 && s.settings.TUTORIAL === 1, 'tab B took the game over with tab A\'s progress');
+  const frames = (await run(a, () => JSON.parse(UTF8ToString(Module._tidy_state())).frames));
+  await sleep(1000);
+  check((await shown(a, 'elsewhere')) && (await run(a, () => JSON.parse(UTF8ToString(Module._tidy_state())).frames)) === frames,
+    'tab A stopped and says the game is open in another tab');
+  // A's stale copy must not come back: not from its own copying, nor as it closes.
+  await run(a, () => {
+    Module.FS.writeFile('/save/settings.json', '{"LastLevel": 1, "TUTORIAL": 0}');
+    Module.tidySyncSaves();
+  });
+  await a.close();
+  await sleep(1500);
+  // B's own change, which A's memory does not have: its start counted (and its rate pop-up's
+  // count started over, every sixth start).
+  const started = (await state(b)).settings.appStartedNumber;
+  await b.close();
+  const c = await browser.newPage();
+  watchErrors(c, errors);
+  await c.setViewport(DESKTOP);
+  await c.goto(url, { waitUntil: 'load' });
+  s = await waitFor(c, 'a new tab at home', (st) => st.scene === 'Home', 30);
+  check(s.settings.LastLevel === 3 && s.settings.TUTORIAL === 1 && s.settings.appStartedNumber === started + 1,
+    'a new tab finds the progress of both tabs, none lowered (LastLevel ' + s.settings.LastLevel + ', TUTORIAL ' +
+      s.settings.TUTORIAL + ', appStartedNumber ' + started + ' -> ' + s.settings.appStartedNumber + ')');
+  return c;
+}
+
+// The page is installable and plays with no network once loaded: its manifest and icons, its
+// service worker, and a reload offline reaching home with the progress.
+async function playsOffline(page) {
+  const made = await run(page, async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const sizes = [];
+    for (const icon of manifest.icons) {
+      const img = new Image();
+      img.src = icon.src;
+      await img.decode();
+      sizes.push(icon.sizes + '=' + img.naturalWidth + 'x' + img.naturalHeight);
+    }
+    await navigator.serviceWorker.ready;
+    return { manifest, sizes, caches: await caches.keys(), build: document.querySelector('meta[name=tidy-build]').content };
+  });
+  const m = made.manifest;
+  check(m.name === 'Tidy Rooms' && m.short_name && m.display === 'fullscreen' && m.orientation === 'landscape' &&
+    m.theme_color && made.sizes.includes('192x192=192x192') && made.sizes.includes('512x512=512x512'),
+    'the page links its manifest (' + made.sizes.join(', ') + ')');
+  check(made.caches.length === 1 && made.caches[0] === 'tidyrooms-' + made.build, 'the service worker keeps build ' + made.build);
+  const before = (await state(page)).settings;
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: 'load' });
+    const s = await waitFor(page, 'the home scene with no network', (st) => st.scene === 'Home', 30);
+    check(s.settings.LastLevel === before.LastLevel && s.settings.appStartedNumber === before.appStartedNumber + 1,
+      'a reload with no network reaches home with its progress (LastLevel ' + s.settings.LastLevel + ')');
+  } finally {
+    await page.setOfflineMode(false);
+  }
+}
+
+// A new build is kept only when all of its files are of that build, and then replaces the old one
+// whole: served from a copy of the build, changed the way a rebuild changes it.
+async function newBuildTakenWhole(browser, errors) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyrooms-build-'));
+  const web = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyrooms-web-'));
+  const { server, url } = await startServer(dir);
+  const page = await browser.newPage();
+  try {
+    for (const f of fs.readdirSync(buildDir))
+      if (/\.(html|js|wasm|data|webmanifest|png)$/.test(f)) fs.copyFileSync(path.join(buildDir, f), path.join(dir, f));
+    watchErrors(page, errors);
+    await page.setViewport(DESKTOP);
+    const build = async () => run(page, () => document.querySelector('meta[name=tidy-build]').content);
+    const kept = async () => run(page, async () => { await navigator.serviceWorker.ready; return caches.keys(); });
+    // Asks the worker to look for a new build and waits until it has taken it or given it up.
+    const update = async () => run(page, async () => {
+      const r = await navigator.serviceWorker.ready;
+      const answer = await r.update().then(() => 'fetched', (e) => e.message);
+      for (let i = 0; i < 100 && r.installing; i++) await new Promise((f) => setTimeout(f, 100));
+      return answer;
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await waitFor(page, 'the home scene of the first build', (st) => st.scene === 'Home', 30);
+    const first = await build();
+    check((await kept()).join() === 'tidyrooms-' + first, 'the first build is kept');
+
+    // The next build (its manifest changed), on the server but for one file still of the first.
+    const source = path.join(__dirname, '..');
+    fs.mkdirSync(path.join(web, 'icons'));
+    for (const f of ['sw.js', 'tidyrooms.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png']) fs.copyFileSync(path.join(source, f), path.join(web, f));
+    const manifest = fs.readFileSync(path.join(web, 'tidyrooms.webmanifest'), 'utf8');
+    fs.writeFileSync(path.join(web, 'tidyrooms.webmanifest'), manifest.replace('against the clock', 'against the clock, again'));
+    execFileSync('cmake', ['-DOUT=' + dir, '-DWEB=' + web, '-P', path.join(source, 'Finish.cmake')], { stdio: 'ignore' });
+    const next = fs.readFileSync(path.join(dir, 'tidyrooms.webmanifest'));
+    fs.writeFileSync(path.join(dir, 'tidyrooms.webmanifest'), manifest);
+    const mixed = await update();
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the home scene while the next build is half there', (st) => st.scene === 'Home', 30);
+    check((await build()) === first && (await kept()).join() === 'tidyrooms-' + first,
+      'a build with a file of another is not kept (' + mixed + ')');
+
+    fs.writeFileSync(path.join(dir, 'tidyrooms.webmanifest'), next);
+    await update();
+    const second = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/const BUILD = '(\w+)'/)[1];
+    await until(page, 'only the next build kept', (k) => caches.keys().then((c) => c.join() === k), 15, 'tidyrooms-' + second);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the home scene of the next build', (st) => st.scene === 'Home', 30);
+    check((await build()) === second && second !== first, 'the next build replaced the first whole (' + first + ' -> ' + second + ')');
+  } finally {
+    await page.close();
+    server.kill('SIGTERM');
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(web, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -202,17 +468,24 @@ async function main() {
     check(s.settings.appStartedNumber === 1, 'a fresh start (appStartedNumber 1)');
     await sleep(1000);
     await shot(phone, 'phone-home');
+    const canvas = await run(phone, () => [Module.canvas.width, Module.canvas.height]);
+    check(canvas[0] <= 1920 && canvas[1] <= 1080 && canvas[0] > PHONE.width,
+      'the phone\'s canvas is drawn at ' + canvas.join('x') + ', within 1920x1080');
 
+    // The browser's own autoplay rule: no sound before the player's first gesture, then one tap.
+    const silent = await audioState(phone);
+    check(silent === 'suspended', 'no sound before the first gesture (' + silent + ')');
     await tap(phone, 'Canvas/BtnSound');
     s = await waitFor(phone, 'sound off', (st) => st.settings.SoundOn === 0, 5);
     check(true, 'sound switched off by a tap');
+    check((await waitForAudio(phone, 'running')) === 'running', 'one tap by touch started the sound');
 
     await tap(phone, 'BtnPlay');
     await waitFor(phone, 'the map', (st) => st.scene === 'Map');
     await sleep(1000);
     await shot(phone, 'phone-map');
     // The back key from the map: Escape, then the browser's own back.
-    for (const [how, press] of [['Escape', () => phone.keyboard.press('Escape')], ['the browser back', () => phone.evaluate(() => history.back())]]) {
+    for (const [how, press] of [['Escape', () => phone.keyboard.press('Escape')], ['the browser back', () => run(phone, () => history.back())]]) {
       await press();
       await waitFor(phone, 'home after ' + how, (st) => st.scene === 'Home', 10);
       check(true, how + ' on the map is the back key');
@@ -236,16 +509,18 @@ async function main() {
     s = await waitFor(phone, 'the home scene after the reload', (st) => st.scene === 'Home', 30);
     check(s.settings.SoundOn === 0 && s.settings.appStartedNumber === 2,
       'the reload kept the progress (SoundOn ' + s.settings.SoundOn + ', appStartedNumber ' + s.settings.appStartedNumber + ')');
+    await sleep(1000);
+    await failedSaveIsShown(phone, new URL(url).origin, errors);
 
     // A damaged settings file in the browser's storage is kept aside and the game starts afresh.
-    await phone.evaluate(() => {
+    await run(phone, () => {
       Module.FS.writeFile('/save/settings.json', '{"SoundOn": 0, "appStar');
       Module.tidySyncSaves();
     });
     await sleep(500);
     await phone.reload({ waitUntil: 'load' });
     s = await waitFor(phone, 'the home scene after a damaged save', (st) => st.scene === 'Home', 30);
-    const kept = await phone.evaluate(() => Module.FS.readdir('/save').filter((f) => f.includes('damaged')));
+    const kept = await run(phone, () => Module.FS.readdir('/save').filter((f) => f.includes('damaged')));
     check(s.settings.appStartedNumber === 1 && kept.length === 1,
       'a damaged save is kept aside (' + kept.join(', ') + ') and the game starts afresh');
     const expected = errors.findIndex((e) => e.includes('settings file /save/settings.json is not valid JSON'));
@@ -256,24 +531,26 @@ async function main() {
     await waitFor(phone, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
     await sleep(3000);
     await pickSmallThingBesideIt(phone);
+    await uprightPauses(phone);
     await phone.close();
 
     const desktop = await browser.newPage();
     watchErrors(desktop, errors);
     await desktop.setViewport(DESKTOP);
-    const warnings = [];
-    desktop.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text()); });
-    // A flag naming a folder is refused from the address: the saves stay in the browser's storage.
-    await desktop.goto(url + '?room=1&set=TUTORIAL=1&save-dir=/elsewhere', { waitUntil: 'load' });
+    await smuggledFlagsRefused(desktop, url);
+    // The last address above: room 1, the tutorial marked seen.
+    await desktop.goto(url + '?room=1&set=TUTORIAL=1', { waitUntil: 'load' });
     await waitFor(desktop, 'room 1 from the address', (st) => st.scene === 'Room' && st.classState.GameData.TotalTasks > 0, 30);
     await sleep(3000);
-    check(warnings.some((w) => w.includes('--save-dir cannot be given in the address')) &&
-      (await desktop.evaluate(() => Module.FS.readdir('/save').includes('settings.json') && !Module.FS.analyzePath('/elsewhere').exists)),
-      'a folder flag in the address is refused');
     await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
     await shot(desktop, 'desktop-room1');
     await hiddenTabPauses(desktop);
     await desktop.close();
+
+    const last = await oneTabPlays(browser, url, errors);
+    await playsOffline(last);
+    await last.close();
+    await newBuildTakenWhole(browser, errors);
 
     check(errors.length === 0, 'no page errors' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
     return 0;

@@ -24,7 +24,7 @@ extern "C" int filledPolygonRGBAMT(SDL_Renderer* renderer, const Sint16* vx, con
 namespace engine {
 namespace {
 
-constexpr int MaxSide = 8192;
+constexpr int MaxSide = MaxPictureSide;
 // SDL2_gfx fills are not antialiased, so each shape is drawn as a white mask at several times the
 // resolution and averaged down; big shapes use a smaller factor to bound the mask's memory.
 constexpr long MaxMaskPixels = 4'000'000;
@@ -536,6 +536,19 @@ std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, 
     if (TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
         extent.capHeight = static_cast<float>(maxY);
     return extent;
+}
+
+std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawings) {
+    FontCache fonts;
+    std::vector<std::string> problems;
+    for (const NamedDrawing& d : drawings) {
+        // At its own size, so that labels are measured as drawn, but one row of it only: every shape is
+        // still read and checked, and little is drawn.
+        auto drawn = RasterizeDrawingRows(*d.drawing, d.where, &fonts, 0, 0, 0, 1);
+        if (!drawn) problems.push_back(drawn.Message());
+        else problems.insert(problems.end(), drawn.Value().errors.begin(), drawn.Value().errors.end());
+    }
+    return problems;
 }
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -134,24 +132,10 @@ Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
 // A picture file has one size; it is read when first shown.
 Texture SdlDrawBackend::MakePictureFile(const Sprite& sprite, SpriteTextures& entry) {
     Texture made;
-    SDL_Surface* surface = IMG_Load(sprite.pngFile.c_str());
-    if (!surface) {
-        Log::Error("sprite '" + sprite.path + "': " + sprite.pngFile.string() + " cannot be read: " + IMG_GetError());
-    } else {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        if (rgba) {
-            Pixels pixels(rgba->w, rgba->h);
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < rgba->h; ++y)
-                std::memcpy(&pixels.At(0, y), static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
-                            static_cast<size_t>(rgba->w) * 4);
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-            made = FromPixels(pixels);
-        }
-        SDL_FreeSurface(surface);
-        if (!made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
-    }
+    auto pixels = ReadPng(sprite.pngFile);
+    if (!pixels) Log::Error("sprite '" + sprite.path + "': " + pixels.Message());
+    else made = FromPixels(pixels.Value());
+    if (pixels && !made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
     entry.broken = !made;
     if (made) entry.sizes.push_back({static_cast<int>(made.width), static_cast<int>(made.height), {}, {}, 0, 0, made});
     return made;

@@ -193,7 +193,7 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT: runtime.RequestQuit(); break;
-            case SDL_WINDOWEVENT: OnWindowEvent(runtime, e.window.event); break;
+            case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive a second time as mouse events: the finger events handle them.
@@ -226,9 +226,11 @@ public:
             default: break;
             }
         }
+        UpdatePause(runtime);
     }
 
-    bool Minimised() const override { return minimised_; }
+    bool Minimised() const override { return minimised_ || covered_; }
+    void SetCovered(bool covered) override { covered_ = covered; }
     void WaitForEvents(int maxMillis) override { SDL_WaitEventTimeout(nullptr, maxMillis); }
     bool Vsync() const override { return vsync_; }
     DrawBackend& Drawing() override { return *backend_; }
@@ -245,7 +247,7 @@ private:
         }
     }
 
-    void OnWindowEvent(Runtime& runtime, Uint8 event) {
+    void OnWindowEvent(Uint8 event) {
         switch (event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
@@ -254,9 +256,12 @@ private:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-        default: return;
+        default: break;
         }
-        bool paused = !focused_ || minimised_;
+    }
+
+    void UpdatePause(Runtime& runtime) {
+        bool paused = !focused_ || Minimised();
         if (paused != paused_) {
             paused_ = paused;
             runtime.SendApplicationPause(paused);
@@ -283,7 +288,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawBackend> backend_;
     bool vsync_ = false;
-    bool focused_ = true, minimised_ = false, paused_ = false;
+    bool focused_ = true, minimised_ = false, covered_ = false, paused_ = false;
     // Who holds the pointer: the first finger or the mouse's left button, never both at once.
     std::optional<SDL_FingerID> finger_;
     bool mouseDown_ = false;
