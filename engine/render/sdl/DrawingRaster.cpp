@@ -123,15 +123,11 @@ public:
         long area = b.pictureArea;
         if (b.Empty()) return;
         while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
-        // One byte a sample: a grey ramp palette, so that white is 255 and black 0.
+        // One byte a sample in a packed format, so that white is 255 and black 0 with no palette
+        // to look colours up in (SDL would search one for every line the fills draw).
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 8,
-                                                  SDL_PIXELFORMAT_INDEX8);
-        if (surface_) {
-            SDL_Color grey[256];
-            for (int i = 0; i < 256; ++i) grey[i] = {Uint8(i), Uint8(i), Uint8(i), 255};
-            SDL_SetPaletteColors(surface_->format->palette, grey, 0, 256);
-            renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        }
+                                                  SDL_PIXELFORMAT_RGB332);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
     ~Mask() {
         if (renderer_) SDL_DestroyRenderer(renderer_);
