@@ -16,8 +16,9 @@
 namespace engine {
 namespace {
 
-// Pictures of more pixels than this are made in bands on several threads.
-constexpr long BandedPixels = 400'000;
+// Pictures of more pixels than this are made in bands on several threads: an item that lands as
+// its finished look (500 x 260 at 1920 x 1080) is in within a frame.
+constexpr long BandedPixels = 50'000;
 // Without threads, Collect makes pictures for at most this long per frame.
 constexpr double MillisPerCollect = 6;
 
