@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/render/DrawingRaster.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
 #include "tests/support/SdlDisplay.h"
@@ -233,6 +235,30 @@ TEST_F(RoomPictureTest, TheBarsAroundTheViewAreBlack) {
     ASSERT_EQ(shot.height, 1300);
     for (int y : {0, 109, 1190, 1299}) EXPECT_EQ(shot.At(960, y), (engine::Rgba8{0, 0, 0, 255})) << y;
     EXPECT_NE(shot.At(960, 600), (engine::Rgba8{0, 0, 0, 255}));
+}
+
+} // namespace
+} // namespace tidytest
+
+namespace tidytest {
+namespace {
+
+// A room's background is opaque at the sizes a window shows it at, where its bands' edges fall
+// between rows (rooms 4 and 8 at 1280 x 720 had one row a little see-through, so blended).
+TEST(RoomBackgroundTest, EveryRoomsBackgroundIsOpaqueAtTheSizesItIsShownAt) {
+    for (int room = 1; room <= 8; ++room) {
+        std::ifstream in(GameAssets() / "resources" / "BGCompressed" / ("Room" + std::to_string(room) + ".art.json"));
+        auto drawing = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(drawing.is_discarded()) << "room " << room;
+        // Shown 1920 x 1188 of its 1920 x 1320 in a 1920 x 1080 view: at 1280 x 720 and 853 x 480.
+        for (auto [w, h] : {std::pair{1280, 792}, {853, 528}}) {
+            auto drawn = engine::RasterizeDrawing(drawing, "room background", nullptr, w, h);
+            ASSERT_TRUE(drawn.Ok()) << drawn.Message();
+            const auto& pixels = drawn.Value().pixels.data;
+            auto seeThrough = std::count_if(pixels.begin(), pixels.end(), [](engine::Rgba8 p) { return p.a < 255; });
+            EXPECT_EQ(seeThrough, 0) << "room " << room << " at " << w << "x" << h;
+        }
+    }
 }
 
 } // namespace
