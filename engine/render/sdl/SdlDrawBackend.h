@@ -59,7 +59,7 @@ public:
 
     size_t TextureBytes() const { return textureBytes_; }
     size_t TextureBudget() const;
-    // The window's pixels were lost (uncovered, restored): the next frame is drawn whole.
+    // The window's pixels were lost (uncovered, restored): the next frame is drawn and shown whole.
     void Invalidate() { whole_ = true; }
 
     // For tests and tools. Off: every quad is drawn as it comes, nothing kept from frame to frame
@@ -184,6 +184,7 @@ private:
     void DrawPlanned();
     void DrawPart(const PixelRect& part, const std::vector<char>& drawn, bool fromLayer);
     bool MakeLayer(int width, int height);
+    void Present();
     void DropLayer();
 
     SDL_Renderer* renderer_;
@@ -202,6 +203,10 @@ private:
     int outputWidth_ = 0, outputHeight_ = 0;
     bool whole_ = true;
     FramePlanner planner_;
+    // What the last frame drew on the window, to be shown; more parts than this are shown whole.
+    static constexpr size_t MaxShownParts = 32;
+    bool shownWhole_ = true;
+    std::vector<SDL_Rect> shownParts_;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0, layerHeight_ = 0;
     FrameCounts counts_;

@@ -84,7 +84,7 @@ void SdlDrawBackend::EndFrame(bool present) {
     if (layered_) DrawPlanned();
     Flush();
     FillPending();
-    if (present) SDL_RenderPresent(renderer_);
+    if (present) Present();
     ++frame_;
     if (frame_ % TextKeepFrames == 0) PurgeTexts();
     if (frame_ % 30 == 0 || textureBytes_ > TextureBudget()) PurgeSprites();
@@ -318,6 +318,22 @@ void SdlDrawBackend::DrawPlanned() {
         for (size_t i = 0; i < over.size(); ++i) over[i] = !plan.inLayer[i];
     for (const PixelRect& part : plan.screen) DrawPart(part, over, plan.useLayer);
     SDL_RenderSetClipRect(renderer_, &view_);
+    shownWhole_ = plan.whole;
+    shownParts_.clear();
+    for (const PixelRect& part : plan.screen) shownParts_.push_back(ToSdl(part));
+}
+
+// The window's pixels go to the screen where they changed only (the rest is there from the last
+// frame): a desktop without a graphics card copies far less each frame.
+void SdlDrawBackend::Present() {
+    SDL_Window* window = layered_ && !shownWhole_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    if (!window || shownParts_.size() > MaxShownParts) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (!shownParts_.empty())
+        SDL_UpdateWindowSurfaceRects(window, shownParts_.data(), static_cast<int>(shownParts_.size()));
 }
 
 // One part of the frame, whole: from the layer (or the background) and the quads over it there,

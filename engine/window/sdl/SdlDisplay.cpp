@@ -255,7 +255,12 @@ private:
         case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            backend_->Invalidate();
+            break;
+        // Uncovered: the screen lost what the window showed there, so it is shown whole again.
+        case SDL_WINDOWEVENT_EXPOSED: backend_->Invalidate(); break;
         default: break;
         }
     }
