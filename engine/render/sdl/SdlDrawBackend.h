@@ -176,6 +176,7 @@ private:
     void FillPending();
     void Flush();
     void Batch(uint32_t texture, bool blends, const Vec2 corner[4], SDL_Color color);
+    bool FillUpright(bool blends, const Vec2 corner[4], SDL_Color color);
 
     // Drawing from the record, where it changed (SdlFrameRedraw.cpp).
     void Measure();

@@ -171,6 +171,7 @@ void SdlDrawBackend::DoDrawQuad(Texture texture, const Quad& quad, Color tint) {
 }
 
 void SdlDrawBackend::Batch(uint32_t texture, bool blends, const Vec2 corner[4], SDL_Color color) {
+    if (texture == white_.id && FillUpright(blends, corner, color)) return;
     if (texture != batchTexture_ || blends != batchBlends_) {
         Flush();
         batchTexture_ = texture;
@@ -180,6 +181,24 @@ void SdlDrawBackend::Batch(uint32_t texture, bool blends, const Vec2 corner[4], 
     int first = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({{corner[i].x, corner[i].y}, color, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+// A plain colour over an upright rectangle (a pop-up's dimming of the screen) is filled: SDL's
+// software renderer blends a fill many times faster than a stretched picture.
+bool SdlDrawBackend::FillUpright(bool blends, const Vec2 corner[4], SDL_Color color) {
+    if (corner[0].y != corner[1].y || corner[2].y != corner[3].y || corner[0].x != corner[3].x ||
+        corner[1].x != corner[2].x)
+        return false;
+    // The pixels whose centres it covers, as a triangle covers them.
+    const int x0 = ToPixels(std::min(corner[0].x, corner[1].x)), x1 = ToPixels(std::max(corner[0].x, corner[1].x));
+    const int y0 = ToPixels(std::min(corner[0].y, corner[3].y)), y1 = ToPixels(std::max(corner[0].y, corner[3].y));
+    Flush();
+    if (x1 <= x0 || y1 <= y0) return true;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(renderer_, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &rect);
+    return true;
 }
 
 void SdlDrawBackend::Flush() {
