@@ -183,7 +183,7 @@ bool Resize(benchmark::State& state) {
     return false;
 }
 
-// Played: 30 s of play at 60 Hz, or to the end of the room.
+// Played: 30 s of play at 60 Hz at most.
 constexpr int StillFrames = 300, PlayedFrames = 1800;
 
 // A still frame: the state does not change from one frame to the next (the player thinking).
@@ -209,7 +209,8 @@ void BM_DrawStill(benchmark::State& state) {
 BENCHMARK(BM_DrawStill)->Apply(WindowSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Frames while the built-in player plays on: each a game step and a drawing, so that things move,
-// tools clean, the clock ticks and particles fly, as a player sees it.
+// tools clean, the clock ticks, particles fly and items land, as a player sees it; then two seconds
+// of the level's end (its pop-up coming in over the dimmed room).
 void BM_DrawPlayed(benchmark::State& state) {
     auto room = OpenMidPlay(state);
     if (!room || !Resize(state)) return;
@@ -219,7 +220,7 @@ void BM_DrawPlayed(benchmark::State& state) {
     std::vector<double> ms, steps, draws, pixels;
     auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&display->Drawing());
     for (auto _ : state)
-        for (int i = 0; i < PlayedFrames && !player.Result().over; ++i) {
+        for (int i = 0, after = 0; i < PlayedFrames && after < 120; ++i, after += player.Result().over) {
             auto t0 = Clock::now();
             rt->Step(16'667);
             steps.push_back(MillisSince(t0));
