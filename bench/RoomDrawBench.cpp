@@ -251,6 +251,8 @@ void BM_DrawRoomBackground(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, i == 7 ? counted : display->Drawing());
     const CountingBackend::Drawn& bg = counted.biggest;
     engine::DrawBackend& backend = display->Drawing();
+    // Drawn again each frame, as if it had changed (it would be kept from the last frame otherwise).
+    if (auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&backend)) sdl->SetRedrawAll(true);
     for (auto _ : state) {
         backend.BeginFrame(engine::Color{0, 0, 0, 1});
         backend.DrawQuad(bg.texture, bg.quad, bg.tint);
