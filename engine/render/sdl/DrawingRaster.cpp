@@ -238,23 +238,30 @@ public:
         const auto* base = static_cast<const uint8_t*>(surface_->pixels);
         const float norm = 1.0f / (255.0f * static_cast<float>(factor_ * factor_));
         const bool opaque = color.a >= 1.0f;
-        const auto cells = GridCells(factor_);
+        const int full = 255 * factor_ * factor_;
+        auto sample = [&](int x, int y, int sx, int sy) {
+            return base[static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch) +
+                        static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
+        };
         for (int y = bounds_.y0; y < bounds_.y1; ++y)
             for (int x = bounds_.x0; x < bounds_.x1; ++x) {
                 int sum = 0;
-                uint16_t points = 0;
-                for (int sy = 0; sy < factor_; ++sy) {
-                    const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) *
-                                                    static_cast<size_t>(surface_->pitch);
-                    for (int sx = 0; sx < factor_; ++sx) {
-                        const uint8_t v = row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
-                        sum += v;
-                        if (opaque && v == 255) points |= Spread(cells[sy], cells[sx]);
-                    }
-                }
+                for (int sy = 0; sy < factor_; ++sy)
+                    for (int sx = 0; sx < factor_; ++sx) sum += sample(x, y, sx, sy);
                 if (!sum) continue;
                 acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
-                if (points) acc.CoverOpaque(x, y - acc.top, points);
+                if (!opaque) continue;
+                uint16_t points = Accumulator::Sealed;
+                if (sum != full) {
+                    // Only at the shape's edges: which of the pixel's points it covers.
+                    const auto cells = GridCells(factor_);
+                    points = 0;
+                    for (int sy = 0; sy < factor_; ++sy)
+                        for (int sx = 0; sx < factor_; ++sx)
+                            if (sample(x, y, sx, sy) == 255)
+                                points |= Spread(cells[static_cast<size_t>(sy)], cells[static_cast<size_t>(sx)]);
+                }
+                acc.CoverOpaque(x, y - acc.top, points);
             }
         SDL_UnlockSurface(surface_);
     }
