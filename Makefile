@@ -89,7 +89,7 @@ sanitize:
 # Every room at its start and its end as a player sees it, for docs/ROOMS.md (scaled down and at the
 # browser's phone size), and at the reference size into the build folder for looking at.
 room-pictures: build
-	./$(BUILD)/tools/room_layout --pictures docs/rooms --size 480x270
+	./$(BUILD)/tools/room_layout --pictures docs/rooms --size 480x270 --reference
 	./$(BUILD)/tools/room_layout --pictures docs/rooms --size 844x390
 	./$(BUILD)/tools/room_layout --pictures $(BUILD)/rooms
 

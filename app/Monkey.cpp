@@ -14,7 +14,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
-#include "game/ads/SimulatedAdNetworks.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Item.h"
@@ -41,16 +40,43 @@ namespace {
 // The longest stretch in which the tutorial takes no move: from the accepted tap through the
 // hand's fade, the pause at the item and the whole drag demonstration (about 7.7 s); a little more.
 constexpr double MaxSecondsWithoutMoves = 8.5;
+// The longest a room may be paused or take no input with nothing on screen to say why: the longest
+// of its own holds is the 3 s after a resume.
+constexpr double MaxSecondsHeld = 8;
+
+bool HasMenuAbove(const engine::Object& o) {
+    for (const engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (t->GetObject().GetComponent<game::Menu>()) return true;
+    return false;
+}
 
 } // namespace
 
-// Whether some move would be taken now: outside the tutorial anything not blocked by a showing
-// hint; in it, the move of the current step, when what it needs is there.
+game::RoomScene* Monkey::Room() const {
+    for (engine::Object* camera : runtime_.FindWithTag("MainCamera"))
+        if (auto* room = camera->GetComponent<game::RoomScene>()) return room;
+    return nullptr;
+}
+
+bool Monkey::RoomBlocked() const {
+    engine::Object* block = runtime_.Find("Canvas/BlockAll");
+    auto* group = block ? block->GetComponent<engine::CanvasGroup>() : nullptr;
+    return group && group->blocksRaycasts;
+}
+
+// A pop-up, an advertisement or a hint on screen: what the player sees while the room waits.
+bool Monkey::SomethingShown() const {
+    if (!game::Menu::OpenMenus().empty()) return true;
+    if (game::AdsManager* ads = game::AdsManager::Instance(runtime_); ads && ads->AdOnScreen()) return true;
+    const game::RoomScene* room = Room();
+    return room && room->bHintActivated;
+}
+
+// Whether the tutorial would take some move now: the move of its current step, when what it needs
+// is there (outside the tutorial any move is taken).
 bool Monkey::RoomTakesMoves() const {
     using game::Tutorial;
     using game::TutorialStep;
-    if (engine::Object* block = runtime_.Find("Canvas/BlockAll"))
-        if (auto* group = block->GetComponent<engine::CanvasGroup>(); group && group->blocksRaycasts) return false;
     if (!Tutorial::bTutorial || game::GameData::TutorialShown != 0) return true;
     const Tutorial* tut = Tutorial::Instance.Get();
     if (!tut) return false;
@@ -67,15 +93,21 @@ bool Monkey::RoomTakesMoves() const {
 }
 
 void Monkey::CheckRoomTakesMoves() {
-    using game::GameData;
     const double now = runtime_.GetTime().Seconds();
-    // A pop-up, an advert, the pause, the first seconds, the clock run out or the last task are
-    // no stall.
-    game::AdsManager* ads = game::AdsManager::Instance(runtime_);
-    auto* adHost = ads ? ads->GetComponent<game::SimulatedAdHost>() : nullptr;
-    const bool excused = game::RoomScene::bPause || !game::MenuManager::activeMenu.empty() || GameData::bOutOfTime ||
-                         GameData::CompletedTasks >= GameData::TotalTasks || (adHost && adHost->IsShowing());
-    if (excused || RoomTakesMoves()) {
+    const bool shown = SomethingShown();
+    const bool held = game::RoomScene::bPause || RoomBlocked();
+    // Paused or blocked with nothing shown: a room that ignores the player and does not say why.
+    if (shown || !held) {
+        lastFree_ = now;
+        heldReported_ = false;
+    } else if (now - lastFree_ > MaxSecondsHeld && !heldReported_) {
+        heldReported_ = true;
+        Fail("room " + std::to_string(game::RoomScene::selectedRoom) + " has been " +
+             (game::RoomScene::bPause ? "paused" : "blocked") + " for " +
+             std::to_string(static_cast<int>(now - lastFree_)) + " s with no pop-up, advert or hint shown");
+    }
+    // The tutorial's own waits: a step must not wait for a move it cannot take.
+    if (shown || held || RoomTakesMoves()) {
         lastTakingMoves_ = now;
         stallReported_ = false;
     } else if (now - lastTakingMoves_ > MaxSecondsWithoutMoves && !stallReported_) {
@@ -111,6 +143,15 @@ void Monkey::CheckPopUps() {
         Fail("two pop-ups open at once: " + all);
     }
     auto isOpen = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    // A level's end holds the room for good: nothing plays, and no time is given, under it.
+    if (runtime_.ActiveSceneName() == "Room" && !endReported_)
+        for (std::string_view end : {"PopUpLevelCompleted", "PopUpWIN", "PopUpLevelFailed"}) {
+            const bool timeGiven = end == "PopUpLevelFailed" && game::GameData::TimeLeft > 0;
+            if (!isOpen(std::string(end)) || (game::RoomScene::bPause && !timeGiven)) continue;
+            endReported_ = true;
+            Fail(std::string(end) + " is open with the room " + (game::RoomScene::bPause ? "paused" : "playing") +
+                 " and " + std::to_string(game::GameData::TimeLeft) + " s left");
+        }
     for (const std::string& entry : game::EscapeButtonManager::EscapeButonFunctionStack) {
         const std::string popUp = entry.starts_with("ClosePopUpMenuEsc*") ? entry.substr(entry.find('*') + 1)
                                   : entry == "btnCloseMoreAppsClick"      ? "PopUpCrossPromotion"
@@ -142,7 +183,8 @@ void Monkey::Check() {
         lastScene_ = runtime_.ActiveSceneName();
         ++loads_;
         ended_ = false;
-        lastTakingMoves_ = runtime_.GetTime().Seconds();
+        lastTakingMoves_ = lastFree_ = runtime_.GetTime().Seconds();
+        endReported_ = false;
         return; // the new room resets its counters in its first frame, after this check
     }
     const std::string& menu = game::MenuManager::activeMenu;
@@ -262,6 +304,21 @@ void Monkey::Next() {
         return dirt.empty() ? target() : Pick(dirt)->GetTransform().Position();
     };
 
+    // A burst: quick taps, as a person makes them, on whatever buttons are on screen now (those of
+    // a pop-up first), the same one again or another.
+    if (burst_ > 0) {
+        std::vector<engine::Button*> onScreen, onPopUps;
+        for (engine::Object* root : runtime_.Roots()) root->GetComponentsInChildren(onScreen, false);
+        for (engine::Button* b : onScreen)
+            if (HasMenuAbove(b->GetObject())) onPopUps.push_back(b);
+        const auto& from = !onPopUps.empty() && unit(rng_) < 0.75 ? onPopUps : onScreen;
+        if (engine::Button* b = Pick(from)) tap(b->GetTransform().Position());
+        --burst_;
+        ++sent_;
+        nextAt_ = runtime_.GetTime().Seconds() + unit(rng_) * 0.2;
+        return;
+    }
+
     double r = unit(rng_);
     double pause = 0.05 + unit(rng_) * 0.6;
     if (r < 0.42 && !items.empty()) {
@@ -271,8 +328,14 @@ void Monkey::Next() {
         game::CleaningTool* tool = Pick(tools);
         startDrag(tool->GetTransform().Position(), unit(rng_) < skill_ ? dirtFor(*tool) : target());
     } else if (r < 0.72 && !items.empty()) tap(Pick(items)->GetTransform().Position());
-    else if (r < 0.82 && !buttons.empty()) tap(Pick(buttons)->GetTransform().Position());
-    else if (r < 0.87) input.KeyDown(engine::Key::Back);
+    else if (r < 0.82 && !buttons.empty()) {
+        tap(Pick(buttons)->GetTransform().Position());
+        // Half of the button presses are the first of a quick burst of taps 0 to 0.2 s apart.
+        if (unit(rng_) < 0.5) {
+            burst_ = std::uniform_int_distribution<int>(1, 4)(rng_);
+            pause = unit(rng_) * 0.2;
+        }
+    } else if (r < 0.87) input.KeyDown(engine::Key::Back);
     else if (r < 0.89) {
         runtime_.SendApplicationPause(true); // another app in front, until the next gesture
         away_ = true;

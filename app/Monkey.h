@@ -1,11 +1,14 @@
 // A restless player: seeded random taps, drags, back-key presses and long pauses, mostly on items
-// and tools, some on buttons and empty space, across level ends, replays and scene loads. After
+// and tools, some on buttons (often in quick bursts of taps 0 to 0.2 s apart, as a person makes
+// them) and empty space, across level ends, replays and scene loads. After
 // every event it checks what must always hold: no task counted twice (completed never above the
 // total, never lowered within a level), no tool count below zero, at most one tool out, no item
 // at rest outside the room's borders, a readable settings file, "LastLevel" never lowered, a
-// room never without a move it would take for longer than the tutorial's own waits; never two
-// pop-ups open at once, no back-key entry for a pop-up that is closed, and a level clock that
-// does not count while a pop-up, an advertisement or the tutorial holds the room.
+// room never without a move it would take for longer than the tutorial's own waits, and never
+// paused or blocked for more than 8 s with no pop-up, advertisement or hint shown; never two
+// pop-ups open at once, no back-key entry for a pop-up that is closed, a level's end pop-up only
+// over a paused room (and "Time is up" only with no time left), and a level clock that does not
+// count while a pop-up, an advertisement or the tutorial holds the room.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,10 @@
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+
+namespace game {
+class RoomScene;
+}
 
 namespace app {
 
@@ -41,6 +48,9 @@ private:
     void CheckClock();
     void CheckRoomTakesMoves();
     bool RoomTakesMoves() const;
+    game::RoomScene* Room() const;
+    bool RoomBlocked() const;
+    bool SomethingShown() const;
     void Fail(const std::string& what);
     engine::Vec2 Screen(engine::Vec3 world) const;
     engine::Vec3 RandomWorldPoint();
@@ -72,6 +82,10 @@ private:
     bool roomHeld_ = false;
     double lastTakingMoves_ = 0;
     bool stallReported_ = false;
+    double lastFree_ = 0;
+    bool heldReported_ = false;
+    int burst_ = 0; // taps left in the current burst
+    bool endReported_ = false;
 };
 
 } // namespace app

@@ -86,6 +86,18 @@ std::string CheckSaveDir(const std::string& folder) {
 
 } // namespace
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+               ec == std::errc{} && end == digits.data() + digits.size() && out >= 16 && out <= 8192;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
     Options& o = out.options;
@@ -101,7 +113,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         ->check(WholeNumber(1, MaxCount));
     cli.add_flag("--check-content", o.checkContent,
                  "Load every scene and template, check the room tables; report and exit");
-    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
+    auto* fullscreen = cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen")->excludes(headless);
+    std::string window;
+    cli.add_option("--window", window,
+                   "The window's size, WIDTHxHEIGHT in points (headless: the shape laid out and screenshot)")
+        ->excludes(fullscreen)
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            return ParseWindowSize(v, w, h) ? "" : "expected WIDTHxHEIGHT, 16 to 8192 each, got " + Quoted(v);
+        });
     cli.add_option("--renderer", o.renderer,
                    "Draw the window with this renderer: software or accelerated (default: the faster one here)")
         ->check(CLI::IsMember({"software", "accelerated"}))
@@ -149,6 +169,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         out.message = std::string("tidyrooms: ") + e.what() + "\nRun 'tidyrooms --help' for the flags.";
         return out;
     }
+    if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     if (!o.screenshot.empty())
         if (std::string problem = CheckScreenshotPath(o.screenshot); !problem.empty()) {
             out.exitCode = ExitUsage;

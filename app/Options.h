@@ -26,6 +26,9 @@ struct Options {
     bool fullscreen = false;
     // "software" or "accelerated": the window's renderer, instead of the one the display suits.
     std::string renderer;
+    // The window's size in points ("--window 844x390"); 0 x 0: the usual size. Headless runs are
+    // laid out for it and draw their screenshot at it.
+    int windowWidth = 0, windowHeight = 0;
     // "YYYY-MM-DD HH:MM": the local date and time the game sees, standing still.
     std::string clock;
     // The frame-rate counter in a corner.
@@ -42,6 +45,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// "844x390" into a width and a height, each 16 to 8192; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Longest run --seconds asks for (whole frames of it must fit the frame counter), and most frames
 // or gestures.

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/window/Display.h"
+#include "engine/ui/Screen.h"
 #include "engine/frame/FrameDraw.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -169,6 +170,9 @@ int RunHeadless(const Options& options) {
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
     if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Runtime runtime(*ro, MakeRegistry());
+    if (options.windowWidth > 0)
+        runtime.Service<engine::Screen>().SetWindow(static_cast<float>(options.windowWidth),
+                                                    static_cast<float>(options.windowHeight));
     Drivers drivers;
     if (int code = Start(runtime, drivers, options); code != 0) return code;
     while (!ShouldStop(options, runtime, drivers)) runtime.Step(ro->fixedStepMicros);
@@ -178,7 +182,8 @@ int RunHeadless(const Options& options) {
     if (!options.screenshot.empty()) {
         // Headless runs never draw; the picture is made with SDL's offscreen driver.
         engine::Display::OpenError error;
-        auto display = engine::Display::Open({WindowTitle, false, true}, error);
+        auto display =
+            engine::Display::Open({WindowTitle, false, true, options.windowWidth, options.windowHeight}, error);
         if (!display) {
             std::cerr << "tidyrooms: --screenshot: a headless run draws its picture with SDL's offscreen driver, "
                          "which is not available here: "
@@ -203,7 +208,10 @@ public:
         runtime_.Service<engine::AudioSystem>().OpenDevice();
     }
 
-    int Start() { return app::Start(runtime_, drivers_, options_); }
+    int Start() {
+        display_->ShapeScreen(runtime_); // the first scene is laid out for the window's shape
+        return app::Start(runtime_, drivers_, options_);
+    }
     engine::Runtime& Runtime() { return runtime_; }
     engine::Display& Display() { return *display_; }
 
@@ -291,7 +299,7 @@ int RunWindowed(const Options& options) {
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
     if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Display::OpenError error;
-    engine::DisplayOptions shown{WindowTitle, options.fullscreen, false};
+    engine::DisplayOptions shown{WindowTitle, options.fullscreen, false, options.windowWidth, options.windowHeight};
     if (options.renderer == "software") shown.renderer = engine::RendererChoice::Software;
     if (options.renderer == "accelerated") shown.renderer = engine::RendererChoice::Accelerated;
     auto display = engine::Display::Open(shown, error);

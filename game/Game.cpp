@@ -42,6 +42,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     HomeScene::Describe(registry);
     MapScene::Describe(registry);
     ButtonControll::Describe(registry);
+    StarsRow::Describe(registry);
     ScrollRectSnapController::Describe(registry);
     DynamicContentSize::Describe(registry);
     FPS_Counter::Describe(registry);

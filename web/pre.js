@@ -1,6 +1,6 @@
 // The page's side of the game: flags from the address, one tab playing at a time, saves in the
 // browser's storage (IndexedDB), sound that starts with the first touch, the game's log at its own
-// console level, the back gesture, a hidden tab and a phone held upright.
+// console level, the back gesture, a hidden tab, a phone held upright and its safe area.
 (function () {
   // The testers' flags an address may carry. Anything else (a flag naming a file, --headless, a
   // name with "=" in it) is left out, and the page says so.
@@ -233,6 +233,28 @@
   }
   if (upright.addEventListener) upright.addEventListener('change', turned);
   else upright.addListener(turned);
+
+  // The phone's safe area (notch, rounded corners, home bar) in CSS pixels, [left, right, top,
+  // bottom]: the game keeps its buttons inside it and lets the room's walls run under it. A hidden
+  // probe padded by env(safe-area-inset-*) measures it, again at each resize and turn.
+  var probe = null;
+  function measureSafeArea() {
+    if (!document.body) return;
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var s = getComputedStyle(probe);
+    Module.tidySafeArea = [s.paddingLeft, s.paddingRight, s.paddingTop, s.paddingBottom].map(function (v) {
+      return parseFloat(v) || 0;
+    });
+  }
+  window.addEventListener('resize', measureSafeArea);
+  window.addEventListener('orientationchange', measureSafeArea);
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', measureSafeArea);
+  else measureSafeArea();
 
   // spdlog writes "[info] ...", "[warning] ...", "[error] ..." lines.
   var levels = { info: 'info', warning: 'warn', error: 'error', debug: 'debug' };

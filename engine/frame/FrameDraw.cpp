@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "engine/render/Camera.h"
 #include "engine/frame/DrawList.h"
@@ -58,19 +60,20 @@ Quad SpriteQuad(const View& view, const SpriteRenderer& sr) {
     return LocalQuad(view, sr.upright ? Level(toWorld) : toWorld, left, bottom, right, top);
 }
 
-void DrawSprite(DrawBackend& backend, const View& view, const SpriteRenderer& sr, float alpha) {
+void DrawSprite(DrawBackend& backend, const Quad& quad, const SpriteRenderer& sr, float alpha) {
     const Sprite& sprite = *sr.sprite;
-    Quad quad = SpriteQuad(view, sr);
     Texture texture = backend.SpriteTextureAt(sprite, ShownSize(quad));
     if (!texture) return;
     backend.DrawQuad(texture, quad, WithAlpha(sr.color, alpha));
 }
 
-Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt) {
+Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt, float overhang = 0) {
     Rect r = rt.LocalRect();
-    if (image.sprite && image.preserveAspect && image.sprite->height > 0 && r.height > 0) {
+    r = {r.x - overhang, r.y - overhang, r.width + 2 * overhang, r.height + 2 * overhang};
+    if (image.sprite && (image.preserveAspect || image.coverRect) && image.sprite->height > 0 && r.height > 0) {
         float aspect = image.sprite->width / image.sprite->height;
-        if (r.width / r.height > aspect) {
+        // Fitted inside, the picture takes the rectangle's narrower way; covering it, the wider one.
+        if ((r.width / r.height > aspect) != image.coverRect) {
             float w = r.height * aspect;
             r.x += (r.width - w) / 2;
             r.width = w;
@@ -83,9 +86,7 @@ Quad ImageQuad(const View& view, const Image& image, const RectTransform& rt) {
     return LocalQuad(view, rt.GetTransform().LocalToWorld(), r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
-void DrawImage(DrawBackend& backend, const View& view, const Image& image, const RectTransform& rt, float alpha,
-               Color tint) {
-    Quad quad = ImageQuad(view, image, rt);
+void DrawImage(DrawBackend& backend, const Quad& quad, const Image& image, float alpha, Color tint) {
     Texture texture = image.sprite ? backend.SpriteTextureAt(*image.sprite, ShownSize(quad)) : backend.WhiteTexture();
     if (!texture) return;
     backend.DrawQuad(texture, quad, WithAlpha(Tinted(image.color, tint), alpha));
@@ -120,10 +121,36 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
     for (const auto& p : ps.Particles()) {
         Vec2 c = ps.WorldPositionOf(p).XY();
         float half = ps.SizeOf(p) / 2;
-        Quad q{{view.ToScreen({c.x - half, c.y + half}), view.ToScreen({c.x + half, c.y + half}),
-                view.ToScreen({c.x + half, c.y - half}), view.ToScreen({c.x - half, c.y - half})}};
+        // Its corners turned by its angle (top left, top right, bottom right, bottom left).
+        const float a = p.angle * std::numbers::pi_v<float> / 180;
+        const Vec2 across{half * std::cos(a), half * std::sin(a)}, up{-across.y, across.x};
+        Quad q{{view.ToScreen(c - across + up), view.ToScreen(c + across + up), view.ToScreen(c + across - up),
+                view.ToScreen(c - across - up)}};
         backend.DrawQuad(texture, q, WithAlpha(ps.ColorOf(p), alpha));
     }
+}
+
+// Whether any of a quad lies on the part of the screen that is shown.
+bool OnScreen(const Quad& q, const Rect& shown) {
+    float left = q.corner[0].x, right = left, bottom = q.corner[0].y, top = bottom;
+    for (const Vec2& c : q.corner) {
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
+    }
+    return right > shown.x && left < shown.x + shown.width && top > shown.y && bottom < shown.y + shown.height;
+}
+
+// The picture's quad, or none when it lies wholly off the screen (a backdrop's part beyond a
+// window of the reference shape: its picture is never made).
+std::optional<Quad> PictureQuad(const View& view, const DrawItem& item, const Rect& shown) {
+    if (item.kind == DrawItem::Kind::Sprite) {
+        Quad quad = SpriteQuad(view, static_cast<const SpriteRenderer&>(*item.component));
+        return OnScreen(quad, shown) ? std::optional(quad) : std::nullopt;
+    }
+    if (item.kind != DrawItem::Kind::Image) return std::nullopt;
+    auto& image = static_cast<const Image&>(*item.component);
+    if (!image.Rect() || !OnScreen(ImageQuad(view, image, *image.Rect()), shown)) return std::nullopt;
+    return ImageQuad(view, image, *image.Rect(), image.overhang);
 }
 
 } // namespace
@@ -138,22 +165,24 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
     }
     backend.BeginFrame(background);
     const std::vector<DrawItem> items = CollectDrawList(runtime);
+    const Rect shown = backend.ShownArea();
     // The pictures first, so that new ones are made together.
-    for (const DrawItem& item : items) {
-        if (!item.visible) continue;
-        if (item.kind == DrawItem::Kind::Sprite) {
-            auto& sr = static_cast<const SpriteRenderer&>(*item.component);
-            backend.Want(*sr.sprite, ShownSize(SpriteQuad(view, sr)));
-        } else if (item.kind == DrawItem::Kind::Image) {
-            auto& image = static_cast<const Image&>(*item.component);
-            if (image.sprite && image.Rect())
-                backend.Want(*image.sprite, ShownSize(ImageQuad(view, image, *image.Rect())));
-        }
+    std::vector<std::optional<Quad>> quads(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.visible || !(quads[i] = PictureQuad(view, item, shown))) continue;
+        if (item.kind == DrawItem::Kind::Sprite)
+            backend.Want(*static_cast<const SpriteRenderer&>(*item.component).sprite, ShownSize(*quads[i]));
+        else if (const auto& image = static_cast<const Image&>(*item.component); image.sprite)
+            backend.Want(*image.sprite, ShownSize(*quads[i]));
     }
     backend.MakeWanted();
     std::optional<Rect> clip;
-    for (const DrawItem& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!item.visible) continue;
+        const bool picture = item.kind == DrawItem::Kind::Sprite || item.kind == DrawItem::Kind::Image;
+        if (picture && !quads[i]) continue;
         std::optional<Rect> want;
         if (item.clipped) {
             Vec2 a = view.ToScreen(item.clipMin), b = view.ToScreen(item.clipMax);
@@ -168,13 +197,11 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
         }
         switch (item.kind) {
         case DrawItem::Kind::Sprite:
-            DrawSprite(backend, view, static_cast<const SpriteRenderer&>(*item.component), item.alpha);
+            DrawSprite(backend, *quads[i], static_cast<const SpriteRenderer&>(*item.component), item.alpha);
             break;
-        case DrawItem::Kind::Image: {
-            auto& image = static_cast<const Image&>(*item.component);
-            if (auto* rt = image.Rect()) DrawImage(backend, view, image, *rt, item.alpha, item.tint);
+        case DrawItem::Kind::Image:
+            DrawImage(backend, *quads[i], static_cast<const Image&>(*item.component), item.alpha, item.tint);
             break;
-        }
         case DrawItem::Kind::Text: {
             auto& text = static_cast<const Text&>(*item.component);
             if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha, item.tint);

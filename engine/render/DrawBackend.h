@@ -75,6 +75,9 @@ public:
     // Clips what follows to a rectangle of the reference screen; none: the whole view.
     virtual void SetClip(const std::optional<Rect>& clip) = 0;
     virtual void DrawQuad(Texture texture, const Quad& quad, Color tint) = 0;
+    // The part of the reference screen its output shows (a window of another shape shows more
+    // than the 1920 x 1080 at two sides): what lies wholly outside it is not drawn.
+    virtual Rect ShownArea() const { return {0, 0, 1920, 1080}; }
     // Shows the frame (a window presents it; waits for vsync where there is one).
     virtual void EndFrame(bool present) = 0;
     // The last frame drawn, the whole output as shown (letterbox bars included).

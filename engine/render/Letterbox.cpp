@@ -6,10 +6,10 @@
 
 namespace engine {
 
-Letterbox FitReference(int windowWidth, int windowHeight) {
+Letterbox FitReference(float windowWidth, float windowHeight) {
     Letterbox box;
     if (windowWidth <= 0 || windowHeight <= 0) return box;
-    const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
+    const float w = windowWidth, h = windowHeight;
     box.scale = std::min(w / Camera::ScreenSize.x, h / Camera::ScreenSize.y);
     box.width = Camera::ScreenSize.x * box.scale;
     box.height = Camera::ScreenSize.y * box.scale;
@@ -20,6 +20,11 @@ Letterbox FitReference(int windowWidth, int windowHeight) {
 
 Vec2 Letterbox::ToWindow(Vec2 reference) const {
     return {x + reference.x * scale, y + (Camera::ScreenSize.y - reference.y) * scale};
+}
+
+Rect Letterbox::Shown() const {
+    if (scale <= 0) return {0, 0, Camera::ScreenSize.x, Camera::ScreenSize.y};
+    return {-x / scale, -y / scale, (width + 2 * x) / scale, (height + 2 * y) / scale};
 }
 
 Vec2 Letterbox::ToReference(Vec2 window) const {

@@ -41,15 +41,23 @@ void ParticleSystem::Emit(int count) {
         p.position = origin;
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0};
         p.lifetime = startLifetime * (0.7f + 0.6f * unit(rng_));
+        if (spinDeg != 0) {
+            p.angle = 360 * unit(rng_);
+            p.spin = spinDeg * (2 * unit(rng_) - 1);
+        }
         particles_.push_back(p);
     }
 }
 
 void ParticleSystem::Update() {
     float dt = GetRuntime().GetTime().DeltaTime();
+    const float keep = drag > 0 ? std::exp(-drag * dt) : 1;
     for (Particle& p : particles_) {
         p.age += dt;
+        p.velocity = p.velocity * keep;
+        p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
+        p.angle += p.spin * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting_) {

@@ -1,6 +1,7 @@
 // A simple particle emitter: while playing it emits at a rate (and a burst at play); particles fly
-// with a random direction and speed, shrink and fade over their lifetime. World-space particles
-// stay where they were emitted when the system moves, so a moving system leaves a trail.
+// with a random direction and speed, shrink and fade over their lifetime, and may fall, slow down
+// in the air and spin (confetti). World-space particles stay where they were emitted when the
+// system moves, so a moving system leaves a trail.
 // Play and Stop act on the child systems too; stopping ends the emission and lets the particles
 // already out die away.
 #pragma once
@@ -24,6 +25,9 @@ public:
     float emissionRate = 40;    // particles per second while playing
     int burst = 0;              // particles at each play
     float spreadDeg = 360;      // directions around "up"
+    float gravity = 0;          // world units per second squared, downwards
+    float drag = 0;             // share of its speed a particle loses per second in the air
+    float spinDeg = 0;          // most degrees a second a particle turns (either way), from a random angle
     bool playOnAwake = false;
     bool worldSpace = true;
     int maxParticles = 300;
@@ -33,6 +37,7 @@ public:
         Vec3 velocity;
         float age = 0;
         float lifetime = 1;
+        float angle = 0, spin = 0; // degrees, degrees a second
     };
 
     void Play(bool withChildren = true);

@@ -33,6 +33,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("burst", &ParticleSystem::burst)
         .Field("spreadDeg", &ParticleSystem::spreadDeg)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("spinDeg", &ParticleSystem::spinDeg)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("worldSpace", &ParticleSystem::worldSpace)
         .Field("maxParticles", &ParticleSystem::maxParticles);

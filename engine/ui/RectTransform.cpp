@@ -1,11 +1,23 @@
 #include "engine/ui/RectTransform.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 namespace {
 const RectTransform* ParentRect(const Component& c) {
     const Transform* parent = c.GetTransform().Parent();
     return parent ? parent->GetObject().GetComponent<RectTransform>() : nullptr;
+}
+
+// Every rectangle below, parents before their children, with its anchored position.
+void CollectPlaces(const Transform& t, std::vector<std::pair<RectTransform*, Vec2>>& out) {
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        Transform& child = *t.GetChild(i);
+        if (auto* rt = child.GetObject().GetComponent<RectTransform>()) out.emplace_back(rt, rt->AnchoredPosition());
+        CollectPlaces(child, out);
+    }
 }
 } // namespace
 
@@ -59,6 +71,14 @@ void RectTransform::SetSize(Vec2 size) {
     Vec2 ap = AnchoredPosition();
     sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * ps.x, size.y - (anchorMax.y - anchorMin.y) * ps.y};
     SetAnchoredPosition(ap);
+}
+
+void RectTransform::Place(Vec2 position, Vec2 size) {
+    std::vector<std::pair<RectTransform*, Vec2>> below;
+    CollectPlaces(GetTransform(), below);
+    sizeDelta = size;
+    SetAnchoredPosition(position);
+    for (auto& [rect, at] : below) rect->SetAnchoredPosition(at);
 }
 
 void RectTransform::WorldCorners(Vec3 out[4]) const {

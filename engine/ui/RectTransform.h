@@ -28,6 +28,9 @@ public:
     // Stretches over the parent with these edge offsets (offsetMin lower left, offsetMax upper right).
     void StretchOverParent(Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0});
     void SetSize(Vec2 size);
+    // Moves and sizes the rectangle; the rectangles below it keep their places relative to their
+    // anchors (a stretched one its edge offsets), as a layout does when its parent is resized.
+    void Place(Vec2 anchoredPosition, Vec2 sizeDelta);
     // The four corners in world space (lower left, upper left, upper right, lower right).
     void WorldCorners(Vec3 out[4]) const;
     bool ContainsWorldPoint(Vec3 world) const;

@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
@@ -15,13 +16,20 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
         .Field("sortingLayer", &Canvas::sortingLayer)
         .Field("sortingOrder", &Canvas::sortingOrder);
+    registry.Register<ScreenFit>("ScreenFit")
+        .Field("safeArea", &ScreenFit::safeArea)
+        .Field("minPoints", &ScreenFit::minPoints)
+        .Field("length", &ScreenFit::length)
+        .Field("maxScale", &ScreenFit::maxScale);
     registry.Register<Graphic>("Graphic")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget);
     registry.Register<Image>("Image")
         .Inherits<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("coverRect", &Image::coverRect)
+        .Field("overhang", &Image::overhang);
     registry.Register<Text>("Text")
         .Inherits<Graphic>()
         .Field("text", &Text::text)

@@ -1,8 +1,12 @@
 #include "engine/ui/Widgets.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
+
+void Canvas::Awake() { GetRuntime().Service<Screen>().Fit(*this); }
 
 bool ButtonBinding::Invoke() const {
     Object* o = target.Get();

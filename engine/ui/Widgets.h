@@ -17,11 +17,14 @@
 
 namespace engine {
 
-// The root of a UI tree (or a nested one that sorts on its own).
+// The root of a UI tree (or a nested one that sorts on its own). A root canvas covers the whole
+// screen, whatever its shape (Screen.h).
 class Canvas : public Component {
 public:
     SortingLayer sortingLayer;
     int sortingOrder = 0;
+
+    void Awake() override;
 };
 
 class Graphic : public Component {
@@ -35,7 +38,13 @@ public:
 class Image : public Graphic {
 public:
     SpriteRef sprite;
+    // The picture keeps its shape: inside the rectangle, or covering all of it (a backdrop: the
+    // picture overflows the rectangle on two sides).
     bool preserveAspect = false;
+    bool coverRect = false;
+    // The picture reaches this far (reference pixels) beyond the rectangle on every side, over
+    // the seam where it meets a neighbour; whether it is on the screen goes by the rectangle alone.
+    float overhang = 0;
 };
 
 class Text : public Graphic {

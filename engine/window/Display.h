@@ -44,6 +44,8 @@ public:
     // into the runtime's input; focus loss or minimise as application pause (regained: resume); closing the window as a
     // quit request.
     virtual void PumpEvents(Runtime& runtime) = 0;
+    // Tells the runtime's screen the window's shape and safe area (PumpEvents does it each time).
+    virtual void ShapeScreen(Runtime& runtime) = 0;
     // Minimised, hidden or covered: nothing of the game can be seen.
     virtual bool Minimised() const = 0;
     // The platform shows something of its own over the whole window (a browser page asking to turn

@@ -1,7 +1,6 @@
 #include "game/menus/DailyRewards.h"
 
 #include "engine/core/Registry.h"
-#include <chrono>
 #include <cstdlib>
 
 #include "engine/anim/Animator.h"
@@ -30,11 +29,6 @@ constexpr const char* PanelName = "DailyReward";
 constexpr const char* CollectPath = "DailyReward/AnimationHolder/Body/BtnCollect";
 constexpr const char* CounterPath = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
 
-std::chrono::sys_days CalendarDay(const engine::DateTime& t) {
-    using namespace std::chrono;
-    return sys_days{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
-}
-
 void PlayOn(const engine::Runtime& runtime, const std::string& path, const char* state) {
     if (engine::Object* o = runtime.Find(path))
         if (auto* anim = o->GetComponent<engine::Animator>()) anim->Play(state);
@@ -50,10 +44,36 @@ int ShownCoins(const engine::Text* text) {
 
 } // namespace
 
+// Only the days and months are compared, not whole dates: a 1st after any month's last day is the
+// next day, whatever lies between, and a year change counts from any 31st to any 1st.
 RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::DateTime& today) {
-    auto gap = (CalendarDay(today) - CalendarDay(lastVisit)).count();
-    if (gap <= 0) return RewardStep::Nothing;
-    return gap == 1 ? RewardStep::Next : RewardStep::Restart;
+    if (today.year - lastVisit.year >= 1)
+        return lastVisit.day == 31 && today.day == 1 ? RewardStep::Next : RewardStep::Restart;
+    if (today.month == lastVisit.month) {
+        const int d = today.day - lastVisit.day;
+        return d < 1 ? RewardStep::Nothing : d == 1 ? RewardStep::Next : RewardStep::Restart;
+    }
+    if (today.day != 1) return RewardStep::Restart;
+    switch (lastVisit.month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return lastVisit.day == 31 ? RewardStep::Next : RewardStep::Restart;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return lastVisit.day == 30 ? RewardStep::Next : RewardStep::Restart;
+    default: return lastVisit.day >= 28 ? RewardStep::Next : RewardStep::Restart;
+    }
+}
+
+bool DailyRewards::PanelUp(const engine::Runtime& runtime) {
+    const engine::Object* panel = runtime.Find(PanelName);
+    const DailyRewards* rewards = panel ? panel->GetComponent<DailyRewards>() : nullptr;
+    return rewards && rewards->panelUp_;
 }
 
 void DailyRewards::StoreVisit() {
@@ -82,7 +102,8 @@ void DailyRewards::Start() {
         }
         LevelReward = 0;
         store.SetInt("LevelReward", 0);
-        store.Save();
+        // The calendar starts today, even for a player who always closes the game from a room.
+        StoreVisit();
         return;
     }
     RewardStep step = DecideRewardStep(*lastVisit, today);
@@ -91,7 +112,7 @@ void DailyRewards::Start() {
     else ShowDay(1);
     engine::Log::Info(
         "daily reward: " + StringLoggingExtensions::Colored("day " + std::to_string(LevelReward), Colors::yellow) +
-        (step == RewardStep::Next ? " (the day after the last visit)" : " (started again)"));
+        (step == RewardStep::Next ? " (the next day)" : " (started again)"));
     store.SetInt("LevelReward", LevelReward);
     // Taken today: coming back to this scene later today must not step again.
     StoreVisit();
@@ -99,6 +120,7 @@ void DailyRewards::Start() {
 
 void DailyRewards::ShowDay(int day) {
     LevelReward = day;
+    panelUp_ = true;
     // The panel waits unseen and lets the pointer through until it arrives.
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     PlayOn(Engine(), PanelName, "DailyRewardArrival");
@@ -164,6 +186,7 @@ engine::Routine DailyRewards::moneyCounter(int kolicina) {
 void DailyRewards::HideAfterSixtDay() { PlayOn(Engine(), PanelName, "DailyRewardDeparting"); }
 
 void DailyRewards::PanelDeparted() {
+    panelUp_ = false;
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
 }
 

@@ -15,8 +15,8 @@ namespace game {
 
 enum class RewardStep { Nothing, Next, Restart };
 
-// Next when today is the calendar day after the last visit, Nothing when it is on or before it
-// (the same day, or a clock set back), Restart after a longer gap.
+// Next on the day after the last visit, Nothing on the same day (or a clock set back within the
+// month), Restart after a gap or when the clock went back across a month (a visit "in the future").
 RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::DateTime& today);
 
 class DailyRewards : public engine::Component {
@@ -42,8 +42,11 @@ public:
     void HideAfterSixtDay();
     // The end of the departing animation: the panel, unseen, stops catching the pointer.
     void PanelDeparted();
+    // The scene's reward panel has been shown and has not yet departed.
+    static bool PanelUp(const engine::Runtime& runtime);
 
 private:
+    bool panelUp_ = false;
     void ShowDay(int day);
     void Collected();
     void StoreVisit();

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/menus/DailyRewards.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/Rate.h"
 #include "game/scene/SceneObjects.h"
@@ -38,7 +39,8 @@ void MenuManager::Describe(engine::ComponentRegistry& registry) {
         .Method("EnableObject", &MenuManager::EnableObject)
         .Method("DisableObject", &MenuManager::DisableObject)
         .Method("LoadScene", &MenuManager::LoadScene)
-        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+        .Method("LoadSceneAsync", &MenuManager::LoadSceneAsync)
+        .Routine("OfferRating", &MenuManager::OfferRating);
 }
 
 using engine::Object;
@@ -70,14 +72,22 @@ void MenuManager::Start() {
         if (Rate::alreadyRated == 0) {
             Rate::appStartedNumber = store.GetInt("appStartedNumber", 0);
             engine::Log::Info("appStartedNumber " + std::to_string(Rate::appStartedNumber));
-            if (Rate::appStartedNumber >= 6) {
-                Rate::appStartedNumber = 0;
-                store.SetInt("appStartedNumber", 0);
-                store.Save();
-                ShowPopUpMenu(ratePopUp);
-            }
+            if (Rate::appStartedNumber >= 6) StartRoutine(&MenuManager::OfferRating);
         }
     }
+}
+
+// The day's reward panel, which the scene decides on in its first frame, has the screen first: the
+// prompt waits until it has gone. Counted as offered only when it opens, so that a player who
+// leaves before is asked at the next start.
+engine::Routine MenuManager::OfferRating() {
+    co_await engine::WaitForEndOfFrame();
+    while (DailyRewards::PanelUp(Engine())) co_await engine::WaitForNextFrame();
+    engine::SettingsStore& store = Engine().Settings();
+    Rate::appStartedNumber = 0;
+    store.SetInt("appStartedNumber", 0);
+    store.Save();
+    ShowPopUpMenu(ratePopUp);
 }
 
 void MenuManager::ShowPopUpMenu(engine::Ref<Object> menu) {
@@ -196,6 +206,24 @@ void Menu::Block(bool block) {
     if (BlockAll) BlockAll->blocksRaycasts = block;
 }
 
+// Once a pop-up starts to close, its answer has been given: a second quick tap on it (its other
+// button, or the same one again) answers nothing, and does not reach what lies under it either.
+void Menu::TakePresses(bool take) {
+    if (take) {
+        for (auto& b : switchedOff_)
+            if (b) b->SetEnabled(true);
+        switchedOff_.clear();
+        return;
+    }
+    std::vector<engine::Button*> buttons;
+    GetObject().GetComponentsInChildren(buttons, true);
+    for (engine::Button* b : buttons)
+        if (b->Enabled()) {
+            b->SetEnabled(false);
+            switchedOff_.emplace_back(b);
+        }
+}
+
 void Menu::LetGo() {
     if (!AnyMoving() && !BlockerHeld(Engine())) Block(false);
 }
@@ -207,6 +235,7 @@ void Menu::OpenMenu() {
         _animtor->ResetTrigger("tClose");
     }
     state_ = State::Opening;
+    TakePresses(true);
     Block(true);
 }
 
@@ -220,6 +249,7 @@ void Menu::CloseMenu() {
         _animtor->ResetTrigger("tOpen");
     }
     state_ = State::Closing;
+    TakePresses(false);
     Block(true);
 }
 
@@ -242,6 +272,7 @@ void Menu::MenuClosed() {
 void Menu::OnDisable() {
     const bool moving = state_ == State::Opening || state_ == State::Closing;
     state_ = State::Hidden;
+    TakePresses(true);
     if (moving) LetGo();
 }
 

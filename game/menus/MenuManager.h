@@ -48,6 +48,7 @@ public:
     void DisableObject(engine::Ref<engine::Object> obj);
     void LoadScene(const std::string& levelName);
     void LoadSceneAsync(const std::string& levelName);
+    engine::Routine OfferRating();
 
     // The scene's menu manager, on "Canvas" (may be null).
     static MenuManager* OfScene(const engine::Runtime& runtime);
@@ -92,6 +93,9 @@ public:
 private:
     void TakeBlocker();
     void Block(bool block);
+    // A closing pop-up still catches the pointer, but its buttons are off until it opens again.
+    void TakePresses(bool take);
+    std::vector<engine::Ref<engine::Button>> switchedOff_;
     void LetGo();
     State state_ = State::Hidden;
     static inline std::vector<engine::Ref<Menu>> all_;

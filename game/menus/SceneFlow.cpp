@@ -10,6 +10,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/menus/StringLoggingExtensions.h"
+#include "game/menus/UiHelpers.h"
 #include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
@@ -66,13 +67,17 @@ void ShowSoundIcon(const engine::Ref<engine::Image>& icon, const engine::SpriteR
     if (icon) icon->sprite = SoundManager::soundOn != 0 ? on : off;
 }
 
-// A room card: pressable, a padlock and the disabled look while locked, a tick once tidied.
-void ShowRoomCard(engine::Object& card, int room) {
+// A room card: pressable, a padlock and the disabled look while locked; once tidied a tick and
+// the room's best stars. A room below the last unlocked one has been tidied (before the game kept
+// stars, too); the last room tells it by its stars alone.
+void ShowRoomCard(engine::Object& card, int room, int best) {
     bool open = room <= GameData::LastLevel;
     if (auto* button = card.GetComponent<engine::Button>()) button->interactable = open;
     if (engine::Transform* lock = card.GetTransform().Find("Card/Lock")) lock->GetObject().SetActive(!open);
     if (engine::Transform* tick = card.GetTransform().Find("Card/Tick"))
-        tick->GetObject().SetActive(room < GameData::LastLevel);
+        tick->GetObject().SetActive(open && (room < GameData::LastLevel || best > 0));
+    if (engine::Transform* row = card.GetTransform().Find("Card/Stars"))
+        if (auto* stars = row->GetObject().GetComponent<StarsRow>()) stars->Show(open ? best : 0);
 }
 
 engine::Routine Load(engine::Runtime& runtime, std::string scene, float seconds) {
@@ -135,7 +140,8 @@ void MapScene::Start() {
     GameData::LoadLastLevel(Engine().Settings());
     engine::Log::Info("#Last Unlocked Level= " + std::to_string(GameData::LastLevel));
     for (int k = 1; k <= RoomCount; ++k)
-        if (engine::Object* o = Engine().Find(names::RoomCard(k))) ShowRoomCard(*o, k);
+        if (engine::Object* o = Engine().Find(names::RoomCard(k)))
+            ShowRoomCard(*o, k, GameData::BestStars(Engine().Settings(), k));
     if (engine::Object* list = Engine().Find(names::RoomList))
         if (auto* carousel = list->GetComponent<ScrollRectSnapController>())
             carousel->FocusElement(GameData::LastLevel - 1);
@@ -172,9 +178,10 @@ void MapScene::btnBackNo() {
 
 void MapScene::btnBackYes() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
-    // Starting over locks every room but the first again, for good.
+    // Starting over locks every room but the first again, for good, and their best stars go.
     GameData::LastLevel = 1;
     Engine().Settings().SetInt("LastLevel", 1);
+    GameData::ForgetStars(Engine().Settings());
     Engine().Settings().Save();
     engine::Log::Info(StringLoggingExtensions::Colored("progress reset", Colors::maroon) + ": only room 1 is open");
     if (BlockAll) BlockAll->blocksRaycasts = true;

@@ -26,6 +26,21 @@ void ButtonControll::Describe(engine::ComponentRegistry& registry) {
         .Field("bPointerUp", &ButtonControll::bPointerUp);
 }
 
+void StarsRow::Describe(engine::ComponentRegistry& registry) {
+    registry.Register<StarsRow>("StarsRow")
+        .Field("stars", &StarsRow::stars)
+        .Field("filled", &StarsRow::filled)
+        .Field("empty", &StarsRow::empty)
+        .Field("best", &StarsRow::best);
+}
+
+void StarsRow::Show(int count) {
+    shown_ = count > 0 ? count : 0;
+    GetObject().SetActive(shown_ > 0);
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->sprite = static_cast<int>(i) < shown_ ? filled : empty;
+}
+
 // ---- ButtonControll -----------------------------------------------------------------------
 
 void ButtonControll::Take() {

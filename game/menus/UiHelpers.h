@@ -1,7 +1,9 @@
 // Small pieces that scenes put on their UI objects: ButtonControll animates a button while it is
 // pressed, DynamicContentSize lays a list's children out at a fixed spacing and sizes the list to
-// fit, FPS_Counter shows the frame rate.
+// fit, StarsRow shows a room's stars, FPS_Counter shows the frame rate.
 #pragma once
+
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -48,6 +50,25 @@ public:
 
     void SetSizeAndChildern();
     engine::Routine LayOut();
+};
+
+// A row of stars, filled as many as a room earned: this play's (on the level's end) or the room's
+// best (`best`: the end's second row, a map card). None earned hides the row.
+class StarsRow : public engine::Component {
+public:
+    // Its fields and methods as scenes and named calls reach them.
+    static void Describe(engine::ComponentRegistry& registry);
+
+    std::vector<engine::Ref<engine::Image>> stars;
+    engine::SpriteRef filled, empty;
+    bool best = false;
+
+    void Show(int count);
+    // How many it shows filled (0 while hidden).
+    int Shown() const { return shown_; }
+
+private:
+    int shown_ = 0;
 };
 
 class FPS_Counter : public engine::Component {

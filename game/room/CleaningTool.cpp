@@ -65,6 +65,7 @@ void CleaningTool::Start() {
         else if (toolType == ToolType::broom) rt->SetAnchoredPosition({48, 69});
     }
     StartPosition = GetTransform().Position();
+    restInSlot_ = GetTransform().LocalPosition();
     engine::Transform* parent = GetTransform().Parent();
     StartParent = parent ? &parent->GetObject() : nullptr;
     ActiveToolParent = Engine().Find(names::ActiveTool);
@@ -141,7 +142,10 @@ void CleaningTool::ShowSlot(bool visible) {
 
 // Back into the slot, visible on the way: ten steps 0.02 s apart.
 engine::Routine CleaningTool::FlyHome() {
-    if (StartParent) GetTransform().SetParent(&StartParent->GetTransform(), true);
+    if (StartParent) {
+        GetTransform().SetParent(&StartParent->GetTransform(), true);
+        StartPosition = StartParent->GetTransform().TransformPoint(restInSlot_);
+    }
     ShowSlot(false);
     co_await engine::WaitForEndOfFrame();
     co_await Glide(&GetObject(), StartPosition, TenSteps);

@@ -56,6 +56,8 @@ public:
 
 private:
     void ShowSlot(bool visible);
+    // Its place in its slot, which moves with the slot when the window changes shape.
+    engine::Vec3 restInSlot_{};
     engine::Routine FlyHome();
     engine::Animator* PictureAnimator() const;
 };

@@ -12,4 +12,14 @@ engine::Routine Glide(engine::Ref<engine::Object> mover, engine::Vec3 target, fl
     }
 }
 
+engine::Routine Wiggle(engine::Ref<engine::Object> mover, float width) {
+    if (!mover) co_return;
+    const engine::Vec3 from = mover->GetTransform().Position();
+    for (float offset : WiggleOffsets) {
+        if (!mover) co_return;
+        mover->GetTransform().SetPosition({from.x + offset * width, from.y, from.z});
+        co_await engine::WaitForSeconds(WiggleInterval);
+    }
+}
+
 } // namespace game

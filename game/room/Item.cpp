@@ -1,5 +1,7 @@
 #include "game/room/Item.h"
 
+#include <utility>
+
 #include "engine/core/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -135,6 +137,7 @@ void Item::OnEndDrag(const engine::PointerEvent&) {
     bDrag = false;
     auto refuse = [this] {
         Play(Engine(), &SoundManager::Play_Error);
+        refused_ = true;
         StartRoutine(&Item::MoveBack);
     };
 
@@ -246,8 +249,10 @@ void Item::RegisterWithHolder(Object& placed) {
 engine::Routine Item::MoveBack() {
     if (bMovingBack) co_return;
     bMovingBack = true;
+    const bool refused = std::exchange(refused_, false);
     co_await engine::WaitForEndOfFrame();
     ReleaseGlow();
+    if (refused) co_await Wiggle(&GetObject(), RefusalWiggle);
     co_await Glide(&GetObject(), StartPosition, TenSteps);
     GetTransform().SetPosition(StartPosition);
     if (auto* r = Renderer()) {

@@ -49,6 +49,8 @@ public:
     std::string selectedAltTemplateName;
     bool bMovingBack = false;
     bool bRotated = false;
+    // How far a refused item sways each way before it goes home (world units).
+    static constexpr float RefusalWiggle = 0.12f;
 
     // Class-level: some item is busy finishing; the drag limits of the room.
     static inline bool bCleaning = false;
@@ -65,6 +67,7 @@ public:
     void OnEndDrag(const engine::PointerEvent&) override;
 
     engine::Routine SnapToPosition();
+    // Home to its start, in the glide; after a refused drop it shakes its head first.
     engine::Routine MoveBack();
     void SetGlow();
     void ReleaseGlow();
@@ -86,6 +89,8 @@ private:
     void RegisterWithHolder(engine::Object& placed);
     static bool IsFree(const engine::Object& anchor);
     bool IsNear(const engine::Object& anchor) const;
+    // The next way home follows a refused drop.
+    bool refused_ = false;
 };
 
 } // namespace game

@@ -35,6 +35,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Field("BlockAll", &RoomScene::BlockAll)
         .Field("HintBg", &RoomScene::HintBg)
         .Field("LevelBg", &RoomScene::LevelBg)
+        .Field("LevelBgEdges", &RoomScene::LevelBgEdges)
         .Field("animTasks", &RoomScene::animTasks)
         .Field("txtAllTasks", &RoomScene::txtAllTasks)
         .Field("txtCompletedTasks", &RoomScene::txtCompletedTasks)
@@ -44,6 +45,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Field("hintsLeft", &RoomScene::hintsLeft)
         .Field("btnHintsLeft", &RoomScene::btnHintsLeft)
         .Field("psController", &RoomScene::psController)
+        .Field("confetti", &RoomScene::confetti)
         .Field("videoBonusHints", &RoomScene::videoBonusHints)
         .Field("videoBonusTime", &RoomScene::videoBonusTime)
         .Field("menuWatchVideoName", &RoomScene::menuWatchVideoName)
@@ -143,6 +145,8 @@ void RoomScene::Start() {
         hintBgImage->SetEnabled(true);
     }
     if (LevelBg) LevelBg->sprite = background;
+    for (auto& edge : LevelBgEdges) // named for the edge: "Left" shows BGCompressed/Room1Left
+        if (edge) edge->sprite = engine::LoadSprite("BGCompressed/Room" + std::to_string(selectedRoom) + edge->Name());
 
     if (hintBgTransform) KeepRoomDecoration(*hintBgTransform);
     if (LevelBg && LevelBg->GetTransform().Parent()) KeepRoomDecoration(*LevelBg->GetTransform().Parent());

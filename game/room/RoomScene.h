@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/ItemData.h"
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::CanvasGroup> BlockAll;
     engine::Ref<engine::CanvasGroup> HintBg;
     engine::Ref<engine::Image> LevelBg;
+    // Around the background: the room's walls and floor going on, on a screen of another shape.
+    std::vector<engine::Ref<engine::Image>> LevelBgEdges;
     engine::Ref<engine::Animator> animTasks;
     engine::Ref<engine::Text> txtAllTasks, txtCompletedTasks, txtHintsLeft;
     engine::Ref<engine::Image> imgHintsLeft;
@@ -44,6 +47,8 @@ public:
     std::vector<engine::SpriteRef> hintsLeft;
     engine::Ref<engine::Button> btnHintsLeft;
     engine::Ref<ParticlesController> psController;
+    // The burst over a tidied room.
+    engine::Ref<engine::ParticleSystem> confetti;
 
     // Set by the code.
     int videoBonusHints = 0;
@@ -116,6 +121,8 @@ public:
 
 private:
     MenuManager* Menus() const;
+    // The pop-up is open and not on its way out: the offer it makes still stands.
+    static bool Stands(const engine::Ref<engine::Object>& popUp);
     void ShowHintImages(float alpha);
     bool AllTasksDone() const;
     void BlockInput(bool block);
@@ -124,6 +131,10 @@ private:
     engine::Routine ReleasePause(float seconds);
     void ReleaseVideoPause();
     void CloseOtherPopUps();
+    // The tidied room's moment: confetti over it and the jingle, before the pop-up.
+    void Celebrate();
+    // The level's end pop-up shows the stars of this play and the room's best.
+    static void ShowStars(engine::Object* popUp, int stars, int best);
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);
     void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);

@@ -15,8 +15,12 @@ void RoomScene::ShowHintImages(float alpha) {
     if (HintBg) HintBg->alpha = alpha;
 }
 
+// The bulb sits over the input blocker: it answers a tap while a hint shows with the click alone,
+// and takes nothing while the room holds its input for anything else (a resume, a pop-up on its way).
 void RoomScene::ShowHint() {
-    if (GameData::TimeLeft < 3) return;
+    // Once the last task is done the level is over: a hint would show behind "Room tidied!".
+    if (GameData::TimeLeft < 3 || AllTasksDone()) return;
+    if (!bHintActivated && BlockAll && BlockAll->blocksRaycasts) return;
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (GameData::HintsLeft >= 1 && !bHintActivated) {
         if (!Tutorial::bTutorial) GameData::HintsLeft -= 1;

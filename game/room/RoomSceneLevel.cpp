@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/UiHelpers.h"
 #include "game/room/Glow.h"
 #include "game/room/RoomScene.h"
 #include "game/sound/SoundManager.h"
@@ -14,7 +15,14 @@ namespace game {
 
 MenuManager* RoomScene::Menus() const { return menuManager ? menuManager->GetComponent<MenuManager>() : nullptr; }
 
+bool RoomScene::Stands(const engine::Ref<engine::Object>& popUp) {
+    const Menu* menu = popUp ? popUp->GetComponent<Menu>() : nullptr;
+    return menu && popUp->ActiveInHierarchy() && menu->IsOpen();
+}
+
+// A pop-up on its way in or out, or a hold after a pause, lets go of the blocker in its own time.
 void RoomScene::BlockInput(bool block) {
+    if (!block && (Menu::AnyMoving() || Menu::BlockerHeld(Engine()))) return;
     if (BlockAll) BlockAll->blocksRaycasts = block;
 }
 
@@ -35,15 +43,32 @@ void RoomScene::TaskCompleted(engine::Vec3 itemPos) {
 
 engine::Routine RoomScene::End() {
     engine::SendMessage(GetObject(), "StopTimer");
+    Celebrate();
+    const int stars = GameData::StarsFor(GameData::TimeLeft, GameData::TimeForRoom(GameData::CurrentLevel));
     co_await engine::WaitForSeconds(1);
     CloseOtherPopUps();
     MenuManager* menus = Menus();
+    const int best = GameData::RecordStars(Engine().Settings(), GameData::CurrentLevel, stars);
     if (GameData::CurrentLevel < RoomCount) {
+        ShowStars(PopUpLevelCompleted.Get(), stars, best);
         if (menus) menus->ShowPopUpMenu(PopUpLevelCompleted);
         GameData::UnlockLevel(Engine().Settings());
-    } else if (menus) {
-        menus->ShowPopUpMenu(PopUpWIN);
+    } else {
+        ShowStars(PopUpWIN.Get(), stars, best);
+        if (menus) menus->ShowPopUpMenu(PopUpWIN);
     }
+}
+
+void RoomScene::Celebrate() {
+    if (confetti) confetti->Play(true);
+    Play(Engine(), &SoundManager::Play_LevelCleared);
+}
+
+void RoomScene::ShowStars(engine::Object* popUp, int stars, int best) {
+    if (!popUp) return;
+    std::vector<StarsRow*> rows;
+    popUp->GetComponentsInChildren(rows, true);
+    for (StarsRow* row : rows) row->Show(row->best ? best : stars);
 }
 
 // The last task can finish under a pop-up that opened meanwhile (the message of a hint video, a

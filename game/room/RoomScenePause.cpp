@@ -53,6 +53,7 @@ void RoomScene::btnPauseClick() {
 }
 
 void RoomScene::btnResumeGameClick() {
+    if (!Stands(PopUpPause)) return;
     Play(Engine(), &SoundManager::Play_ButtonClick);
     StartRoutine(&RoomScene::DelayPause);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpPause);
@@ -77,6 +78,9 @@ engine::Routine RoomScene::SetBlockAll(float time, bool blockRays) {
 engine::Routine RoomScene::ReleasePause(float seconds) {
     const PauseHolds::Token token = pauseHolds.ReleaseComing();
     co_await engine::WaitForSeconds(seconds);
+    // A level that ended meanwhile (its last task done under a pop-up, its time run out) stays
+    // paused under its end.
+    if (AllTasksDone() || GameData::bOutOfTime) co_return;
     pauseHolds.Release(token);
 }
 
@@ -142,6 +146,7 @@ void RoomScene::btnCloseMoreAppsClick() {
     engine::Log::Info(stack.empty() ? "" : stack.back());
     if (auto it = std::find(stack.rbegin(), stack.rend(), "btnCloseMoreAppsClick"); it != stack.rend())
         stack.erase(std::next(it).base());
+    if (!Stands(PopUpCrossPromotion)) return;
     if (pauseHolds.LetGo(PauseHolds::Owner::MoreApps)) StartRoutine(&RoomScene::DelayPause);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpCrossPromotion);

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* NoVideo = "Video not available at the moment";
 }
 
+// The offer stands while "Need more time?" is open and no video has been asked for from it.
 void RoomScene::btnWatchVideoTime() {
+    if (!Stands(PopUpWatchVideoForTime) || !menuWatchVideoName.empty()) return;
     Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true);
     menuWatchVideoName = "Time";
@@ -46,11 +48,14 @@ void RoomScene::FinishWatchingVideo() {
         }
         ReleaseVideoPause();
         engine::Log::Info("VIDEO");
-        StopRoutine(&RoomScene::FadeInHint);
-        StopRoutine(&RoomScene::FadeOutHint);
-        bHintActivated = true;
-        bVideoBonusHintActivated = true;
-        StartRoutine(&RoomScene::FadeInHint);
+        // A level finished under the video (a tool's cleaning) has its own pop-up to show.
+        if (!AllTasksDone()) {
+            StopRoutine(&RoomScene::FadeInHint);
+            StopRoutine(&RoomScene::FadeOutHint);
+            bHintActivated = true;
+            bVideoBonusHintActivated = true;
+            StartRoutine(&RoomScene::FadeInHint);
+        }
     }
     if (menuWatchVideoName == "Time") {
         StartRoutine(&RoomScene::DelayPause);
@@ -101,6 +106,7 @@ engine::Routine RoomScene::CloseHintError() {
 }
 
 void RoomScene::btnClosePopUpVideoNotAvailable() {
+    if (!Stands(PopUpVideoNotAvailable)) return;
     StopRoutine(&RoomScene::CloseHintError);
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (menuWatchVideoName == "Time") {
@@ -116,6 +122,7 @@ void RoomScene::btnClosePopUpVideoNotAvailable() {
 }
 
 void RoomScene::btnTimeNoThanksClick() {
+    if (!Stands(PopUpWatchVideoForTime) || !menuWatchVideoName.empty()) return;
     Play(Engine(), &SoundManager::Play_ButtonClick);
     BlockInput(true); // the level is over
     if (MenuManager* menus = Menus()) menus->ClosePopUpMenu(PopUpWatchVideoForTime);

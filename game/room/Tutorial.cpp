@@ -21,6 +21,8 @@ void Tutorial::Describe(engine::ComponentRegistry& registry) {
         .Field("F3End", &Tutorial::F3End)
         .Field("F4Start", &Tutorial::F4Start)
         .Field("itBear", &Tutorial::itBear)
+        .Field("captionPlate", &Tutorial::captionPlate)
+        .Field("captionText", &Tutorial::captionText)
         .Routine("TutorialProgress", &Tutorial::TutorialProgress);
 }
 
@@ -88,6 +90,7 @@ void Tutorial::HintFaded(engine::SettingsStore& store) {
     bTutorial = false;
     GameData::TuturialOver(store);
     TutorialPhase = TutorialStep::Over;
+    if (Instance) Instance->StartRoutine(&Tutorial::SayOver);
 }
 
 // ---- start and removal --------------------------------------------------------------------
@@ -123,6 +126,7 @@ engine::Routine Tutorial::TutorialProgress() {
 }
 
 engine::Routine Tutorial::ToolStage() {
+    Say(tutorial_words::Tool);
     PlacePointer(F1Start, true);
     co_await WaitForSeconds(1);
 
@@ -161,11 +165,13 @@ engine::Routine Tutorial::ToolStage() {
 }
 
 engine::Routine Tutorial::TapStage() {
+    Say(tutorial_words::Tap);
     PlacePointer(F2Start, false);
     co_await WaitForSeconds(2);
     SetTrigger("tStart");
     TutorialPhase = TutorialStep::TapWait;
     while (TutorialPhase == TutorialStep::TapWait) co_await WaitForEndOfFrame();
+    Say(nullptr);
 
     ResetTrigger("tStart");
     SetTrigger("tFadeOut");
@@ -177,6 +183,7 @@ engine::Routine Tutorial::TapStage() {
 }
 
 engine::Routine Tutorial::DragStage() {
+    Say(tutorial_words::Drag);
     PlacePointer(F3Start, false);
     co_await WaitForSeconds(2);
 
@@ -230,12 +237,14 @@ engine::Routine Tutorial::DragStage() {
 }
 
 engine::Routine Tutorial::HintStage() {
+    Say(tutorial_words::Hint);
     PlacePointer(F4Start, true);
     co_await WaitForSeconds(2);
     SetTrigger("tStart");
     if (btnHints) btnHints->interactable = true;
     TutorialPhase = TutorialStep::HintWait;
     while (TutorialPhase == TutorialStep::HintWait) co_await WaitForEndOfFrame();
+    Say(nullptr); // the finished room shows uncovered
 
     ResetTrigger("tStart");
     SetTrigger("tFadeOut");
@@ -247,9 +256,19 @@ engine::Routine Tutorial::HintStage() {
 engine::Routine Tutorial::PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem) {
     TutorialPhase = wait;
     co_await WaitForPlayer(success, watchDragItem);
-    if (TutorialPhase == wait) TutorialPhase = demo; // shown again
-    else if (TutorialPhase == success) co_await WaitForSeconds(1.5f);
+    if (TutorialPhase == wait) {
+        TutorialPhase = demo; // shown again
+    } else if (TutorialPhase == success) {
+        Say(nullptr);
+        co_await WaitForSeconds(1.5f);
+    }
     Restart();
+}
+
+engine::Routine Tutorial::SayOver() {
+    Say(tutorial_words::Over);
+    co_await WaitForSeconds(OverWordsFor);
+    Say(nullptr);
 }
 
 engine::Routine Tutorial::WaitForPlayer(TutorialStep success, bool watchDragItem) {
@@ -267,6 +286,11 @@ engine::Routine Tutorial::WaitForPlayer(TutorialStep success, bool watchDragItem
 }
 
 // ---- helpers ------------------------------------------------------------------------------
+
+void Tutorial::Say(const char* words) {
+    if (captionText) captionText->text = words ? words : "";
+    if (captionPlate) captionPlate->SetActive(words != nullptr);
+}
 
 engine::Object* Tutorial::Pointer() const { return animPointer ? &animPointer->GetObject() : nullptr; }
 

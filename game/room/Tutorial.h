@@ -20,6 +20,16 @@ namespace game {
 class CleaningTool;
 class Item;
 
+// What the tutorial says: each step's move, over the room while it is shown and awaited, and a
+// last word when it is over.
+namespace tutorial_words {
+inline constexpr const char* Tool = "Drag the duster onto the cobweb";
+inline constexpr const char* Tap = "Tap the blanket to fold it";
+inline constexpr const char* Drag = "Drag the candle to its place";
+inline constexpr const char* Hint = "Tap the bulb for a hint";
+inline constexpr const char* Over = "Well done! Now tidy the rest before the time runs out";
+} // namespace tutorial_words
+
 // Its class-level state (Tutorial::bTutorial, Tutorial::TutorialPhase) is TutorialState's.
 class Tutorial : public engine::Component, public TutorialState {
 public:
@@ -41,6 +51,11 @@ public:
     engine::Ref<CleaningTool> ct1;
     // An item the scene may name; nothing in the tutorial reads it.
     engine::Ref<Item> itBear;
+    // The words over the room: their plate, shown while there is something to say, and text.
+    engine::Ref<engine::Object> captionPlate;
+    engine::Ref<engine::Text> captionText;
+    // Seconds the last word stays.
+    static constexpr float OverWordsFor = 3.5f;
 
     // The name of a marker's first child ("" when it has none), and its number of children.
     static std::string FirstChildName(const engine::Ref<engine::Object>& marker);
@@ -81,7 +96,10 @@ private:
     // is shown again (`demo`) or, 1.5 s after a success, the next one runs.
     engine::Routine PlayersTurn(TutorialStep wait, TutorialStep success, TutorialStep demo, bool watchDragItem);
     engine::Routine WaitForPlayer(TutorialStep success, bool watchDragItem);
+    engine::Routine SayOver();
     void Restart();
+    // Shows the words over the room; nullptr takes them away.
+    void Say(const char* words);
 
     engine::Object* Pointer() const;
     void MovePointerTo(engine::Vec3 world);

@@ -33,6 +33,7 @@ void SoundManager::Describe(engine::ComponentRegistry& registry) {
         .Method("Play_ToolClick", &SoundManager::Play_ToolClick)
         .Method("Play_Error", &SoundManager::Play_Error)
         .Method("Play_TaskCompleted", &SoundManager::Play_TaskCompleted)
+        .Method("Play_LevelCleared", &SoundManager::Play_LevelCleared)
         .Method("Play_TimeCountdown", &SoundManager::Play_TimeCountdown)
         .Method("Stop_TimeCountdown", &SoundManager::Stop_TimeCountdown)
         .Method("Play_PopUp", &SoundManager::Play_PopUp)
@@ -121,6 +122,13 @@ void SoundManager::Play_TaskCompleted() {
     if (Ready(taskCompleted) && soundOn == 1) {
         taskCompleted->Play();
         Started("taskCompleted");
+    }
+}
+
+void SoundManager::Play_LevelCleared() {
+    if (Ready(levelCleared) && soundOn == 1) {
+        levelCleared->Play();
+        Started("levelCleared");
     }
 }
 

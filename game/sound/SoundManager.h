@@ -24,7 +24,7 @@ public:
     static inline int soundOn = 1;
     static inline bool forceTurnOff = false;
     // Hears each one-shot effect as it starts ("buttonClick", "toolClick", "error",
-    // "taskCompleted"): a headless run has nothing else to listen with. None by default.
+    // "taskCompleted", "levelCleared"): a headless run has nothing else to listen with. None by default.
     static inline std::function<void(std::string_view effect)> effectStarted;
 
     engine::Ref<engine::AudioSource> buttonClick, menuMusic, gameplayMusic, toolClick, taskCompleted, error,
@@ -42,6 +42,8 @@ public:
     void Play_ToolClick();
     void Play_Error();
     void Play_TaskCompleted();
+    // The jingle of a tidied room.
+    void Play_LevelCleared();
     void Play_TimeCountdown();
     void Stop_TimeCountdown();
     void Play_PopUp(float time);

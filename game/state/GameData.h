@@ -1,5 +1,6 @@
 // The game's progress and the state of the level being played. Class-level: one copy for the
-// whole run. "LastLevel" and "TUTORIAL" are also kept in the settings store.
+// whole run. "LastLevel", "TUTORIAL" and each room's best stars ("Stars1" ... "Stars8") are also
+// kept in the settings store.
 #pragma once
 
 #include "engine/base/ClassState.h"
@@ -59,7 +60,20 @@ public:
     // LastLevel from the store, as the map reads it (1 when missing).
     static void LoadLastLevel(const engine::SettingsStore& store);
     // Stored keys that only grow: no copy of the game writes them lower than another one stored.
-    static constexpr const char* ProgressKeys[] = {"LastLevel", "TUTORIAL"};
+    static constexpr const char* ProgressKeys[] = {"LastLevel", "TUTORIAL", "Stars1", "Stars2", "Stars3",
+                                                   "Stars4",    "Stars5",   "Stars6", "Stars7", "Stars8"};
+
+    // Stars for a room tidied with `timeLeft` of its `roomTime` seconds left: 3 from half of the
+    // time left, 2 from a quarter, 1 below.
+    static int StarsFor(int timeLeft, int roomTime);
+    static constexpr int MaxStars = 3;
+    // A room's best stars as stored: 0 for a room never tidied, and for a stored value that is
+    // not a whole number from 1 to 3.
+    static int BestStars(const engine::SettingsStore& store, int room);
+    // Stores stars won in a room when they beat its best; the best, after.
+    static int RecordStars(engine::SettingsStore& store, int room, int stars);
+    // Starting over: every room's best goes with its unlock.
+    static void ForgetStars(engine::SettingsStore& store);
 
     // Seconds a room gives: 300 - 15 x room.
     static int TimeForRoom(int room) { return 300 - 15 * room; }

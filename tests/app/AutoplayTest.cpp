@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Screen.h"
 #include "game/Game.h"
 #include "game/room/Item.h"
 #include "game/state/GameData.h"
@@ -67,6 +68,25 @@ TEST(AutoplayGiveUpTest, GivesUpWhenTheRoomAcceptsNoMoveForALongStretch) {
     EXPECT_TRUE(err.str().starts_with("tidyrooms: the built-in player gave up, the room accepted no move for 60 s ("))
         << err.str();
     EXPECT_TRUE(err.str().ends_with(" gestures)\n")) << err.str();
+}
+
+// The smallest window the desktop allows: the HUD stops growing at the smallest phone's size and
+// shrinks with the window below it, so that no top bar, hint button or caption covers a thing the
+// room needs. Grown on, it covered room 1's palm and the player could not finish.
+TEST(AutoplaySmallWindowTest, RoomsAreWonInTheSmallestWindow) {
+    for (int room : {1, 2, 8}) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        TestGameOptions o;
+        o.seed = 1000 + static_cast<uint64_t>(room);
+        o.stepMicros = 16'667;
+        TestGame game(o);
+        game.Runtime().Service<engine::Screen>().SetWindow(320, 180);
+        app::Autoplay player(game.Runtime(), nullptr);
+        ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());
+        const double roomTime = game::GameData::TimeForRoom(room);
+        for (double t = 0; t < roomTime + 60 && !player.Result().over; t += 0.5) game.StepSeconds(0.5);
+        EXPECT_TRUE(player.Result().won) << player.Summary();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, AutoplayTest, ::testing::Range(1, 9),

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/Monkey.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/Game.h"
+#include "game/menus/MenuManager.h"
+#include "game/room/RoomScene.h"
+#include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -33,6 +39,44 @@ TEST_P(MonkeyTest, RandomPlayBreaksNoRule) {
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, MonkeyTest, ::testing::Range(1, 9),
                          [](const ::testing::TestParamInfo<int>& p) { return "Room" + std::to_string(p.param); });
+
+// The rules see what a player would call broken: a room that waits with nothing on screen to say
+// why, and a level's end over a room that still plays or has time to give.
+TEST(MonkeyRulesTest, ARoomHeldWithNothingShownAndALevelEndOverALiveRoomAreBroken) {
+    struct Case {
+        const char* name;
+        std::function<void(TestGame&)> spoil;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"paused with nothing shown", [](TestGame&) { game::RoomScene::bPause = true; }, "paused for 8 s"},
+        {"blocked with nothing shown",
+         [](TestGame& g) { g.Get("Canvas/BlockAll").GetComponent<engine::CanvasGroup>()->blocksRaycasts = true; },
+         "blocked for 8 s"},
+        {"time left under \"Time is up\"",
+         [](TestGame& g) {
+             game::RoomScene::bPause = true;
+             auto* room = g.Get("Main Camera").GetComponent<game::RoomScene>();
+             g.Get("Canvas").GetComponent<game::MenuManager>()->ShowPopUpMenu(room->PopUpLevelFailed);
+             game::GameData::TimeLeft = 60;
+         },
+         "PopUpLevelFailed is open with the room paused and 60 s left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGameOptions o;
+        o.tutorialDone = true;
+        TestGame game(o);
+        app::Monkey monkey(game.Runtime(), 1, 0); // watches only
+        ASSERT_TRUE(game::Boot(game.Runtime(), 2).Ok());
+        game.StepSeconds(3);
+        ASSERT_TRUE(monkey.Failures().empty());
+        c.spoil(game);
+        game.StepSeconds(9);
+        ASSERT_EQ(monkey.Failures().size(), 1u);
+        EXPECT_NE(monkey.Failures()[0].find(c.reported), std::string::npos) << monkey.Failures()[0];
+    }
+}
 
 } // namespace
 } // namespace tidytest

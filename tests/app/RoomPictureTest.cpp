@@ -142,7 +142,7 @@ TEST_F(RoomPictureTest, AfterAResizeThePicturesAreMadeAgainAtTheNewSize) {
     EXPECT_LT(Compare(settled, wanted).mean, 0.01);
 }
 
-// The pixels a renderer shows now, bars included.
+// The pixels a renderer shows now, the whole output.
 engine::Pixels ReadBack(SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -222,19 +222,10 @@ TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWhol
     // The pause pop-up opening over the room.
     game.Tap("Canvas/HUD/BtnPause");
     for (int i = 0; i < 40; ++i) frame("pop-up", i % 2 == 0);
-    // A window of another shape: bars at the sides, every picture again at its new size.
+    // A window of another shape: more of the screen at its sides, every picture again at its new size.
     Resize(1500, 1100);
     for (int i = 0; i < 30; ++i) frame("resized", i % 3 == 0);
     EXPECT_LT(drawnAgain * 3, shown) << "most frames draw only what changed";
-}
-
-TEST_F(RoomPictureTest, TheBarsAroundTheViewAreBlack) {
-    Resize(1920, 1300); // the view is 1920 x 1080 with bars of 110 pixels above and below
-    engine::SdlDrawBackend backend(DisplayRenderer());
-    engine::Pixels shot = Shot(backend);
-    ASSERT_EQ(shot.height, 1300);
-    for (int y : {0, 109, 1190, 1299}) EXPECT_EQ(shot.At(960, y), (engine::Rgba8{0, 0, 0, 255})) << y;
-    EXPECT_NE(shot.At(960, 600), (engine::Rgba8{0, 0, 0, 255}));
 }
 
 } // namespace

@@ -285,6 +285,8 @@ public:
     }
     void EndFrame(bool) override {}
     engine::Result<void> SaveScreenshot(const std::filesystem::path&) override { return engine::Error{"none"}; }
+    engine::Rect ShownArea() const override { return shown; }
+    engine::Rect shown{0, 0, 1920, 1080};
 
 private:
     std::optional<engine::Rect> clip;
@@ -432,6 +434,36 @@ TEST_F(FrameDrawTest, UiGraphicsFillTheirRectanglesWithTheirGroupsAlphaAndMasksC
     EXPECT_NEAR(words.clip->y, 440, 1e-3);
     EXPECT_NEAR(words.clip->width, 400, 1e-3);
     EXPECT_NEAR(words.clip->height, 200, 1e-3);
+}
+
+TEST_F(FrameDrawTest, PicturesWhollyOffTheShownScreenAreLeftOutAndOverhangsCoverTheirSeams) {
+    auto& canvas = Make("Canvas");
+    canvas.GetTransform().SetPosition({1, 0, 0}); // under the camera: reference pixel = canvas pixel
+    canvas.GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    canvas.AddComponent<engine::RectTransform>()->sizeDelta = {1920, 1080};
+    canvas.AddComponent<engine::Canvas>();
+    auto image = [&](const char* name, engine::Vec2 size, engine::Vec2 at) -> engine::Image& {
+        auto& o = Make(name, &canvas);
+        auto* r = o.AddComponent<engine::RectTransform>();
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(at);
+        auto* i = o.AddComponent<engine::Image>();
+        i->sprite = BoxSprite(); // 2:1
+        return *i;
+    };
+    image("Beyond", {480, 1080}, {-1200, 0});            // wholly left of the reference screen
+    image("Edge", {480, 1080}, {-1200, 0}).overhang = 8; // the same, reaching over its neighbour
+    image("Backdrop", {400, 400}, {0, 0}).coverRect = true;
+
+    engine::DrawFrame(rt(), backend);
+    ASSERT_EQ(backend.drawn.size(), 1u) << "only the backdrop lies on the 1920 x 1080 screen";
+    ExpectCorners(backend.drawn[0].quad, {{{560, 740}, {1360, 740}, {1360, 340}, {560, 340}}}); // 800 x 400
+
+    backend.shown = {-400, 0, 2720, 1080}; // a wider window shows what lies beside the reference screen
+    engine::DrawFrame(rt(), backend);
+    ASSERT_EQ(backend.drawn.size(), 3u);
+    ExpectCorners(backend.drawn[0].quad, {{{-480, 1080}, {0, 1080}, {0, 0}, {-480, 0}}});
+    ExpectCorners(backend.drawn[1].quad, {{{-488, 1088}, {8, 1088}, {8, -8}, {-488, -8}}});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/DailyRewards.h"
+#include "game/room/RoomScene.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -53,7 +54,9 @@ protected:
     engine::ManualClock* clock = nullptr;
 };
 
-// Every date case through the real home scene: "" last visit = never stored.
+// Every date case through the real home scene: "" last visit = never stored. The rule looks at
+// days and months only, never at whole dates: it can only give a longer run of days, and a clock
+// that once ran ahead costs one restart, not every day until that date.
 TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
     struct Case {
         const char* last;
@@ -73,13 +76,16 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         {"04/30/2027 10:00:00", 1, "2027-05-01 10:00", 2},
         {"02/28/2027 10:00:00", 1, "2027-03-01 10:00", 2},
         {"02/27/2027 10:00:00", 1, "2027-03-01 10:00", 1},
+        {"01/31/2027 10:00:00", 2, "2027-03-01 10:00", 3}, // only the last visit's day and month count
+        {"04/29/2027 10:00:00", 2, "2027-05-01 10:00", 1},
+        {"02/29/2028 10:00:00", 2, "2028-03-01 10:00", 3},
         {"12/31/2026 10:00:00", 2, "2027-01-01 10:00", 3},
         {"12/30/2026 10:00:00", 2, "2027-01-01 10:00", 1},
-        {"12/20/2026 10:00:00", 2, "2026-12-15 10:00", 0}, // clock set back
-        {"01/31/2027 10:00:00", 2, "2027-03-01 10:00", 1}, // a month missed
-        {"02/28/2028 10:00:00", 2, "2028-03-01 10:00", 1}, // leap year: 29 February was missed
-        {"02/29/2028 10:00:00", 2, "2028-03-01 10:00", 3},
-        {"12/31/2024 10:00:00", 2, "2027-01-01 10:00", 1}, // years away
+        {"12/31/2024 10:00:00", 2, "2027-01-01 10:00", 3}, // any 31st to any 1st of a later year
+        {"06/15/2026 10:00:00", 2, "2027-06-16 10:00", 1}, // a year and a day later
+        {"12/20/2026 10:00:00", 2, "2026-12-15 10:00", 0}, // clock set back within the month
+        {"12/05/2026 10:00:00", 2, "2026-11-20 10:00", 1}, // clock set back across a month
+        {"03/10/2027 10:00:00", 4, "2026-12-23 10:00", 1}, // a visit stored in the future
         {"not a date", 4, "2026-12-23 10:00", FirstStart}, // an unreadable last visit
         {"257/01/2026 10:00:00", 2, "2026-01-02 10:00", FirstStart},
         {"01/01/99999999999 10:00:00", 2, "2026-01-02 10:00", FirstStart},
@@ -95,6 +101,9 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         if (c.day <= 0) {
             EXPECT_FALSE(Panel()) << "no panel";
             EXPECT_EQ(Stored(), c.day == FirstStart ? 0 : c.stored);
+            EXPECT_EQ(G().Settings().GetString("VremeQuit"),
+                      c.day == FirstStart ? engine::FormatGeneral(At(c.today)) : std::string(c.last))
+                << "a first start begins the calendar today; a day already counted changes nothing";
             continue;
         }
         ASSERT_TRUE(Panel());
@@ -109,6 +118,51 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
         EXPECT_EQ(G().Settings().GetString("VremeQuit"), engine::FormatGeneral(At(c.today)))
             << "the visit is stored when the day is decided";
     }
+}
+
+// A new player who only ever leaves the game from a room (never pausing on the home scene) still
+// has a calendar: the first start stores the visit. So does one whose clock once ran ahead.
+TEST_F(DailyRewardsTest, TheCalendarRunsForAPlayerWhoAlwaysQuitsFromARoom) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> last;
+    };
+    for (const Case& c : {Case{"first start", std::nullopt}, Case{"a visit in the future", "03/10/2027 10:00:00"}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ComeBack(c.last, -1, "2026-12-10 09:00");
+        G().StepSeconds(0.3);
+        EXPECT_EQ(Panel(), c.last.has_value()) << "a visit in the future starts the days again";
+        for (auto [today, day] : {std::pair{"2026-12-11 20:00", 1}, std::pair{"2026-12-12 08:00", 2}}) {
+            game::RoomScene::selectedRoom = 1;
+            ASSERT_TRUE(G().Runtime().LoadScene("Room").Ok());
+            G().StepSeconds(3);
+            G().Restart(); // closed from the room
+            ComeBack(std::nullopt, -1, today);
+            G().StepSeconds(0.3);
+            ASSERT_TRUE(Panel()) << today;
+            EXPECT_EQ(DailyRewards::LevelReward, (c.last ? 1 : 0) + day);
+        }
+    }
+}
+
+// On a sixth start that is also a reward day the rating prompt waits for the panel: it opens once
+// the reward has been collected and the panel has gone, and only then counts as offered.
+TEST_F(DailyRewardsTest, TheRatingPromptWaitsUntilTheRewardPanelHasGone) {
+    G().Settings().SetInt("appStartedNumber", 5);
+    ComeBack("12/22/2026 10:00:00", 2, "2026-12-23 10:00");
+    auto rateShown = [&] { return G().Find("Canvas/PopUps/PopUpRate") != nullptr; };
+    G().StepSeconds(3);
+    ASSERT_TRUE(Panel());
+    EXPECT_FALSE(rateShown()) << "not over the reward panel";
+    EXPECT_EQ(G().Settings().GetInt("appStartedNumber"), 6);
+    G().Tap("Canvas/DailyReward/AnimationHolder/Body/BtnCollect");
+    G().StepSeconds(0.5);
+    EXPECT_FALSE(rateShown()) << "the coins are still counting";
+    G().StepSeconds(1.5);
+    EXPECT_FALSE(Panel());
+    EXPECT_TRUE(rateShown());
+    EXPECT_EQ(G().Settings().GetInt("appStartedNumber"), 0);
 }
 
 TEST_F(DailyRewardsTest, CollectCountsTheCoinsUpThenThePanelLeaves) {
@@ -171,10 +225,10 @@ TEST_F(DailyRewardsTest, DaySixCountsNothingAndStillLeaves) {
 
 TEST_F(DailyRewardsTest, PauseAndQuitRememberTheVisit) {
     ComeBack(std::nullopt, -1, "2026-12-23 10:00");
-    EXPECT_FALSE(G().Settings().HasKey("VremeQuit"));
+    EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 10:00:00");
     clock->Set(At("2026-12-23 11:30"));
     G().Runtime().SendApplicationPause(false);
-    EXPECT_FALSE(G().Settings().HasKey("VremeQuit")) << "resuming writes nothing";
+    EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 10:00:00") << "resuming writes nothing";
     G().Runtime().SendApplicationPause(true);
     EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 11:30:00");
     clock->Set(At("2026-12-23 12:45"));

@@ -109,6 +109,7 @@ TEST(GameDataTest, StoredProgressIsNeverTakenBackByACopyThatDidNotSeeIt) {
         engine::SettingsStore other(game.Settings().File());
         other.SetInt("LastLevel", 2);
         other.SetInt("TUTORIAL", 1);
+        other.SetInt("Stars1", 3);
         ASSERT_TRUE(other.Save());
     }
     game.Settings().SetInt("SoundOn", 0);
@@ -116,7 +117,47 @@ TEST(GameDataTest, StoredProgressIsNeverTakenBackByACopyThatDidNotSeeIt) {
     engine::SettingsStore onDisk(game.Settings().File());
     EXPECT_EQ(onDisk.GetInt("LastLevel"), 2);
     EXPECT_EQ(onDisk.GetInt("TUTORIAL"), 1);
+    EXPECT_EQ(onDisk.GetInt("Stars1"), 3);
     EXPECT_EQ(onDisk.GetInt("SoundOn", -1), 0);
+}
+
+TEST(GameDataTest, StarsComeFromTheShareOfTheRoomsTimeLeft) {
+    struct Case {
+        int timeLeft, roomTime, stars;
+    };
+    // Room 1 gives 285 s, room 8 180 s: 3 stars from half of it left, 2 from a quarter.
+    for (Case c :
+         {Case{285, 285, 3}, Case{143, 285, 3}, Case{142, 285, 2}, Case{72, 285, 2}, Case{71, 285, 1}, Case{0, 285, 1},
+          Case{90, 180, 3}, Case{89, 180, 2}, Case{45, 180, 2}, Case{44, 180, 1}, Case{60, 285, 1}}) {
+        EXPECT_EQ(GameData::StarsFor(c.timeLeft, c.roomTime), c.stars) << c.timeLeft << " of " << c.roomTime;
+    }
+}
+
+TEST(GameDataTest, ARoomKeepsItsBestStarsThroughBetterAndWorseReplays) {
+    TestGame game;
+    engine::SettingsStore& store = game.Settings();
+    EXPECT_EQ(GameData::BestStars(store, 4), 0) << "never tidied";
+    EXPECT_EQ(GameData::RecordStars(store, 4, 2), 2);
+    EXPECT_EQ(GameData::RecordStars(store, 4, 3), 3) << "a better replay";
+    EXPECT_EQ(GameData::RecordStars(store, 4, 1), 3) << "a worse one keeps the best";
+    EXPECT_EQ(store.GetInt("Stars4"), 3);
+    EXPECT_FALSE(store.HasKey("Stars3")) << "other rooms untouched";
+    EXPECT_EQ(GameData::RecordStars(store, 9, 3), 0) << "no such room";
+    EXPECT_FALSE(store.HasKey("Stars9"));
+}
+
+TEST(GameDataTest, DamagedStoredStarsReadAsNoneAndAreOverwrittenByTheNextWin) {
+    TestGame game;
+    engine::SettingsStore& store = game.Settings();
+    store.SetString("Stars1", "three");
+    store.SetInt("Stars2", 7);
+    store.SetInt("Stars3", -1);
+    store.SetFloat("Stars4", 2.5f);
+    store.SetFloat("Stars5", 2.0f); // a whole number, however written
+    for (int room = 1; room <= 4; ++room) EXPECT_EQ(GameData::BestStars(store, room), 0) << room;
+    EXPECT_EQ(GameData::BestStars(store, 5), 2);
+    EXPECT_EQ(GameData::RecordStars(store, 2, 1), 1);
+    EXPECT_EQ(store.GetInt("Stars2"), 1);
 }
 
 } // namespace

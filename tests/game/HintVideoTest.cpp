@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Widgets.h"
@@ -30,7 +31,7 @@ TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
                   std::to_string(left));
         EXPECT_EQ(SpriteOf("Canvas/HUD/BtnHint/Badge"), "UI/HintBadge" + std::to_string(left));
         const int clicked = clicks;
-        Call("ShowHint"); // a second hint while one shows: only the click
+        Tap("Canvas/HUD/BtnHint"); // a second hint while one shows: only the click
         EXPECT_EQ(clicks, clicked + 1);
         EXPECT_EQ(GameData::HintsLeft, left);
         Seconds(2.3);
@@ -145,6 +146,30 @@ TEST_F(HintTest, AfterTheSecondVideoHintTheButtonIsOff) {
     EXPECT_FALSE(AdShown());
 }
 
+// Between the last task and "Room tidied!" the level is over: the bulb gives neither a hint nor a
+// video, which would play over the pop-up and leave its hint behind it.
+TEST_F(HintTest, NoHintOnceTheLastTaskIsDone) {
+    for (int hintsLeft : {3, 0}) {
+        SCOPED_TRACE(hintsLeft ? "a free hint" : "a hint by video");
+        Start(1, Ads(1));
+        GameData::HintsLeft = hintsLeft;
+        for (int i = 0; i < GameData::TotalTasks; ++i)
+            engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+        Seconds(0.5);
+        const int clicked = clicks;
+        Tap("Canvas/HUD/BtnHint");
+        EXPECT_FALSE(HintShown());
+        EXPECT_FALSE(AdShown());
+        EXPECT_EQ(clicks, clicked);
+        EXPECT_EQ(GameData::HintsLeft, hintsLeft);
+        Seconds(0.6);
+        EXPECT_TRUE(Open("PopUpLevelCompleted"));
+        Seconds(6);
+        EXPECT_FALSE(HintShown());
+        EXPECT_EQ(Room().videoBonusHints, 0);
+    }
+}
+
 // A player who watched a hint video still gets the video for more time: the check at 0:03 starts
 // nothing, and the offer's video is there when asked for.
 TEST_F(HintTest, TheCheckAtThreeSecondsOnlyLooksAndTheTimeVideoStillWorks) {
@@ -194,19 +219,29 @@ TEST_F(HintTest, AHintVideoHoldsTheClockAndItsRewardNeverReleasesAnOutOfTimeLeve
 }
 
 // The last task can finish under the message (a tool's cleaning ends after the tap): the end of
-// the level does not share the screen with it.
+// the level does not share the screen with it, and the message's OK, tapped just before the end
+// or as the end closes it, never lets the finished level play on.
 TEST_F(HintTest, TheLevelsEndClosesAMessageLeftOpen) {
-    Start(1, Ads(0));
-    GameData::HintsLeft = 0;
-    Tap("Canvas/HUD/BtnHint");
-    ASSERT_TRUE(Open("PopUpMessage"));
-    for (int i = 0; i < GameData::TotalTasks; ++i)
-        engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
-    Seconds(1.1);
-    EXPECT_TRUE(Open("PopUpLevelCompleted"));
-    EXPECT_FALSE(Open("PopUpMessage"));
-    Seconds(3);
-    EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+    for (double okAt : {0.6, 1.1}) {
+        SCOPED_TRACE("OK " + std::to_string(okAt) + " s after the last task");
+        Start(1, Ads(0));
+        GameData::HintsLeft = 0;
+        Tap("Canvas/HUD/BtnHint");
+        ASSERT_TRUE(Open("PopUpMessage"));
+        for (int i = 0; i < GameData::TotalTasks; ++i)
+            engine::SendMessage(game->Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+        Seconds(okAt);
+        // The player means the message: the tap lands on it, also as it closes, never on
+        // "Next room" under it.
+        Tap(Button("PopUpMessage", "BtnClose"));
+        Seconds(1.1 - okAt);
+        EXPECT_TRUE(Open("PopUpLevelCompleted"));
+        EXPECT_FALSE(Open("PopUpMessage"));
+        Seconds(3);
+        EXPECT_TRUE(RoomScene::bPause) << "nothing releases the finished level";
+        EXPECT_EQ(RoomScene::selectedRoom, 1);
+        EXPECT_TRUE(Open("PopUpLevelCompleted"));
+    }
 }
 
 // An interstitial shown on leaving a level stays over the next room: that room's clock waits for it.
@@ -229,6 +264,21 @@ TEST_F(HintTest, AnInterstitialOverTheNextRoomHoldsItsClock) {
 class TimeVideoTest : public HintTest {
 protected:
     // The clock runs out with a video to offer.
+    // Steps through the time a frame at a time, noting the most pop-ups ever open together.
+    void Watch(double seconds) {
+        for (int f = static_cast<int>(seconds / 0.02 + 0.5); f > 0; --f) {
+            game->StepFrames(1);
+            mostOpen = std::max(mostOpen, Menu::OpenMenus().size());
+        }
+    }
+    // Two taps whose releases are `gap` seconds apart: the second lands while the first one's
+    // pop-up closes.
+    void TapTwice(const std::string& first, const std::string& second, double gap) {
+        Tap(first);
+        Watch(gap - 0.02);
+        Tap(second);
+    }
+    size_t mostOpen = 0;
     void RunOut(double fill, Outcome video) {
         Start(2, Ads(fill, video));
         GameData::TimeLeft = 4;
@@ -333,6 +383,54 @@ TEST_F(TimeVideoTest, NoVideoEndsTheLevelAndTheBackKeyCannotPauseItThen) {
     Seconds(0.5);
     EXPECT_FALSE(Open("PopUpPause"));
     EXPECT_TRUE(Open("PopUpLevelFailed"));
+}
+
+// Once a pop-up has been answered its buttons take no more presses, however quick the second tap:
+// no whole video is played for 60 s that "Time is up" then hides, no message and "Time is up" are
+// open together, and no second OK lets the clock run under "Time is up".
+TEST_F(TimeVideoTest, AQuickSecondTapOnAnAnsweredPopUpDoesNothing) {
+    const std::string watch = Button("PopUpWatchVideoForTime", "BtnWatch");
+    const std::string noThanks = Button("PopUpWatchVideoForTime", "BtnNoThanks");
+    const std::string ok = Button("PopUpMessage", "BtnClose");
+    struct Case {
+        const char* name;
+        double fill;
+        std::string first, second;
+        bool messageFirst; // the no-video message comes up and is answered first
+    };
+    const Case cases[] = {
+        {"no thanks, then watch", 1, noThanks, watch, false},
+        {"watch with no video, then no thanks", 0, watch, noThanks, true},
+        {"OK twice on the no-video message", 0, ok, ok, true},
+    };
+    for (const Case& c : cases)
+        for (double gap : {0.05, 0.2}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(gap) + " s apart");
+            RunOut(c.fill, Outcome::Finish);
+            mostOpen = 0;
+            if (c.first == ok) {
+                Tap(watch);
+                Watch(1);
+                ASSERT_TRUE(Open("PopUpMessage"));
+            }
+            TapTwice(c.first, c.second, gap);
+            EXPECT_FALSE(AdShown());
+            Watch(0.8);
+            if (c.first == watch) {
+                EXPECT_TRUE(Open("PopUpMessage")) << "the message 0.5 s after the offer closed";
+                EXPECT_FALSE(Open("PopUpLevelFailed"));
+                Tap(ok);
+                Watch(0.8);
+            }
+            EXPECT_TRUE(Open("PopUpLevelFailed"));
+            Watch(6);
+            EXPECT_EQ(mostOpen, 1u) << "never two pop-ups at once";
+            EXPECT_TRUE(Open("PopUpLevelFailed"));
+            EXPECT_EQ(GameData::TimeLeft, 0);
+            EXPECT_TRUE(RoomScene::bPause) << "the failed level stays paused";
+            EXPECT_EQ(Room().menuWatchVideoName, "");
+            EXPECT_EQ(game->LogCount("GOTOV VIDEO"), 0);
+        }
 }
 
 TEST_F(TimeVideoTest, NoThanksFailsTheLevelHalfASecondLaterAndStopsTheClock) {

@@ -3,6 +3,7 @@
 // transformations (holders that wait for their contents, turns, fades).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -223,6 +224,41 @@ TEST_F(ItemTest, ADragStartedOnAnItemGlidingHomeIsRefused) {
     ExpectNear(candle.GetTransform().Position(), home);
     EXPECT_EQ(GameData::CompletedTasks, 0);
     EXPECT_EQ(errors, 1) << "only the first drop";
+}
+
+// A refused drop is seen as well as heard: the item sways to either side where it fell, then
+// glides home as before. Sent home by the time running out, it goes straight.
+TEST_F(ItemTest, ARefusedItemShakesItsHeadWhereItFellBeforeItGlidesHome) {
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "time out");
+        StartRoom(1, 1, Store::TutorialDone);
+        Item& candle = ItemOf("Candle");
+        const Vec3 home = candle.StartPosition;
+        Hold("Candle", Vec3{3, 3, 0});
+        const Vec3 dropped = candle.GetTransform().Position();
+        if (refused) {
+            Release();
+        } else {
+            GameData::bOutOfTime = true;
+            Step();
+        }
+        float right = 0, left = 0;
+        int frames = 0;
+        for (; frames < 120 && candle.GetTransform().Position() != home; ++frames) {
+            const Vec3 p = candle.GetTransform().Position();
+            if (p.y == dropped.y) {
+                right = std::max(right, p.x - dropped.x);
+                left = std::min(left, p.x - dropped.x);
+            }
+            Step();
+        }
+        EXPECT_NEAR(right, refused ? Item::RefusalWiggle : 0, 1e-5);
+        EXPECT_NEAR(left, refused ? -Item::RefusalWiggle : 0, 1e-5);
+        EXPECT_LT(frames, 120) << "home in the end";
+        EXPECT_EQ(errors, refused ? 1 : 0);
+        Seconds(0.1);
+        EXPECT_FALSE(candle.bMovingBack);
+    }
 }
 
 // "MoveBack" is single-entry: started again while the item glides home, it ends at once and the

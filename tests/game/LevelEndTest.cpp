@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/UiHelpers.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/GameTimer.h"
 #include "game/room/Item.h"
 #include "game/room/RoomScene.h"
 #include "game/room/Tutorial.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
 
@@ -88,6 +93,45 @@ TEST_F(LevelTest, RoomSevenUnlocksRoomEightAndRoomEightWinsWithoutStoring) {
     EXPECT_FALSE(Shown("PopUpLevelCompleted"));
     EXPECT_EQ(game.Settings().GetInt("LastLevel"), 8);
     EXPECT_EQ(GameData::LastLevel, 8);
+}
+
+// The tidied room is seen with confetti over it and the jingle heard in the second before the
+// pop-up, which shows this play's stars and the room's best.
+TEST_F(LevelTest, AWinIsCelebratedAndThePopUpShowsItsStarsAndTheRoomsBest) {
+    struct Case {
+        int room, timeLeft, storedBest, stars, best;
+        const char* popUp;
+    };
+    // Room 3 gives 255 s, room 8 180 s.
+    for (Case c : {Case{3, 100, 3, 2, 3, "PopUpLevelCompleted"}, Case{3, 200, 1, 3, 3, "PopUpLevelCompleted"},
+                   Case{8, 30, 0, 1, 1, "PopUpWIN"}}) {
+        SCOPED_TRACE("room " + std::to_string(c.room) + ", " + std::to_string(c.timeLeft) + " s left");
+        game.Restart();
+        std::vector<std::string> sounds;
+        SoundManager::effectStarted = [&](std::string_view effect) { sounds.emplace_back(effect); };
+        if (c.storedBest) game.Settings().SetInt("Stars" + std::to_string(c.room), c.storedBest);
+        Start(c.room, c.room);
+        GameData::TimeLeft = c.timeLeft;
+        sounds.clear();
+        CompleteTasks(GameData::TotalTasks);
+        game.StepFrames(2);
+        EXPECT_NE(std::ranges::find(sounds, "levelCleared"), sounds.end());
+        auto* confetti = game.Get("Confetti").GetComponent<engine::ParticleSystem>();
+        std::vector<engine::ParticleSystem*> systems;
+        confetti->GetObject().GetComponentsInChildren(systems, true);
+        ASSERT_GT(systems.size(), 1u) << "pieces of more than one colour";
+        for (auto* ps : systems) EXPECT_FALSE(ps->Particles().empty());
+        game.StepSeconds(0.8);
+        EXPECT_FALSE(Shown(c.popUp)) << "the room is seen first";
+        EXPECT_FALSE(confetti->Particles().empty()) << "still in the air";
+        game.StepSeconds(0.3);
+        ASSERT_TRUE(Shown(c.popUp));
+        const std::string content = std::string(c.popUp) + "/AnimationHolder/Body/ContentHolder";
+        EXPECT_EQ(game.Get(content + "/Stars").GetComponent<StarsRow>()->Shown(), c.stars);
+        EXPECT_EQ(game.Get(content + "/Best/Stars").GetComponent<StarsRow>()->Shown(), c.best);
+        EXPECT_EQ(game.Settings().GetInt("Stars" + std::to_string(c.room)), c.best);
+        SoundManager::effectStarted = nullptr;
+    }
 }
 
 TEST_F(LevelTest, RunningOutOfTimeOffersAVideoOnceThenFails) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
 #include "game/menus/SceneFlow.h"
+#include "game/menus/UiHelpers.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/room/RoomScene.h"
 #include "game/sound/SoundManager.h"
@@ -61,6 +62,37 @@ TEST_F(MapSceneTest, CardsShowWhichRoomsAreOpenTidiedAndLocked) {
         Settle(g);
         EXPECT_EQ(Carousel(g).currentCharacter, c.open - 1) << "the list shows the room the player is at";
     }
+}
+
+// Each tidied room's card shows its best stars; room 8, the last, has no room above it to tell
+// that it was tidied, and shows its tick once it has stars.
+TEST_F(MapSceneTest, TidiedCardsShowTheirBestStarsAndRoomEightItsTick) {
+    TestGame g;
+    g.Settings().SetInt("LastLevel", 8);
+    g.Settings().SetInt("Stars1", 3);
+    g.Settings().SetInt("Stars2", 1);
+    g.Settings().SetString("Stars3", "lots"); // damaged: no stars shown, the tick still
+    g.Settings().SetInt("Stars8", 2);
+    OpenMap(g);
+    auto stars = [&](int k) {
+        engine::Transform* row = g.Get(Card(k)).GetTransform().Find("Card/Stars");
+        const auto* shown = row->GetObject().GetComponent<game::StarsRow>();
+        return row->GetObject().ActiveSelf() ? shown->Shown() : 0;
+    };
+    const int expected[] = {3, 1, 0, 0, 0, 0, 0, 2};
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(stars(k), expected[k - 1]) << k;
+        EXPECT_EQ(Shown(g, k, "Tick"), k < 8 || expected[k - 1] > 0) << k;
+    }
+    const auto* row = g.Get(Card(2)).GetTransform().Find("Card/Stars")->GetObject().GetComponent<game::StarsRow>();
+    EXPECT_EQ(row->stars[0]->sprite, row->filled);
+    EXPECT_EQ(row->stars[1]->sprite, row->empty);
+
+    TestGame fresh;
+    fresh.Settings().SetInt("LastLevel", 8);
+    OpenMap(fresh);
+    EXPECT_FALSE(Shown(fresh, 8, "Tick")) << "room 8 open but never tidied";
+    EXPECT_FALSE(Shown(fresh, 8, "Stars"));
 }
 
 TEST_F(MapSceneTest, LockedCardsAreDrawnDimmed) {
@@ -118,18 +150,23 @@ TEST_F(MapSceneTest, PlayIgnoresRoomsThatAreNotOpen) {
 TEST_F(MapSceneTest, StartOverAsksThenLocksEveryRoomButTheFirstForGood) {
     TestGame g;
     g.Settings().SetInt("LastLevel", 5);
+    g.Settings().SetInt("Stars2", 3);
     OpenMap(g);
     g.Tap("Canvas/BtnStartOver");
     g.StepSeconds(0.4);
     g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnNo");
-    g.StepSeconds(0.4);
+    g.StepSeconds(0.08);
+    g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnYes"); // too late: the pop-up is closing
+    g.StepSeconds(1.0);
     EXPECT_EQ(g.Settings().GetInt("LastLevel"), 5) << "no keeps the progress";
+    EXPECT_EQ(g.Runtime().ActiveSceneName(), "Map");
     g.Tap("Canvas/BtnStartOver");
     g.StepSeconds(0.4);
     g.Tap("PopUpAreYouSure/AnimationHolder/Body/BtnYes");
     g.StepSeconds(1.0);
     EXPECT_EQ(g.Runtime().ActiveSceneName(), "Home");
     EXPECT_EQ(g.Settings().GetInt("LastLevel"), 1);
+    EXPECT_FALSE(g.Settings().HasKey("Stars2")) << "the best stars go with the rooms";
     (void)g.Runtime().LoadScene("Map");
     g.StepFrames(2);
     EXPECT_FALSE(g.Get(Card(2)).GetComponent<engine::Button>()->IsInteractable());

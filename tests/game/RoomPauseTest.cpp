@@ -77,7 +77,9 @@ TEST_F(PauseTest, PauseAndResumeHoldTheRoomForThreeSeconds) {
     EXPECT_TRUE(Blocked());
     Pause();
     Tap("ImageBG/Room1/A15"); // the picture to straighten
+    Tap("Canvas/HUD/BtnHint");
     EXPECT_FALSE(Open("PopUpPause")) << "a tap soon after resuming reaches nothing";
+    EXPECT_FALSE(HintShown()) << "not even the bulb, which sits over the blocker";
     Seconds(1.9);
     EXPECT_TRUE(Blocked());
     EXPECT_EQ(GameData::CompletedTasks, 0);

@@ -167,6 +167,39 @@ TEST_F(TutorialTest, OnlyTheMoveBeingTaughtIsTakenAndOnlyInItsStep) {
     EXPECT_EQ(Phase(), TutorialStep::TapDone);
 }
 
+// Each step says its move over the room while it is shown and awaited; the words go once the move
+// is made, and a last word closes the tutorial.
+TEST_F(TutorialTest, EachStepSaysItsMoveUntilItIsMadeAndTheEndIsSaid) {
+    StartRoom(1, 1, Store::Fresh);
+    auto said = [&]() -> std::string {
+        if (!Tut().captionPlate || !Tut().captionPlate->ActiveInHierarchy()) return "";
+        return Tut().captionText ? Tut().captionText->text : "(no text)";
+    };
+    namespace words = game::tutorial_words;
+    EXPECT_EQ(said(), words::Tool) << "during the demonstration";
+    WaitFor(TutorialStep::ToolDrag);
+    EXPECT_EQ(said(), words::Tool) << "while the game waits";
+    CleanWithFirstTool();
+    EXPECT_EQ(said(), "");
+    Seconds(1.6);
+    EXPECT_EQ(Phase(), TutorialStep::ToolDone) << "the hand is on its way";
+    EXPECT_EQ(said(), words::Tap);
+    TapTheItem();
+    EXPECT_EQ(said(), "");
+    WaitFor(TutorialStep::DragDemo);
+    Seconds(0.1);
+    EXPECT_EQ(said(), words::Drag);
+    DragTheItem();
+    EXPECT_EQ(said(), "");
+    PressHint();
+    Step();
+    EXPECT_EQ(said(), "") << "the finished room shows uncovered";
+    WaitFor(TutorialStep::Over);
+    EXPECT_EQ(said(), words::Over);
+    Seconds(Tutorial::OverWordsFor + 0.1);
+    EXPECT_EQ(said(), "");
+}
+
 TEST_F(TutorialTest, TheDragStepWaitsWhileTheItemIsHeldAndShowsItAgainAfter5Seconds) {
     StartRoom(1, 1, Store::Fresh);
     CleanWithFirstTool();

@@ -1,4 +1,6 @@
-"""Room backgrounds: 1920x1320 drawings, written as BGCompressed/RoomN.art.json.
+"""Room backgrounds: 1920x1320 drawings, written as BGCompressed/RoomN.art.json, and the room's
+edges around them (RoomNLeft, RoomNRight, RoomNTop, RoomNBottom), which a screen of another shape
+than 16:9 shows: the same walls, ceiling and floor going on, without the furniture.
 
 Everything here is drawn in layout coordinates (origin at the screen centre, x right, y up), the
 same as the anchors in Layouts/RoomN.json; the room shows picture pixel (px, py) at layout
@@ -7,19 +9,41 @@ over the furniture drawn here for it.
 """
 import math
 
-from draw import OUTLINE, Pen, alpha, mix, shade
+from draw import OUTLINE, Pen, alpha, bounds, mix, shade
 
 BG_Y = {1: -50, 2: -20, 3: -30, 4: 58, 5: 0, 6: -30, 7: -40, 8: 58}
 W, H = 1920, 1320
 LINE = 4
+# How far the edges reach beyond the picture: to a 2.67:1 screen at the sides, a square one
+# above and below (layout pixels; the room shows 0.9 of them upright).
+EDGE_W, EDGE_H = 480, 480
+EDGES = ("Left", "Right", "Top", "Bottom")
+# An edge's picture reaches this far over its neighbours (the background, the other edges), so
+# that no seam of the screen's colour shows where they meet; the room's own drawing keeps clear.
+EDGE_OVERHANG = 8
 
 
 class Bg:
-    def __init__(self, room):
+    """A drawing of one region of a room's layout (x0, y0, x1, y1), by default its background."""
+
+    def __init__(self, room, edge=None):
         self.room = room
-        self.top = BG_Y[room] + 660      # layout y of the picture's top edge
+        self.edge = edge
+        self.top = BG_Y[room] + 660      # layout y of the background's top edge
         self.bottom = BG_Y[room] - 660
-        self.pen = Pen(shift=(960, 0), flip_y=self.top)
+        x0, y0, x1, y1 = -W / 2, self.bottom, W / 2, self.top
+        if edge == "Left":
+            x0, x1 = x0 - EDGE_W, x0
+        elif edge == "Right":
+            x0, x1 = x1, x1 + EDGE_W
+        elif edge == "Top":
+            x0, y0, x1, y1 = x0 - EDGE_W, y1, x1 + EDGE_W, y1 + EDGE_H
+        elif edge == "Bottom":
+            x0, y0, x1, y1 = x0 - EDGE_W, y0 - EDGE_H, x1 + EDGE_W, y0
+        if edge:
+            x0, y0, x1, y1 = x0 - EDGE_OVERHANG, y0 - EDGE_OVERHANG, x1 + EDGE_OVERHANG, y1 + EDGE_OVERHANG
+        self.region = (int(x0), int(y0), int(x1), int(y1))
+        self.pen = Pen(shift=(-int(x0), 0), flip_y=int(y1))
 
     # Shapes in layout coordinates; boxes are (x0, y0, x1, y1) with y0 below y1.
     def box(self, x0, y0, x1, y1, fill=None, stroke=OUTLINE, width=LINE, radius=0):
@@ -38,50 +62,100 @@ class Bg:
         self.pen.text(text, x, y, size, color)
 
     def drawing(self):
-        return {"size": [W, H], "ppu": 100, "pivot": [0.5, 0.5], "shapes": self.pen.shapes}
+        x0, y0, x1, y1 = self.region
+        w, h = x1 - x0, y1 - y0
+        # An edge leaves out what lies wholly outside it (the walls' pattern beside an edge of ceiling).
+        inside = [sh for sh in self.pen.shapes if not self.edge or overlaps(bounds([sh]), (0, 0, w, h))]
+        return {"size": [w, h], "ppu": 100, "pivot": [0.5, 0.5], "shapes": inside}
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and a[2] > b[0] and a[1] < b[3] and a[3] > b[1]
+
+
+def steps(first, step, lo, hi):
+    """first + k * step for every whole k (below zero too) from lo up to, not including, hi."""
+    v = first - math.floor((first - lo) / step) * step
+    while v < hi:
+        yield v, round((v - first) / step)
+        v += step
 
 
 # ---------------------------------------------------------------- the room's shell
 
 def shell(bg, wall, floor, ceiling="#fbf4ea", floor_y=-150, ceil_y=420, corner_x=-840, pattern="stripes",
-          boards=True, skirting="#ffffff"):
-    """Ceiling, back wall, a left side wall for depth, the floor and a skirting board."""
-    top, bottom = bg.top + 10, bg.bottom - 10
-    bg.box(-970, ceil_y, 970, top, fill=ceiling, stroke=None)
-    bg.box(-970, floor_y, 970, ceil_y, fill=wall, stroke=None)
+          skirting="#ffffff", floor_pattern="boards"):
+    """Ceiling, back wall, a left side wall for depth, the floor and a skirting board, over the
+    whole region: the background or one of its edges. The side wall's edges and the ceiling's
+    corner are lines through the background's own corners, so that an edge goes on from them."""
+    x0, y0, x1, y1 = bg.region
+    left, right, top, bottom = x0 - 10, x1 + 10, y1 + 10, y0 - 10
+    depth = corner_x + 970  # the side wall's width on the background
+
+    def side(y_corner, y_edge):
+        """The height at x = left of the line from the corner to (-970, y_edge)."""
+        return y_corner + (y_edge - y_corner) * (corner_x - left) / depth
+
+    bg.box(left, ceil_y, right, top, fill=ceiling, stroke=None)
+    bg.box(left, floor_y, right, ceil_y, fill=wall, stroke=None)
     if pattern == "stripes":
-        for x in range(corner_x + 60, 960, 120):
+        for x, _ in steps(corner_x + 60, 120, corner_x, x1):
             bg.box(x, floor_y, x + 50, ceil_y, fill=alpha(shade(wall, 0.35), 0.45), stroke=None)
     elif pattern == "dots":
         for i, y in enumerate(range(floor_y + 60, ceil_y, 90)):
-            for x in range(corner_x + 50 + (i % 2) * 60, 960, 120):
+            for x, _ in steps(corner_x + 50 + (i % 2) * 60, 120, corner_x, x1):
                 bg.ellipse(x, y, 9, 9, fill=alpha(shade(wall, 0.4), 0.6), stroke=None)
     elif pattern == "tiles":
         for y in range(floor_y, ceil_y, 70):
-            bg.line(-970, y, 970, y, alpha(shade(wall, -0.15), 0.5), 3)
+            bg.line(left, y, right, y, alpha(shade(wall, -0.15), 0.5), 3)
         for i, y in enumerate(range(floor_y, ceil_y, 70)):
-            for x in range(-970 + (i % 2) * 35, 970, 70):
+            for x, _ in steps(-970 + (i % 2) * 35, 70, left, right):
                 bg.line(x, y, x, y + 70, alpha(shade(wall, -0.15), 0.5), 3)
     elif pattern == "panels":
-        bg.box(-970, floor_y, 970, floor_y + 230, fill=shade(wall, -0.1), stroke=None)
-        bg.line(-970, floor_y + 230, 970, floor_y + 230, shade(wall, -0.3), 8)
+        bg.box(left, floor_y, right, floor_y + 230, fill=shade(wall, -0.1), stroke=None)
+        bg.line(left, floor_y + 230, right, floor_y + 230, shade(wall, -0.3), 8)
     # The floor, with boards that run towards the viewer.
-    bg.box(-970, bottom, 970, floor_y, fill=floor, stroke=None)
-    if boards:
+    bg.box(left, bottom, right, floor_y, fill=floor, stroke=None)
+    if floor_pattern == "boards":
         for i, y in enumerate(range(floor_y - 70, bottom, -90)):
-            bg.line(-970, y, 970, y, shade(floor, -0.18), 3)
-            for x in range(-960 + (i % 2) * 160, 960, 320):
+            bg.line(left, y, right, y, shade(floor, -0.18), 3)
+            for x, _ in steps(-960 + (i % 2) * 160, 320, x0, x1):
                 bg.line(x, y, x, y + 90 if y + 90 <= floor_y else floor_y, shade(floor, -0.18), 3)
     # The left side wall, in perspective.
-    bg.poly([(-970, ceil_y + 70), (corner_x, ceil_y), (corner_x, floor_y), (-970, floor_y - 100)],
-            fill=shade(wall, -0.12), stroke=None)
-    bg.poly([(-970, ceil_y + 70), (corner_x, ceil_y), (-970, top)], fill=shade(ceiling, -0.06), stroke=None)
+    bg.poly([(left, side(ceil_y, ceil_y + 70)), (corner_x, ceil_y), (corner_x, floor_y),
+             (left, side(floor_y, floor_y - 100))], fill=shade(wall, -0.12), stroke=None)
+    bg.poly([(left, side(ceil_y, ceil_y + 70)), (corner_x, ceil_y), (left, side(ceil_y, bg.top + 10))],
+            fill=shade(ceiling, -0.06), stroke=None)
     bg.line(corner_x, ceil_y, corner_x, floor_y, shade(wall, -0.3), 3)
-    bg.line(corner_x, ceil_y, 970, ceil_y, shade(wall, -0.3), 3)
-    bg.line(corner_x, ceil_y, -970, ceil_y + 70, shade(wall, -0.3), 3)
-    bg.poly([(-970, floor_y - 100), (corner_x, floor_y), (corner_x, floor_y - 22), (-970, floor_y - 128)],
-            fill=skirting, stroke=shade(wall, -0.3), width=2)
-    bg.box(corner_x, floor_y - 22, 970, floor_y, fill=skirting, stroke=shade(wall, -0.3), width=2)
+    bg.line(corner_x, ceil_y, right, ceil_y, shade(wall, -0.3), 3)
+    bg.line(corner_x, ceil_y, left, side(ceil_y, ceil_y + 70), shade(wall, -0.3), 3)
+    bg.poly([(left, side(floor_y, floor_y - 100)), (corner_x, floor_y), (corner_x, floor_y - 22),
+             (left, side(floor_y - 22, floor_y - 128))], fill=skirting, stroke=shade(wall, -0.3), width=2)
+    bg.box(corner_x, floor_y - 22, right, floor_y, fill=skirting, stroke=shade(wall, -0.3), width=2)
+    # Floors of tiles and of squares lie over everything, the side wall's foot included.
+    if floor_pattern == "tiles":
+        for i, y in enumerate(range(-220, bottom, -80)):
+            bg.line(left, y, right, y, "#b3c2d3", 3)
+            for x, _ in steps(-960 + (i % 2) * 60, 120, x0, x1):
+                bg.line(x, y, x, y + 80 if y + 80 <= -150 else -150, "#b3c2d3", 3)
+    elif floor_pattern == "squares":
+        for i, y in enumerate(range(-220, bottom, -90)):
+            for x, j in steps(-960, 90, x0, x1):
+                if (i + j) % 2 == 0:
+                    bg.box(x, y - 90, x + 90, y, fill=alpha("#d7b995", 0.5), stroke=None)
+
+
+# Each room's walls, ceiling and floor: its background's shell and what its edges go on with.
+SHELLS = {
+    1: dict(wall="#f7dde2", floor="#e6c8a2", pattern="dots"),
+    2: dict(wall="#d9eef0", floor="#c9d6e3", ceiling="#f4fbfb", pattern="tiles", floor_pattern="tiles"),
+    3: dict(wall="#fbeed3", floor="#e9d2b4", pattern="tiles", floor_pattern="squares"),
+    4: dict(wall="#e5ecd5", floor="#d9b48c", pattern="panels"),
+    5: dict(wall="#e4def2", floor="#c89f7a", pattern="stripes"),
+    6: dict(wall="#fde7c8", floor="#cfe0b8", pattern="dots"),
+    7: dict(wall="#f3e3d3", floor="#b9a08a", pattern="panels"),
+    8: dict(wall="#f6dcec", floor="#d7c0d8", pattern="stripes"),
+}
 
 
 # ---------------------------------------------------------------- furniture
@@ -205,7 +279,7 @@ def frame(bg, cx, cy, w, h, color="#e9c46a", inside="#fff8e8", art=None):
 def room1(bg):
     """Bedroom: a dresser (its wide bottom drawer stands open, an item), the window, a palm's saucer,
     the nightstand with its lamp, the bed with a shelf over it."""
-    shell(bg, wall="#f7dde2", floor="#e6c8a2", pattern="dots")
+    shell(bg, **SHELLS[bg.room])
     window(bg, -400, 80, -100, 340, curtain="#9fc9e8")
     rug(bg, 60, -430, 330, 90, "#c9e3f2")
     # dresser: four small drawers (one knob missing) over a wide one
@@ -235,11 +309,7 @@ def room1(bg):
 
 def room2(bg):
     """Bathroom: bathtub with a shelf over it, sink with the mirror cabinet, washing machine, towel rail."""
-    shell(bg, wall="#d9eef0", floor="#c9d6e3", ceiling="#f4fbfb", pattern="tiles", boards=False)
-    for i, y in enumerate(range(-220, -700, -80)):  # floor tiles
-        bg.line(-970, y, 970, y, "#b3c2d3", 3)
-        for x in range(-960 + (i % 2) * 60, 960, 120):
-            bg.line(x, y, x, y + 80 if y + 80 <= -150 else -150, "#b3c2d3", 3)
+    shell(bg, **SHELLS[bg.room])
     window(bg, 440, 230, 640, 380, sky="#cfeefc", bars=False)
     rug(bg, -140, -390, 170, 60, "#f2b8c8")
     # bathtub and its shelf
@@ -283,11 +353,7 @@ def room2(bg):
 def room3(bg):
     """Kitchen: fridge, spice shelf, counter with the wall cupboard, window, bread box, utensil rail,
     stove with its oven door, and a table in front."""
-    shell(bg, wall="#fbeed3", floor="#e9d2b4", pattern="tiles", boards=False)
-    for i, y in enumerate(range(-220, -700, -90)):
-        for j, x in enumerate(range(-960, 960, 90)):
-            if (i + j) % 2 == 0:
-                bg.box(x, y - 90, x + 90, y, fill=alpha("#d7b995", 0.5), stroke=None)
+    shell(bg, **SHELLS[bg.room])
     # fridge, with a faint heart where the magnet goes
     bg.box(-910, -240, -720, 300, fill="#eef3f7", radius=18)
     bg.line(-910, 60, -720, 60, "#c9ccd4", 4)
@@ -325,7 +391,7 @@ def room3(bg):
 def room4(bg):
     """Living room: bookshelf, fireplace with its mantel, side table, sofa before a coffee table,
     the window with one curtain missing, an armchair, a chandelier's chain."""
-    shell(bg, wall="#e5ecd5", floor="#d9b48c", pattern="panels")
+    shell(bg, **SHELLS[bg.room])
     # bookshelf
     bg.box(-905, -245, -665, 335, fill="#b98b62", radius=6)
     bg.box(-890, -230, -680, 320, fill="#8d6446", width=3)
@@ -379,7 +445,7 @@ def room4(bg):
 def room5(bg):
     """Study: a low cabinet, the window behind its curtain, a desk with a pen holder and an inkwell,
     a wall shelf, the bookshelf."""
-    shell(bg, wall="#e4def2", floor="#c89f7a", pattern="stripes")
+    shell(bg, **SHELLS[bg.room])
     rug(bg, 120, -430, 360, 90, "#d9c8ee")
     # low cabinet
     cabinet(bg, -900, -235, -700, -70, "#c99a70", rows=1, cols=2, doors=True)
@@ -413,7 +479,7 @@ def room5(bg):
 def room6(bg):
     """Child's room: a little bookshelf, the toy chest (its lid is an item), shelves for the pets,
     the window with a play table under it, the bed, and a long shelf for the tea set."""
-    shell(bg, wall="#fde7c8", floor="#cfe0b8", pattern="dots")
+    shell(bg, **SHELLS[bg.room])
     rug(bg, -250, -420, 300, 90, "#f6c1cf")
     # little bookshelf
     bg.box(-905, -240, -755, 120, fill="#9fc9e8", radius=6)
@@ -444,7 +510,7 @@ def room6(bg):
 def room7(bg):
     """Hallway: an open wardrobe with a rail, coat hooks, the hall dresser (its top drawer is an
     item, one knob is missing), the front door and a shoe rack."""
-    shell(bg, wall="#f3e3d3", floor="#b9a08a", pattern="panels")
+    shell(bg, **SHELLS[bg.room])
     rug(bg, 0, -430, 420, 80, "#d9c8a9")
     # open wardrobe with its rail
     bg.box(-905, -245, -565, 335, fill="#c99a70", radius=6)
@@ -477,7 +543,7 @@ def room7(bg):
 def room8(bg):
     """Dressing room: the wall cabinet for the hair things (an item, open and shut), the dressing
     table with its mirror and its drawer (an item), a shelf unit."""
-    shell(bg, wall="#f6dcec", floor="#d7c0d8", pattern="stripes")
+    shell(bg, **SHELLS[bg.room])
     rug(bg, 0, -420, 380, 90, "#f2c6de")
     # dressing table, mirror, the drawer (pulled out, an item) and the brush cup
     bg.ellipse(0, 160, 120, 140, fill="#e8c66a")
@@ -499,3 +565,20 @@ def room8(bg):
     nail(bg, 250, 290, top=(30, 30))
     bg.line(0, 420, 0, 412, "#8c7a70", 5)
     bg.ellipse(0, 422, 16, 6, fill="#c9ccd4")
+
+
+# ---------------------------------------------------------------- the edges
+
+def room_edge(room, edge, draw_room):
+    """An edge of a room's background: its shell going on. The room's own drawing must stay inside
+    the background, or the edge would cut what it draws at the border."""
+    bg, walls = Bg(room), Bg(room)
+    draw_room(bg)
+    shell(walls, **SHELLS[room])
+    x0, y0, x1, y1 = bounds(bg.pen.shapes[len(walls.pen.shapes):])
+    m = EDGE_OVERHANG
+    if x0 < m or y0 < m or x1 > W - m or y1 > H - m:
+        raise SystemExit("room %d draws beyond its background %s: its edges would cut it" % (room, (x0, y0, x1, y1)))
+    out = Bg(room, edge)
+    shell(out, **SHELLS[room])
+    return out

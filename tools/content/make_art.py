@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the drawn stand-in art of the game from the descriptions in this folder:
 
-  assets/resources/BGCompressed/RoomN.art.json      backgrounds (backgrounds.py)
+  assets/resources/BGCompressed/RoomN.art.json      backgrounds (backgrounds.py), and their edges
+                                                    (RoomNLeft, ...Right, ...Top, ...Bottom)
   assets/resources/Items/RoomN.catalog.json         item templates and pictures (items.py)
   assets/resources/Items/Common.catalog.json        pictures several rooms share
   assets/resources/UI|Tools|Props.catalog.json      HUD, tool and bin pictures (ui_art.py)
@@ -52,6 +53,9 @@ def make_backgrounds(rooms):
         bg = backgrounds.Bg(room)
         draw_room(bg)
         write_json(os.path.join(RES, "BGCompressed", "Room%d.art.json" % room), bg.drawing())
+        for edge in backgrounds.EDGES:
+            write_json(os.path.join(RES, "BGCompressed", "Room%d%s.art.json" % (room, edge)),
+                       backgrounds.room_edge(room, edge, draw_room).drawing())
 
 
 def make_items(all_tables):

@@ -33,6 +33,19 @@ def star():
     return drawing((64, 64), p)
 
 
+def confetti():
+    """A strip of paper, white (the confetti tints it), in a square: turning, it shows its length."""
+    p = Pen()
+    p.rect(2, 11, 28, 10, fill="#ffffff", stroke=None, radius=2)
+    return drawing((32, 32), p)
+
+
+def caption_plate():
+    p = Pen()
+    p.rect(4, 4, 1392, 88, fill=alpha("#3b2a52", 0.88), stroke=alpha("#fff3d6", 0.9), width=4, radius=44)
+    return drawing((1400, 96), p)
+
+
 def tool_slot():
     p = Pen()
     p.rect(6, 6, 158, 158, fill="#fff7ea", stroke="#b98b62", width=8, radius=30)
@@ -240,7 +253,8 @@ def catalogues():
           "ToolInactive": tool_inactive(), "TopBar": top_bar(), "Counter": counter(),
           "HintButton": hint_button(), "HintVideo": hint_button(video=True), "HintOff": hint_button(off=True),
           "SoundOn": sound(True), "SoundOff": sound(False), "MusicOn": music(), "SwitchOff": switch_off(),
-          "ToolsPanel": tools_panel(), "Hand": hand(), "TapRing": tap_ring()}
+          "ToolsPanel": tools_panel(), "Hand": hand(), "TapRing": tap_ring(),
+          "Confetti": confetti(), "CaptionPlate": caption_plate()}
     for n in (1, 2, 3):
         ui["HintBadge%d" % n] = hint_badge(n)
     return {"UI": {"art": ui},

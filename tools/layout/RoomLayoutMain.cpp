@@ -8,7 +8,8 @@
 //                                           end, as DIR/roomN-start-WxH.png and DIR/roomN-end-WxH.png
 //
 // --plain leaves the layout out, --finished lets the built-in player tidy the room first, --size
-// draws in a window of that size (the view letterboxed in it, as on a phone).
+// draws in a window of that size (laid out for its shape, as on a phone), --reference lays it out
+// as on the 1920 x 1080 reference screen and draws that scaled to the window.
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -20,14 +21,18 @@
 #include <unistd.h>
 
 #include "app/Autoplay.h"
+#include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/ui/Screen.h"
 #include "game/Game.h"
 #include "game/content/ItemsData.h"
+#include "game/room/RoomScene.h"
+#include "game/scene/SceneObjects.h"
 #include "game/state/GameData.h"
 #include "tools/layout/LayoutOverlay.h"
 
@@ -37,7 +42,7 @@ namespace {
 
 constexpr int ExitUsage = 2;
 constexpr const char* Usage = "usage: room_layout --room N --out FILE.png | --all DIR | --pictures DIR [--plain] "
-                              "[--finished] [--size WxH] [--assets DIR] [--seed S]";
+                              "[--finished] [--size WxH] [--reference] [--assets DIR] [--seed S]";
 // The room as the player first sees it: built, its opening pause nearly over.
 constexpr int64_t FrameMicros = 16'667;
 constexpr int SettleFrames = 150;
@@ -49,7 +54,7 @@ struct Options {
     std::string out, all, pictures, assets = TIDY_DEFAULT_ASSETS;
     std::string size;
     int width = 0, height = 0;
-    bool plain = false, finished = false;
+    bool plain = false, finished = false, reference = false;
     uint64_t seed = 1;
 };
 
@@ -84,7 +89,8 @@ private:
     fs::path path_;
 };
 
-// The built-in player does every task of the room; the room is left just after the last one.
+// The built-in player does every task of the room; the room is left just after the last one, the
+// celebration's confetti taken away so that the finished room shows whole.
 bool Tidy(engine::Runtime& runtime) {
     app::Autoplay player(runtime, nullptr);
     double played = 0;
@@ -93,6 +99,9 @@ bool Tidy(engine::Runtime& runtime) {
     };
     for (; !done() && played < MaxPlaySeconds; played += FrameMicros / 1e6) runtime.Step(FrameMicros);
     for (double t = 0; t < AfterLastTask; t += FrameMicros / 1e6) runtime.Step(FrameMicros);
+    if (engine::Object* camera = game::MainCameraObject(runtime))
+        if (auto* room = camera->GetComponent<game::RoomScene>(); room && room->confetti)
+            room->confetti->GetObject().SetActive(false);
     return done();
 }
 
@@ -105,6 +114,8 @@ int DrawRoom(engine::Display& display, const Options& options, int room, const f
     ro.saveDir = scratch.Path();
     ro.seed = options.seed;
     engine::Runtime runtime(ro, app::MakeRegistry());
+    display.ShapeScreen(runtime); // laid out for the window's shape, as on a phone
+    if (options.reference) runtime.Service<engine::Screen>().SetWindow(1920, 1080);
     // The tutorial's hand and dimming would hide the room.
     runtime.Settings().SetInt("TUTORIAL", 1);
     if (auto booted = game::Boot(runtime, room); !booted) return Fail(booted.Message());
@@ -140,20 +151,6 @@ int DrawPictures(engine::Display& display, Options options) {
     return 0;
 }
 
-// "844x390" into a width and a height.
-bool ReadSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x) return false;
-        height = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1) return false;
-    } catch (const std::exception&) { return false; }
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
-}
-
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App cli{"Draws room layouts: the room, its anchors and where each item belongs.", "room_layout"};
     auto* room = cli.add_option("--room", o.room, "The room to draw (1 to 8)");
@@ -167,6 +164,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     cli.add_flag("--plain", o.plain, "Leave the layout's marks out: the room as a player sees it");
     cli.add_flag("--finished", o.finished, "Let the built-in player tidy the room first");
     cli.add_option("--size", o.size, "Draw in a window of this size, WIDTHxHEIGHT (default 1920x1080)");
+    cli.add_flag("--reference", o.reference, "Lay the room out as on the 1920x1080 screen, drawn scaled to --size");
     cli.add_option("--assets", o.assets, "Content folder (default: the one this program was built with)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", o.seed, "Seed for the choice of start anchors (default 1)");
@@ -177,7 +175,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         return 0;
     } catch (const CLI::ParseError& e) { return Fail(std::string(e.what()) + " (" + Usage + ")"); }
     if (!room->count() && !all->count() && !pictures->count()) return Fail(std::string("say which room: ") + Usage);
-    if (!o.size.empty() && !ReadSize(o.size, o.width, o.height))
+    if (!o.size.empty() && !app::ParseWindowSize(o.size, o.width, o.height))
         return Fail("--size: expected WIDTHxHEIGHT, 16 to 8192 each, not " + o.size);
     if (o.room && (*o.room < 1 || *o.room > game::RoomCount))
         return Fail("there is no room " + std::to_string(*o.room) + ": rooms are 1 to " +

@@ -7,6 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+import backgrounds  # noqa: E402  (how far the rooms' edges reach)
 import home_art  # noqa: E402  (the title ribbons' sizes)
 import ui_art  # noqa: E402  (where the hand's fingertip lies in its picture)
 
@@ -57,6 +58,22 @@ def canvas(children, manager=True, extra=None, layer="UI", disabled=None):
         comps.append({"type": "MenuManager", "disabledObjects": disabled or []})
     comps += extra or []
     return {"name": "Canvas", "scale": [0.01, 0.01, 1], "components": comps, "children": children}
+
+
+def backdrop(picture):
+    """A scene's picture behind everything, covering a screen of any shape: on a wider or taller
+    screen than 16:9 it is shown larger, its middle where it always is."""
+    return {"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": picture, "raycastTarget": False,
+                                                               "coverRect": True}]}
+
+
+def corner(o, anchor, pos):
+    """A button kept to a corner of the screen (and clear of a phone's notch) whatever its shape."""
+    r = next(c for c in o["components"] if c["type"] == "RectTransform")
+    r["anchorMin"] = r["anchorMax"] = list(anchor)
+    r["anchoredPosition"] = list(pos)
+    o["components"].append({"type": "ScreenFit"})
+    return o
 
 
 def block_all():
@@ -157,7 +174,7 @@ def splash():
     title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
     loading = {"name": "LoadingPlate", "components": [rt([300, 80], [0, -160]), {"type": "Image", "sprite": "Home/FpsPlate", "raycastTarget": False}],
                "children": [text("Loading", "loading…", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
-    write("Splash", [camera(), canvas([{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+    write("Splash", [camera(), canvas([backdrop("Home/HomeBackdrop"),
                                        title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]),
                                        title_shadow("Tidy Rooms", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
                                        block_all()],
@@ -288,17 +305,18 @@ def home():
         rate_popup(),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/HomeBackdrop", "raycastTarget": False}]},
+    ui = [backdrop("Home/HomeBackdrop"),
           title_ribbon("Home/TitleRibbon", home_art.TITLE_RIBBON, [0, 260]),
           title_shadow("Tidy Rooms", [1400, 220], [0, 260], 150, "#8e2f57"),
           text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
           button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
-          button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64),
-          more_games_button(),
-          {"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
-                                              {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
-           "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
-          music_switch("Canvas/BtnMusic", [120, 120], [-520, -440], 90),
+          corner(button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64), [0, 0], [140, 100]),
+          corner(more_games_button(), [1, 0], [-180, 100]),
+          corner({"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
+                                                     {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
+                  "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+                 [0, 0], [300, 100]),
+          corner(music_switch("Canvas/BtnMusic", [120, 120], [-520, -440], 90), [0, 0], [440, 100]),
           reward_panel(), block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
@@ -356,6 +374,10 @@ def room_card(k):
             text("Name", ROOMS[k - 1], [420, 70], [0, -142], font=42, color="#ffffff"),
             {"name": "Lock", "components": [rt([120, 130], [0, 45]), {"type": "Image", "sprite": "Home/Padlock", "raycastTarget": False}]},
             {"name": "Tick", "active": False, "components": [rt([100, 100], [180, 150]), {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]
+    # The room's best stars, at the foot of its picture; hidden until it is tidied.
+    stars = stars_row("Canvas/RoomList/Content/ButtonPlayRoom%d/Card" % k, 62, 8, [0, -72], best=True)
+    stars["active"] = False
+    face.append(stars)
     return {"name": "ButtonPlayRoom%d" % k,
             "components": [rt(CARD), {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnPlayClick", "arg": k}],
                                       "onRefusedClick": [{"target": "Main Camera", "method": "LockedRoomClick", "arg": k}],
@@ -388,7 +410,7 @@ def map_scene():
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
     step = "Canvas/RoomList/Content"
-    ui = [{"name": "Background", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Home/MapBackdrop", "raycastTarget": False}]},
+    ui = [backdrop("Home/MapBackdrop"),
           title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
           title_shadow("Pick a room", [1200, 140], [0, 430], 84, "#4b2e7a"),
           text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
@@ -397,11 +419,13 @@ def map_scene():
                                                  {"type": "Button", "onClick": [{"target": step, "method": "BackwardButtonPressed"}]}]},
           {"name": "BtnStepForward", "components": [rt([110, 110], [340, -330]), {"type": "Image", "sprite": "Home/StepForward"},
                                                     {"type": "Button", "onClick": [{"target": step, "method": "ForwardButtonPressed"}]}]},
-          button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"),
-          button("BtnStartOver", "Start over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
-          {"name": "BtnSound", "components": [rt([120, 120], [820, -450]), {"type": "Image", "sprite": "Menus/Button"},
-                                              {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
-           "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+          corner(button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"), [0, 0], [160, 80]),
+          corner(button("BtnStartOver", "Start over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
+                 [1, 0], [-400, 85]),
+          corner({"name": "BtnSound", "components": [rt([120, 120], [820, -450]), {"type": "Image", "sprite": "Menus/Button"},
+                                                     {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
+                  "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
+                 [1, 0], [-140, 90]),
           block_all(), popups]
     write("Map", [camera([{"type": "MapScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                            "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpAreYouSure": "Canvas/PopUps/PopUpAreYouSure",
@@ -409,16 +433,40 @@ def map_scene():
                   canvas(ui)])
 
 
+def stars_row(path, star, gap, pos, best=False):
+    """A row of three stars (StarsRow): as many filled as the room earned, the rest empty."""
+    stars = [{"name": "Star%d" % k, "components": [rt([star, star], [(k - 2) * (star + gap), 0]),
+                                                    {"type": "Image", "sprite": "Menus/StarEmpty", "raycastTarget": False}]}
+             for k in (1, 2, 3)]
+    row = {"type": "StarsRow", "filled": "Menus/Star", "empty": "Menus/StarEmpty",
+           "stars": [path + "/Stars/Star%d" % k for k in (1, 2, 3)]}
+    if best:
+        row["best"] = True
+    return {"name": "Stars", "components": [rt([3 * star + 2 * gap, star], pos), row], "children": stars}
+
+
+def level_end_stars(popup_path):
+    """The stars of this play over the message and, under it, the room's best."""
+    content = popup_path + "/AnimationHolder/Body/ContentHolder"
+    best = {"name": "Best", "components": [rt([420, 64], [0, -100])],
+            "children": [text("Label", "Best", [150, 64], [-150, 0], font=36, color="#6b4f8a"),
+                         stars_row(content + "/Best", 56, 10, [60, 0], best=True)]}
+    return [stars_row(content, 116, 18, [0, 92]), best]
+
+
 def room_popups():
     cam = "Main Camera"
+    pops = "Canvas/PopUps/"
     return [
         popup("PopUpLevelCompleted", "Room tidied!", "Every task is done. Well tidied!",
               [button("BtnReplay", "Replay", [260, 110], [-300, -210], cam, "btnReplayClick"),
                button("BtnNext", "Next room", [300, 110], [0, -210], cam, "btnNextLevelClick", sprite="Menus/ButtonGreen"),
-               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")]),
+               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")],
+              extra_children=level_end_stars(pops + "PopUpLevelCompleted")),
         popup("PopUpWIN", "All rooms tidy!", "You have tidied every room of the house. Wonderful!",
               [button("BtnReplay", "Replay", [280, 110], [-170, -210], cam, "btnReplayClick"),
-               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
+               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")],
+              extra_children=level_end_stars(pops + "PopUpWIN")),
         popup("PopUpLevelFailed", "Time is up", "The room is not tidy yet. Try again?",
               [button("BtnReplay", "Try again", [300, 110], [-170, -210], cam, "btnReplayClick", sprite="Menus/ButtonGreen"),
                button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
@@ -471,7 +519,118 @@ def tutorial_overlay():
     pointer = {"name": "Pointer", "active": False,
                "components": [rt([10, 10], [0, 0]), {"type": "Animator", "controller": "Anim/Pointer"}],
                "children": [ring, hand]}
-    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [pointer]}
+    return {"name": "Tutorial", "components": [rt(**STRETCH)], "children": [tutorial_caption(), pointer]}
+
+
+def tutorial_caption():
+    """What the step asks, in words, at the foot of the room: every move the tutorial shows lies
+    above it (the cobweb under the bar, the hint button in the corner beside it)."""
+    plate = {"name": "Caption", "active": False,
+             "components": [rt([1400, 96]), {"type": "Image", "sprite": "UI/CaptionPlate", "raycastTarget": False}],
+             "children": [text("Words", "", [1360, 96], [0, 0], font=40, color="#fff3d6")]}
+    pin(plate, [0.5, 0], [0, 90])
+    # Above a phone's home bar, and readable there: its words at least 18 points tall.
+    screen_fit(plate)
+    next(c for c in plate["components"] if c["type"] == "ScreenFit").update({"minPoints": 18, "length": 40, "maxScale": HUD_MAX_SCALE})
+    return plate
+
+
+# The burst over a tidied room: confetti of five colours shot up from under the floor (below the
+# screen of any shape up to 4:3), mixing as they fly.
+CONFETTI = ["#ff5d7a", "#ffd84a", "#5ec8ff", "#7ddc6a", "#c58bff"]
+
+
+def confetti():
+    def system(colour):
+        return {"type": "ParticleSystem", "sprite": "UI/Confetti", "startColor": colour, "endColor": colour[:7] + "00",
+                "startSize": 0.3, "endSize": 0.26, "startLifetime": 2.6, "startSpeed": 13, "emissionRate": 0,
+                "burst": 44, "spreadDeg": 70, "gravity": 8, "drag": 0.6, "spinDeg": 720, "sortingLayer": "TOOL"}
+    xs = [0, -6.5, -3.2, 3.2, 6.5]
+    return {"name": "Confetti", "position": [0, -8, 0], "components": [system(CONFETTI[0])],
+            "children": [{"name": "Confetti%d" % k, "position": [xs[k], 0, 0], "components": [system(CONFETTI[k])]}
+                         for k in range(1, 5)]}
+
+
+# A finger's size: buttons show at least this many points (CSS pixels on a phone's page) however
+# small the screen; the top bar's buttons are this tall on the reference screen.
+FINGER_POINTS = 44
+# The HUD's growth on the smallest phone held sideways (568 x 320 points). A smaller desktop
+# window shrinks the HUD with it: grown further it would cover the room's things.
+HUD_MAX_SCALE = 1.65
+TOP_BUTTON = 90
+
+
+def rect_of(o):
+    return next(c for c in o["components"] if c["type"] == "RectTransform")
+
+
+def pin(o, anchor, pos, pivot=None):
+    """Anchors a rectangle to a point of its parent (a corner, an edge's middle) at an offset."""
+    r = rect_of(o)
+    r["anchorMin"] = r["anchorMax"] = list(anchor)
+    r["anchoredPosition"] = list(pos)
+    if pivot:
+        r["pivot"] = list(pivot)
+
+
+def screen_fit(o, safe=True, finger=False):
+    """Laid out for the screen's shape (engine ScreenFit): clear of a phone's unsafe edges, and
+    with finger=True scaled up on a small screen until the top bar's buttons take a finger."""
+    fit = {"type": "ScreenFit"}
+    if not safe:
+        fit["safeArea"] = False
+    if finger:
+        fit.update({"minPoints": FINGER_POINTS, "length": TOP_BUTTON, "maxScale": HUD_MAX_SCALE})
+    o["components"] = [c for c in o["components"] if c["type"] != "ScreenFit"] + [fit]
+
+
+def child(o, name):
+    return next(ch for ch in o.get("children", []) if ch["name"] == name)
+
+
+def room_edges(bg_image):
+    """The room's walls and floor going on beyond its background on a screen of another shape:
+    pictures around it that RoomScene gives the room's own (BGCompressed/RoomNLeft ...)."""
+    w, h, ew, eh = backgrounds.W, backgrounds.H, backgrounds.EDGE_W, backgrounds.EDGE_H
+    places = {"Left": ([0, 0.5], [1, 0.5], [ew, h]), "Right": ([1, 0.5], [0, 0.5], [ew, h]),
+              "Top": ([0.5, 1], [0.5, 0], [w + 2 * ew, eh]), "Bottom": ([0.5, 0], [0.5, 1], [w + 2 * ew, eh])}
+    bg_image["children"] = [{"name": edge, "components": [
+        {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot, "sizeDelta": size,
+         "anchoredPosition": [0, 0]},
+        {"type": "Image", "raycastTarget": False, "overhang": backgrounds.EDGE_OVERHANG}]}
+        for edge, (anchor, pivot, size) in places.items()]
+
+
+def room_edge_to_edge(scene, canvas_obj):
+    """The HUD keeps to the screen's edges and the room's walls fill the screen, whatever its shape;
+    at 16:9 everything is where the reference layout puts it."""
+    bg_canvas = next(o for o in scene["objects"] if o["name"] == "BackgroundCanvas")
+    room_edges(child(child(bg_canvas, "ImageBG"), "BG"))
+    hud = child(canvas_obj, "HUD")
+    # The bar's strip reaches the screen's edges (a notch's side too), its buttons keep clear of the notch.
+    strips = [ch for ch in hud["children"] if ch["name"] == "TopBar"]
+    hud["children"] = [ch for ch in hud["children"] if ch["name"] != "TopBar"]
+    if strips:
+        canvas_obj["children"].insert(canvas_obj["children"].index(hud), strips[0])
+    bar = child(canvas_obj, "TopBar")
+    rect_of(bar).update({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 100],
+                         "anchoredPosition": [0, 0]})
+    screen_fit(bar, safe=False, finger=True)
+    screen_fit(hud, finger=True)
+    top, right, corner = [0.5, 1], [1, 0.5], [1, 1]
+    for name, anchor, pos in (("Timer", [0, 1], [140, -50]), ("TaskCounter", top, [0, -50]),
+                              ("BtnMenu", corner, [-210, -50]), ("BtnPause", corner, [-90, -50]),
+                              ("MoreOptionsMenu", corner, [-380, -240]), ("BtnHint", [1, 0], [-100, 100])):
+        pin(child(hud, name), anchor, pos)
+    for name, y in (("ToolsPanel", 30), ("ToolSlot1", 230), ("ToolSlot2", 30), ("ToolSlot3", -170)):
+        pin(child(canvas_obj, name), right, [-90, y])
+        screen_fit(child(canvas_obj, name))
+
+
+def sort_above(obj, order):
+    """Draws the object and what it holds over the rest of the UI canvas (and catches the pointer there)."""
+    obj["components"] = [c for c in obj["components"] if c["type"] != "Canvas"]
+    obj["components"].insert(1, {"type": "Canvas", "sortingLayer": "UI", "sortingOrder": order})
 
 
 def room():
@@ -523,8 +682,23 @@ def room():
     canvas_obj["children"] = [ch for ch in canvas_obj["children"] if ch["name"] != "Tutorial"]
     at = next(i for i, ch in enumerate(canvas_obj["children"]) if ch["name"] == "BlockAll")
     canvas_obj["children"].insert(at, tutorial_overlay())
+    for c in cam["components"]:
+        if c["type"] == "Tutorial":
+            c.update({"captionPlate": "Canvas/Tutorial/Caption", "captionText": "Canvas/Tutorial/Caption/Words"})
+        if c["type"] == "RoomScene":
+            c["confetti"] = "Confetti"
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != "Confetti"] + [confetti()]
     popups = next(ch for ch in canvas_obj["children"] if ch["name"] == "PopUps")
     popups["children"] = room_popups()
+    room_edge_to_edge(scene, canvas_obj)
+    for c in cam["components"]:
+        if c["type"] == "RoomScene":
+            c["LevelBgEdges"] = ["BackgroundCanvas/ImageBG/BG/" + edge for edge in backgrounds.EDGES]
+    # The bulb sits over the input blocker, so that a tap on it while a hint shows is heard; the
+    # tutorial's hand, which points at it, over the bulb; the pop-ups over both.
+    sort_above(next(ch for ch in hud["children"] if ch["name"] == "BtnHint"), 1)
+    sort_above(next(ch for ch in canvas_obj["children"] if ch["name"] == "Tutorial"), 1)
+    sort_above(popups, 2)
     press_feedback(scene["objects"])
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)

@@ -1,6 +1,7 @@
 // Plays the browser build in Debian's headless Chromium: a first start (tutorial and all) to room 1 by touch on a
-// phone-sized landscape page, a tool dragged by finger and one by mouse on a desktop-sized page,
-// each seen in the game's task counter; a reload that keeps the progress; sound started by one
+// phone-sized landscape page, each scene filling the page to its edges (a 4:3 tablet's too), a
+// tool dragged by finger and one by mouse on a desktop-sized page, each seen in the game's task
+// counter; a reload that keeps the progress; sound started by one
 // tap under the browser's own autoplay rule and hushed in a hidden tab; a phone turned upright
 // pausing the room; a failed save said on screen; flags smuggled in the address refused on the
 // page; two tabs never lowering the stored progress; play without a network, and a new build
@@ -9,6 +10,7 @@
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
 'use strict';
 const { execFileSync } = require('child_process');
+const zlib = require('zlib');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -19,6 +21,7 @@ const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const PHONE = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const UPRIGHT = { ...PHONE, width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 720 };
+const TABLET = { width: 1024, height: 768, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }; // 4:3
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -117,6 +120,48 @@ async function shot(page, name) {
   fs.mkdirSync(shotDir, { recursive: true });
   await page.screenshot({ path: path.join(shotDir, name + '.png') });
   console.log('screenshot: ' + path.join(shotDir, name + '.png'));
+}
+
+// An 8-bit RGB or RGBA PNG (what the browser's screenshots are) as its width, height and pixels.
+function decodePng(png) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('an unexpected PNG');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') data.push(body);
+    else if (type === 'IEND') break;
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1);
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? px[y * stride + x - channels] : 0, b = y > 0 ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? px[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const add = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      px[y * stride + x] = (line[x] + add) & 255;
+    }
+  }
+  return { width, height, at: (x, y) => px.subarray((y * width + x) * channels, (y * width + x) * channels + 3) };
+}
+
+// The page's outer rows and columns show the scene to every edge: no pixel of a bar, black or the
+// game's own screen colour, is left where the scene does not reach.
+async function edgeToEdge(page, what) {
+  const image = decodePng(await page.screenshot());
+  const bar = ([r, g, b]) => (r < 6 && g < 6 && b < 6) ||
+    (Math.abs(r - 0x2b) <= 3 && Math.abs(g - 0x22) <= 3 && Math.abs(b - 0x33) <= 3);
+  let bars = 0;
+  for (let x = 0; x < image.width; x++) bars += bar(image.at(x, 0)) + bar(image.at(x, image.height - 1));
+  for (let y = 0; y < image.height; y++) bars += bar(image.at(0, y)) + bar(image.at(image.width - 1, y));
+  check(bars === 0, what + ' fills the page edge to edge (' + bars + ' bar pixels at its edges)');
 }
 
 function watchErrors(page, errors) {
@@ -468,6 +513,7 @@ async function main() {
     check(s.settings.appStartedNumber === 1, 'a fresh start (appStartedNumber 1)');
     await sleep(1000);
     await shot(phone, 'phone-home');
+    await edgeToEdge(phone, 'the phone\'s home scene');
     const canvas = await run(phone, () => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] <= 1920 && canvas[1] <= 1080 && canvas[0] > PHONE.width,
       'the phone\'s canvas is drawn at ' + canvas.join('x') + ', within 1920x1080');
@@ -484,6 +530,7 @@ async function main() {
     await waitFor(phone, 'the map', (st) => st.scene === 'Map');
     await sleep(1000);
     await shot(phone, 'phone-map');
+    await edgeToEdge(phone, 'the phone\'s map');
     // The back key from the map: Escape, then the browser's own back.
     for (const [how, press] of [['Escape', () => phone.keyboard.press('Escape')], ['the browser back', () => run(phone, () => history.back())]]) {
       await press();
@@ -499,6 +546,7 @@ async function main() {
     check(s.classState.GameData.CurrentLevel === 1, 'room 1 reached by touch');
     await sleep(3000); // the room's opening
     await shot(phone, 'phone-room1');
+    await edgeToEdge(phone, 'room 1 on the phone');
     // The tutorial's first move: the hand shows the duster, then the player may use it.
     await waitFor(phone, "the tutorial's first tool", (st) => st.classState.Tutorial.TutorialPhase === 2, 20);
     await settled(phone, 'Canvas/ToolSlot1/Tool01Mask/Duster'); // the demonstrated duster flies home first
@@ -532,6 +580,10 @@ async function main() {
     await sleep(3000);
     await pickSmallThingBesideIt(phone);
     await uprightPauses(phone);
+    await phone.setViewport(TABLET);
+    await sleep(700);
+    await shot(phone, 'tablet-room1');
+    await edgeToEdge(phone, 'room 1 on a 4:3 tablet');
     await phone.close();
 
     const desktop = await browser.newPage();

@@ -454,7 +454,7 @@ Result<void> SdlDrawBackend::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w < 1 || h < 1)
         return Error{file.string() + ": no picture to save: " + SDL_GetError()};
-    // No logical size or viewport is set, so a null rectangle is the whole output, bars included.
+    // No logical size or viewport is set, so a null rectangle is the whole output.
     Pixels pixels(w, h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data.data(), w * 4);

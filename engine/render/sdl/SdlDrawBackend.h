@@ -1,6 +1,6 @@
 // The SDL2 drawing back end: textured quads through SDL_RenderGeometry onto a renderer (a window's
-// or an offscreen one), the reference view letterboxed into the renderer's output. Back-end
-// internal: only engine/window's code makes one.
+// or an offscreen one), the reference view fitted into the renderer's output and the screen going
+// on around it to the output's edges. Back-end internal: only engine/window's code makes one.
 //
 // What keeps SDL's software renderer fast: drawings are rasterised at the size they are shown at
 // (a new size on worker threads, the old picture scaled until it is in), turned and mirrored ones
@@ -54,6 +54,7 @@ public:
     Texture DotTexture() override;
     void SetClip(const std::optional<Rect>& clip) override;
     void DrawQuad(Texture texture, const Quad& quad, Color tint) override;
+    Rect ShownArea() const override { return box_.Shown(); }
     void EndFrame(bool present) override;
     Result<void> SaveScreenshot(const std::filesystem::path& file) override;
 
@@ -170,7 +171,6 @@ private:
 
     // Drawing as asked (an accelerated renderer, or layering off).
     void DoBeginFrame(Color background);
-    void DrawBars();
     void DoSetClip(const std::optional<Rect>& clip);
     void DoDrawQuad(Texture texture, const Quad& quad, Color tint);
     void FillPending();

@@ -40,8 +40,10 @@ PixelRect FromSdl(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; 
 void SdlDrawBackend::Measure() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = FitReference(w, h);
-    view_ = {ToPixels(box_.x), ToPixels(box_.y), ToPixels(box_.width), ToPixels(box_.height)};
+    box_ = FitReference(static_cast<float>(w), static_cast<float>(h));
+    // The whole output is the screen: the reference view and what a window of another shape shows
+    // beside it.
+    view_ = {0, 0, w, h};
     // Texts are rasterised at the size they are shown, so that they are copied unscaled (a resize
     // makes them anew; the old ones go after a while).
     textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
@@ -99,24 +101,10 @@ void SdlDrawBackend::DoBeginFrame(Color background) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     clipped_ = false;
-    DrawBars();
-    // The view itself is left to the first quad, which may cover it.
+    // The fill is left to the first quad, which may cover the screen.
     fill_ = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};
     fillPending_ = true;
     SDL_RenderSetClipRect(renderer_, &view_);
-}
-
-void SdlDrawBackend::DrawBars() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    const int w = outputWidth_, h = outputHeight_;
-    SDL_Rect bars[4] = {{0, 0, w, view_.y},
-                        {0, view_.y + view_.h, w, h - view_.y - view_.h},
-                        {0, view_.y, view_.x, view_.h},
-                        {view_.x + view_.w, view_.y, w - view_.x - view_.w, view_.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
 void SdlDrawBackend::FillPending() {
@@ -331,7 +319,6 @@ void SdlDrawBackend::DrawPlanned() {
         for (const PixelRect& part : plan.layer) DrawPart(part, plan.inLayer, false);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    if (plan.whole) DrawBars();
     std::vector<char> over(quads_.size(), 1);
     if (plan.useLayer)
         for (size_t i = 0; i < over.size(); ++i) over[i] = !plan.inLayer[i];

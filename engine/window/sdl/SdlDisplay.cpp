@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
@@ -112,7 +113,7 @@ public:
         }
         if (options.width > 0 && options.height > 0) w = options.width, h = options.height;
 #ifdef __EMSCRIPTEN__
-        // The canvas fills the page; the game letterboxes inside it.
+        // The canvas fills the page.
         w = EM_ASM_INT(return window.innerWidth;);
         h = EM_ASM_INT(return window.innerHeight;);
 #endif
@@ -227,6 +228,21 @@ public:
             }
         }
         UpdatePause(runtime);
+        ShapeScreen(runtime);
+    }
+
+    void ShapeScreen(Runtime& runtime) override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        Insets safe;
+#ifdef __EMSCRIPTEN__
+        // The page's safe area in CSS pixels, as web/pre.js reads it (env(safe-area-inset-*)).
+        safe.left = static_cast<float>(EM_ASM_DOUBLE({ return Module.tidySafeArea ? Module.tidySafeArea[0] : 0; }));
+        safe.right = static_cast<float>(EM_ASM_DOUBLE({ return Module.tidySafeArea ? Module.tidySafeArea[1] : 0; }));
+        safe.top = static_cast<float>(EM_ASM_DOUBLE({ return Module.tidySafeArea ? Module.tidySafeArea[2] : 0; }));
+        safe.bottom = static_cast<float>(EM_ASM_DOUBLE({ return Module.tidySafeArea ? Module.tidySafeArea[3] : 0; }));
+#endif
+        runtime.Service<Screen>().SetWindow(static_cast<float>(w), static_cast<float>(h), safe);
     }
 
     bool Minimised() const override { return minimised_ || covered_; }
@@ -276,7 +292,7 @@ private:
     Letterbox WindowBox() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        return FitReference(w, h);
+        return FitReference(static_cast<float>(w), static_cast<float>(h));
     }
     Vec2 FromWindow(int x, int y) const {
         return WindowBox().ToReference({static_cast<float>(x), static_cast<float>(y)});
@@ -284,7 +300,7 @@ private:
     Vec2 FromFinger(float x, float y) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        return FitReference(w, h).ToReference({x * static_cast<float>(w), y * static_cast<float>(h)});
+        return WindowBox().ToReference({x * static_cast<float>(w), y * static_cast<float>(h)});
     }
 
     bool videoStarted_ = false;
