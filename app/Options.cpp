@@ -122,6 +122,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             int w = 0, h = 0;
             return ParseWindowSize(v, w, h) ? "" : "expected WIDTHxHEIGHT, 16 to 8192 each, got " + Quoted(v);
         });
+    cli.add_option("--renderer", o.renderer,
+                   "Draw the window with this renderer: software or accelerated (default: the faster one here)")
+        ->check(CLI::IsMember({"software", "accelerated"}))
+        ->excludes(headless);
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame to this file (headless runs draw it offscreen)");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(PositiveUpTo(MaxRunSeconds));

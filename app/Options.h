@@ -24,6 +24,8 @@ struct Options {
     std::vector<std::string> settings; // KEY=VALUE
     std::string adsFill;               // always | never | a probability
     bool fullscreen = false;
+    // "software" or "accelerated": the window's renderer, instead of the one the display suits.
+    std::string renderer;
     // The window's size in points ("--window 844x390"); 0 x 0: the usual size. Headless runs are
     // laid out for it and draw their screenshot at it.
     int windowWidth = 0, windowHeight = 0;

@@ -419,8 +419,10 @@ int RunWindowed(const Options& given) {
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
     if (int code = HoldSaveFolder(options, saveFolder); code != 0) return code;
     engine::Display::OpenError error;
-    auto display = engine::Display::Open(
-        {WindowTitle, options.fullscreen, false, options.windowWidth, options.windowHeight}, error);
+    engine::DisplayOptions shown{WindowTitle, options.fullscreen, false, options.windowWidth, options.windowHeight};
+    if (options.renderer == "software") shown.renderer = engine::RendererChoice::Software;
+    if (options.renderer == "accelerated") shown.renderer = engine::RendererChoice::Accelerated;
+    auto display = engine::Display::Open(shown, error);
     if (!display) {
         if (error.failure == engine::Display::Failure::NoDisplay) {
             std::cerr << "no display found (" << error.message

@@ -17,16 +17,21 @@ inline SDL_Window* OpenWindow() {
     return nullptr;
 }
 
-// Sets the window's size, as a player resizing it would (offscreen, it takes any size).
+// Sets the window's size, as a player resizing it would (offscreen, it takes any size at once; an
+// X window, up to the screen's, once the X server has done it).
 inline bool ResizeWindow(int width, int height) {
     SDL_Window* window = OpenWindow();
-    if (!window) return false;
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    if (!renderer) return false;
     SDL_SetWindowSize(window, width, height);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {}
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
-    int w = 0, h = 0;
-    return renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == width && h == height;
+    for (int tries = 0; tries < 200; ++tries) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == width && h == height) return true;
+        SDL_Delay(10);
+    }
+    return false;
 }
 
 class FloorFrame {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Autoplay.h"
+#include "bench/BenchSupport.h"
 #include "app/Startup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -34,12 +35,6 @@ std::unique_ptr<engine::Runtime> GameRuntime(uint64_t seed) {
     return rt;
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
 // The game logic of one frame (the whole frame step: headless draws nothing) in room 8, the
 // largest with room 6, while the built-in player plays it to the end.
 void BM_RoomFrameUnderAutoplay(benchmark::State& state) {
@@ -54,8 +49,8 @@ void BM_RoomFrameUnderAutoplay(benchmark::State& state) {
             micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
+    state.counters["median_us"] = bench::Percentile(micros, 0.5);
+    state.counters["p99_us"] = bench::Percentile(micros, 0.99);
     state.counters["frames"] = static_cast<double>(micros.size());
 }
 BENCHMARK(BM_RoomFrameUnderAutoplay)->Unit(benchmark::kMillisecond)->Iterations(2);

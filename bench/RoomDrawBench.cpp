@@ -1,12 +1,17 @@
-// Drawing against its floor: one frame of room 8 mid-play drawn by the game's frame drawer on the
-// offscreen display (software renderer), and on the same display the least a frame can cost.
-// The ratio of the two is the figure; the absolute times depend on the machine.
+// Drawing against its floor: frames of room 8 mid-play drawn by the game's frame drawer, still and
+// while the built-in player plays on, and on the same display the least a frame can cost, each
+// frame timed on its own (p50, p95, p99). The display is SDL's offscreen one (software renderer),
+// or with TIDY_BENCH_WINDOW=1 a real window on the X display the program runs on (make bench runs
+// it so on the X virtual display, where the window takes the software renderer as the game does).
+// The ratios to the floor are the figures; the absolute times depend on the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +19,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Startup.h"
+#include "bench/BenchSupport.h"
 #include "bench/DrawFloor.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,16 +27,49 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/render/sdl/SdlDrawBackend.h"
 #include "game/Game.h"
 
 namespace {
 
+bool InWindow() {
+    const char* w = std::getenv("TIDY_BENCH_WINDOW");
+    return w && *w == '1';
+}
+
 std::unique_ptr<engine::Display> OpenOffscreen(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"bench", false, true}, error);
-    if (!display) state.SkipWithError(("no offscreen display: " + error.message).c_str());
+    auto display = engine::Display::Open({"bench", false, !InWindow()}, error);
+    if (!display) state.SkipWithError(("no display: " + error.message).c_str());
     return display;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Frame times as counters: p50, p95, p99 and how many took longer than a 60 Hz frame.
+void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
+    state.counters["p50_ms"] = bench::Percentile(ms, 0.5);
+    state.counters["p95_ms"] = bench::Percentile(ms, 0.95);
+    state.counters["p99_ms"] = bench::Percentile(ms, 0.99);
+    state.counters["over_16ms"] =
+        static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 16.7; }));
+    state.counters["frames"] = static_cast<double>(ms.size());
+}
+
+// Lets the pictures of a new size come in (made on the worker threads), and their turns after them.
+void Settle(engine::Runtime& rt, engine::DrawBackend& backend, bool play) {
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i) {
+            if (play) rt.Step(16'667);
+            engine::DrawFrame(rt, backend);
+        }
+        if (auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&backend)) sdl->FinishPictures();
+    }
 }
 
 // Passes a frame on to the real back end and counts what it is made of: quads, texture switches
@@ -132,56 +171,75 @@ std::optional<MidPlay> OpenMidPlay(benchmark::State& state) {
     return MidPlay{std::move(display), std::move(rt)};
 }
 
-// The window sizes measured: a small window, the reference size, today's common desktops full
-// screen, and the window the game opens on a 1920 x 1080 desktop (90 % of it).
+// The window sizes measured: a small window, the reference size and today's common desktops full screen.
 void WindowSizes(benchmark::internal::Benchmark* b) {
-    for (auto [w, h] : {std::pair{1280, 720}, {1728, 972}, {1920, 1080}, {2560, 1440}, {3840, 2160}}) b->Args({w, h});
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}}) b->Args({w, h});
     b->ArgNames({"w", "h"});
 }
 
 bool Resize(benchmark::State& state) {
     if (bench::ResizeWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return true;
-    state.SkipWithError("the offscreen window cannot take that size");
+    state.SkipWithError("the window cannot take that size");
     return false;
 }
 
-void BM_DrawRoomFrame(benchmark::State& state) {
+// Played: 30 s of play at 60 Hz at most.
+constexpr int StillFrames = 300, PlayedFrames = 1800;
+
+// A still frame: the state does not change from one frame to the next (the player thinking).
+void BM_DrawStill(benchmark::State& state) {
     auto room = OpenMidPlay(state);
     if (!room || !Resize(state)) return;
     auto& [display, rt] = *room;
-    CountingBackend counted(display->Drawing()); // textures made before the measure
-    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, i == 7 ? counted : display->Drawing());
-    for (auto _ : state) engine::DrawFrame(*rt, display->Drawing());
+    CountingBackend counted(display->Drawing());
+    Settle(*rt, display->Drawing(), false);
+    engine::DrawFrame(*rt, counted);
+    std::vector<double> ms;
+    for (auto _ : state)
+        for (int i = 0; i < StillFrames; ++i) {
+            auto t0 = Clock::now();
+            engine::DrawFrame(*rt, display->Drawing());
+            ms.push_back(MillisSince(t0));
+        }
+    ReportFrames(state, ms);
     state.counters["quads"] = counted.quads;
-    state.counters["switches"] = counted.switches;
-    state.counters["screens"] = counted.screens;
     state.counters["scaled"] = counted.scaled;
     state.counters["turned"] = counted.turned;
 }
-BENCHMARK(BM_DrawRoomFrame)
-    ->Apply(WindowSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawStill)->Apply(WindowSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Room 8 while the built-in player plays it on: each frame a game step (about 7 us) and a drawing,
-// so that things move, the clock ticks and particles fly, as a player sees it.
-void BM_DrawRoomPlaying(benchmark::State& state) {
+// Frames while the built-in player plays on: each a game step and a drawing, so that things move,
+// tools clean, the clock ticks, particles fly and items land, as a player sees it; then two seconds
+// of the level's end (its pop-up coming in over the dimmed room).
+void BM_DrawPlayed(benchmark::State& state) {
     auto room = OpenMidPlay(state);
     if (!room || !Resize(state)) return;
     auto& [display, rt] = *room;
     app::Autoplay player(*rt, nullptr);
-    for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, display->Drawing());
-    for (auto _ : state) {
-        rt->Step(16'667);
-        engine::DrawFrame(*rt, display->Drawing());
-    }
+    Settle(*rt, display->Drawing(), true);
+    std::vector<double> ms, steps, draws, pixels;
+    auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&display->Drawing());
+    for (auto _ : state)
+        for (int i = 0, after = 0; i < PlayedFrames && after < 120; ++i, after += player.Result().over) {
+            auto t0 = Clock::now();
+            rt->Step(16'667);
+            steps.push_back(MillisSince(t0));
+            auto t1 = Clock::now();
+            engine::DrawFrame(*rt, display->Drawing());
+            ms.push_back(MillisSince(t0));
+            draws.push_back(MillisSince(t1));
+            if (sdl) pixels.push_back(static_cast<double>(sdl->LastFrameCounts().pixels));
+        }
+    ReportFrames(state, ms);
+    state.counters["step_p50_ms"] = bench::Percentile(steps, 0.5);
+    state.counters["draw_p50_ms"] = bench::Percentile(draws, 0.5);
+    state.counters["draw_p95_ms"] = bench::Percentile(draws, 0.95);
+    // The share of the window drawn again in a frame (the rest kept from the last one).
+    const double window = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["redrawn_p50"] = bench::Percentile(pixels, 0.5) / window;
+    state.counters["redrawn_p95"] = bench::Percentile(pixels, 0.95) / window;
 }
-BENCHMARK(BM_DrawRoomPlaying)
-    ->Apply(WindowSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawPlayed)->Apply(WindowSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same display drawing only the room frame's biggest quad, the background: how much of the
 // frame is that one picture.
@@ -193,6 +251,8 @@ void BM_DrawRoomBackground(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) engine::DrawFrame(*rt, i == 7 ? counted : display->Drawing());
     const CountingBackend::Drawn& bg = counted.biggest;
     engine::DrawBackend& backend = display->Drawing();
+    // Drawn again each frame, as if it had changed (it would be kept from the last frame otherwise).
+    if (auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&backend)) sdl->SetRedrawAll(true);
     for (auto _ : state) {
         backend.BeginFrame(engine::Color{0, 0, 0, 1});
         backend.DrawQuad(bg.texture, bg.quad, bg.tint);
@@ -204,7 +264,7 @@ void BM_DrawRoomBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRoomBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_DrawFloorFrame(benchmark::State& state) {
+void BM_DrawFloor(benchmark::State& state) {
     auto display = OpenOffscreen(state);
     if (!display || !Resize(state)) return;
     bench::FloorFrame floor;
@@ -212,13 +272,16 @@ void BM_DrawFloorFrame(benchmark::State& state) {
         state.SkipWithError("the floor's texture cannot be made");
         return;
     }
-    for (auto _ : state) floor.Draw();
+    std::vector<double> ms;
+    for (auto _ : state)
+        for (int i = 0; i < StillFrames; ++i) {
+            auto t0 = Clock::now();
+            floor.Draw();
+            ms.push_back(MillisSince(t0));
+        }
+    ReportFrames(state, ms);
 }
-BENCHMARK(BM_DrawFloorFrame)
-    ->Apply(WindowSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFloor)->Apply(WindowSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The first frame of a room on a display that has drawn nothing yet: every picture of the room
 // is rasterised in it.

@@ -1,6 +1,7 @@
-// draw_floor N: opens the offscreen display the game draws on and draws N floor frames (clear,
-// one full-screen texture, present), then exits. Its peak memory is the floor that make bench
-// reads the game's against.
+// draw_floor N [WxH]: opens the offscreen display the game draws on (at that size; the game's
+// own by default) and draws N floor frames (clear, one full-screen texture, present), then exits.
+// Its peak memory is the floor that make bench reads the game's against.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -11,9 +12,11 @@
 
 int main(int argc, char** argv) {
     char* end = nullptr;
-    long frames = argc == 2 ? std::strtol(argv[1], &end, 10) : -1;
-    if (argc != 2 || *end != '\0' || frames < 1) {
-        std::cerr << "usage: draw_floor FRAMES (a whole number of frames, 1 or more)\n";
+    long frames = argc == 2 || argc == 3 ? std::strtol(argv[1], &end, 10) : -1;
+    int width = 0, height = 0;
+    bool sized = argc == 3 && std::sscanf(argv[2], "%dx%d", &width, &height) == 2 && width >= 320 && height >= 180;
+    if ((argc != 2 && !sized) || *end != '\0' || frames < 1) {
+        std::cerr << "usage: draw_floor FRAMES [WIDTHxHEIGHT] (a whole number of frames, 1 or more)\n";
         return 2;
     }
     engine::Log::SetConsoleEnabled(false);
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
     auto display = engine::Display::Open({"draw_floor", false, true}, error);
     if (!display) {
         std::cerr << "draw_floor: no offscreen display: " << error.message << "\n";
+        return 1;
+    }
+    if (sized && !bench::ResizeWindow(width, height)) {
+        std::cerr << "draw_floor: the window cannot take " << argv[2] << "\n";
         return 1;
     }
     bench::FloorFrame floor;

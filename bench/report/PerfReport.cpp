@@ -111,29 +111,42 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string cmd = bench.string() +
-                      " --benchmark_format=console --benchmark_out_format=json --benchmark_out=" + out.string() +
-                      (filter.empty() ? "" : " '--benchmark_filter=" + filter + "'");
-    if (std::system(cmd.c_str()) != 0) {
+    // The benchmarks on SDL's offscreen display, then the drawing ones again in a real window on
+    // the X virtual display (where there is one), as a desktop without a graphics card shows it.
+    auto runBench = [&](const std::string& prefix, const std::string& benchFilter) {
+        std::string cmd = prefix + bench.string() +
+                          " --benchmark_format=console --benchmark_out_format=json --benchmark_out=" + out.string() +
+                          (benchFilter.empty() ? "" : " '--benchmark_filter=" + benchFilter + "'");
+        bool ran = std::system(cmd.c_str()) == 0;
+        std::ifstream in(out);
+        // A filter that matches no benchmark leaves no results: every row then says it was not measured.
+        nlohmann::json results = nlohmann::json::parse(in, nullptr, false);
+        if (!ran || !results.is_object()) results = nlohmann::json::object();
+        fs::remove(out);
+        return results;
+    };
+    nlohmann::json results = runBench("", filter);
+    if (results.empty()) {
         std::cerr << "perf report: the benchmarks failed\n";
         return 1;
     }
-    std::ifstream in(out);
-    // A filter that matches no benchmark leaves no results: every row then says it was not measured.
-    nlohmann::json results = nlohmann::json::parse(in, nullptr, false);
-    if (!results.is_object()) results = nlohmann::json::object();
-    fs::remove(out);
+    const std::string drawing = "BM_Draw(Still|Played|Floor)";
+    nlohmann::json onX = nlohmann::json::object();
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    if (haveXvfb && (filter.empty() || filter.find("Draw") != std::string::npos))
+        onX = runBench("TIDY_BENCH_WINDOW=1 xvfb-run -a -s '-screen 0 3840x2160x24' ", drawing);
 
     std::vector<Row> rows;
     // A figure that could not be measured still gets its row, so that a broken one shows.
     auto missing = [&](const std::string& figure, const std::string& why) {
         rows.push_back({figure, "-", "not measured: " + why});
     };
-    auto counter = [&](const char* name, const char* key) -> double {
-        const nlohmann::json* b = Bench(results, name);
+    auto counterIn = [&](const nlohmann::json& from, const std::string& name, const char* key) -> double {
+        const nlohmann::json* b = Bench(from, name);
         if (!b || b->value("error_occurred", false)) return -1;
         return b->contains(key) ? (*b)[key].get<double>() : -1;
     };
+    auto counter = [&](const char* name, const char* key) { return counterIn(results, name, key); };
     auto timeMs = [&](const char* name) -> double {
         const nlohmann::json* b = Bench(results, name);
         if (!b || b->value("error_occurred", false)) return -1;
@@ -159,21 +172,6 @@ int main(int argc, char** argv) {
                         Fixed(g, 0) + " s game in " + Fixed(counter("BM_AutoplayAllRooms", "wall_s"), 2) + " s wall",
                         Fixed(counter("BM_AutoplayAllRooms", "speedup"), 0) + "x real time"});
     else missing("autoplay of all eight rooms", notRun);
-    for (const char* size : {"1280/h:720", "1728/h:972", "1920/h:1080", "2560/h:1440", "3840/h:2160"}) {
-        std::string roomBench = std::string("BM_DrawRoomFrame/w:") + size,
-                    floorBench = std::string("BM_DrawFloorFrame/w:") + size;
-        std::string shown = std::string(size).replace(std::string(size).find("/h:"), 3, " x ");
-        std::string playBench = std::string("BM_DrawRoomPlaying/w:") + size;
-        double r = timeMs(roomBench.c_str()), f = timeMs(floorBench.c_str()), p = timeMs(playBench.c_str());
-        if (r >= 0 && f > 0)
-            rows.push_back({"drawing a room frame at " + shown + " (software, offscreen, median)", Fixed(r, 2) + " ms",
-                            Fixed(r / f, 1) + "x the floor (" + Fixed(f, 2) + " ms: clear + one full-screen texture)"});
-        else missing("drawing a room frame at " + shown, notRun);
-        if (p >= 0 && f > 0)
-            rows.push_back({"a room frame at " + shown + " while played (step + drawing, median)", Fixed(p, 2) + " ms",
-                            Fixed(p / f, 1) + "x the floor"});
-        else missing("a room frame at " + shown + " while played", notRun);
-    }
     if (double bg = timeMs("BM_DrawRoomBackground"); bg >= 0)
         rows.push_back({"of which the room's background alone (1920 x 1080, median)", Fixed(bg, 2) + " ms",
                         "one full-screen picture"});
@@ -207,21 +205,30 @@ int main(int argc, char** argv) {
         rows.push_back(
             {"peak memory, windowed room 8, 15 s (offscreen)", Fixed(windowed, 0) + " MiB", againstFloor(windowed)});
     else missing("peak memory, windowed room 8, 15 s (offscreen)", runFailed);
-    // A whole session on the offscreen display: its peak memory, and how soon rooms show.
+    // A player's whole session (home, the map, all eight rooms, the sound device open) at each
+    // size, against the floor at that size: its peak memory, and how soon rooms show.
     fs::path session = here / "window_session";
     std::string sessionOut =
         (fs::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()) + ".txt")).string();
-    double sessionMem = PeakMemoryMiB({session.string(), "all", "300"}, {"SDL_AUDIODRIVER=dummy"}, sessionOut);
-    std::vector<double> starts = Numbers(sessionOut);
-    if (sessionMem > 0 && starts.size() == 8) {
-        rows.push_back({"peak memory, windowed session through all eight rooms (offscreen)",
-                        Fixed(sessionMem, 0) + " MiB",
-                        floorMem > 0 ? "the floor + " + Fixed(sessionMem - floorMem, 0) + " MiB" : ""});
-        rows.push_back({"start of a room to its first frame, rooms 1 to 8 in one session (slowest)",
-                        Fixed(*std::max_element(starts.begin(), starts.end()), 0) + " ms",
-                        "median " + Fixed(Median(starts), 0) + " ms"});
-    } else {
-        missing("windowed session through all eight rooms", runFailed);
+    for (const char* size : {"1920x1080", "2560x1440", "3840x2160"}) {
+        const std::string figure =
+            std::string("peak memory, a session through home, the map and all eight rooms at ") + size + " (offscreen)";
+        double sizedFloor =
+            fs::exists(floor) ? PeakMemoryMiB({floor.string(), "300", size}, {"SDL_VIDEODRIVER=offscreen"}) : -1;
+        double sessionMem = PeakMemoryMiB({session.string(), "all", size}, {"SDL_AUDIODRIVER=dummy"}, sessionOut);
+        std::vector<double> starts = Numbers(sessionOut);
+        if (sessionMem <= 0 || starts.size() != 8) {
+            missing(figure, runFailed);
+            continue;
+        }
+        rows.push_back({figure, Fixed(sessionMem, 0) + " MiB",
+                        sizedFloor > 0 ? "the floor (" + Fixed(sizedFloor, 0) + " MiB) + " +
+                                             Fixed(sessionMem - sizedFloor, 0) + " MiB"
+                                       : ""});
+        if (std::string(size) == "1920x1080")
+            rows.push_back({"a room's tap on the map to its first whole frame, rooms 1 to 8 in one session (slowest)",
+                            Fixed(*std::max_element(starts.begin(), starts.end()), 0) + " ms",
+                            "median " + Fixed(Median(starts), 0) + " ms"});
     }
     std::vector<double> firsts;
     for (int i = 0; i < 5; ++i) {
@@ -239,5 +246,34 @@ int main(int argc, char** argv) {
 
     std::cout << "\n| Figure | Value | Note |\n|---|---|---|\n";
     for (auto& r : rows) std::cout << "| " << r.figure << " | " << r.value << " | " << r.note << " |\n";
+
+    // Drawing room 8 per window size against the floor measured in the same run: frame times in
+    // ms, each with its ratio to the floor's median.
+    std::cout << "\n| Display | Size | Floor p50 | Still p50 / p95 / p99 | Played p50 / p95 / p99 | Played frames over "
+                 "16.7 ms |\n|---|---|---|---|---|---|\n";
+    auto drawRows = [&](const nlohmann::json& from, const std::string& display) {
+        for (const char* size : {"1280/h:720", "1920/h:1080", "2560/h:1440", "3840/h:2160"}) {
+            std::string shown = std::string(size).replace(std::string(size).find("/h:"), 3, " x ");
+            std::string at = std::string("/w:") + size;
+            double floorP50 = counterIn(from, "BM_DrawFloor" + at, "p50_ms");
+            auto percentiles = [&](const std::string& name) -> std::string {
+                std::string cell;
+                for (const char* key : {"p50_ms", "p95_ms", "p99_ms"}) {
+                    double v = counterIn(from, name + at, key);
+                    if (v < 0 || floorP50 <= 0) return "not measured";
+                    cell += (cell.empty() ? "" : " / ") + Fixed(v, 2) + " (" + Fixed(v / floorP50, 1) + "x)";
+                }
+                return cell;
+            };
+            double over = counterIn(from, "BM_DrawPlayed" + at, "over_16ms"),
+                   frames = counterIn(from, "BM_DrawPlayed" + at, "frames");
+            std::cout << "| " << display << " | " << shown << " | " << (floorP50 > 0 ? Fixed(floorP50, 2) : "-")
+                      << " | " << percentiles("BM_DrawStill") << " | " << percentiles("BM_DrawPlayed") << " | "
+                      << (over >= 0 ? Fixed(over, 0) + " of " + Fixed(frames, 0) : "-") << " |\n";
+        }
+    };
+    drawRows(results, "offscreen");
+    if (haveXvfb) drawRows(onX, "X virtual display, window");
+    else std::cout << "| X virtual display | - | not measured: xvfb-run is not installed | | | |\n";
     return 0;
 }

@@ -1,20 +1,22 @@
 // window_session: the game on the offscreen display, as a player's session drives it, for the
 // figures make bench reads from outside (peak memory) and that it prints (start-up times).
-//   window_session first      room 8 as `--room 8` starts it: prints the milliseconds from exec
-//                             (TIDY_EXEC_NS, CLOCK_MONOTONIC, set by the caller) or else from
-//                             main to the room's first whole frame
-//   window_session all FRAMES rooms 1 to 8 on one window, each after a second of the start-up
-//                             scenes, started as `--room N` starts it and drawn for FRAMES
-//                             frames with the built-in player; prints the milliseconds from each
-//                             start to the room's first whole frame
+//   window_session first        room 8 as `--room 8` starts it: prints the milliseconds from exec
+//                               (TIDY_EXEC_NS, CLOCK_MONOTONIC, set by the caller) or else from
+//                               main to the room's first whole frame
+//   window_session all [WxH]    a new player's session with the sound device open, in a window of
+//                               that size (default 1920x1080): the home screen, the map, and each of
+//                               the eight rooms in turn, tapped on the map and played by the built-in
+//                               player to its end, back to the map in between; prints the
+//                               milliseconds from each room's tap to its first whole frame
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -22,10 +24,14 @@
 
 #include "app/Autoplay.h"
 #include "app/Startup.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/window/Display.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Display.h"
 #include "game/Game.h"
 
 namespace {
@@ -35,6 +41,8 @@ double NowMs() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+constexpr int64_t FrameMicros = 16'667;
 
 // Passes a frame on and counts its quads: a room's first frames come before its things are set
 // out (they are over a few frames), so its first whole frame is the one that counts.
@@ -78,7 +86,7 @@ double FirstRoomFrame(engine::Runtime& rt, engine::Display& display) {
     Watching watching(display.Drawing());
     std::vector<std::pair<double, int>> frames; // end and quads of each room frame
     for (int i = 0; i < 600 && frames.size() < 30; ++i) {
-        rt.Step(16'667);
+        rt.Step(FrameMicros);
         engine::DrawFrame(rt, watching);
         if (rt.ActiveSceneName() == "Room") frames.push_back({NowMs(), watching.quads});
     }
@@ -88,64 +96,119 @@ double FirstRoomFrame(engine::Runtime& rt, engine::Display& display) {
     return -1;
 }
 
+// What a player taps: an object's middle, pressed in one frame and let go in the next.
+bool Tap(engine::Runtime& rt, engine::Display& display, const std::string& path) {
+    engine::Object* o = rt.Find(path);
+    engine::Camera* camera = engine::Camera::Main(rt);
+    auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !camera) return false;
+    engine::Vec3 c[4];
+    rect->WorldCorners(c);
+    engine::Vec2 at = camera->WorldToScreenPoint((c[0] + c[2]) * 0.5f).XY();
+    engine::Input& input = rt.Service<engine::Input>();
+    input.PointerDown(at);
+    rt.Step(FrameMicros);
+    engine::DrawFrame(rt, display.Drawing());
+    input.PointerUp(at);
+    return true;
+}
+
+// Runs frames (with the built-in player) until the scene is `scene` or the time is up.
+bool FramesUntil(engine::Runtime& rt, engine::Display& display, const std::string& scene, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (rt.ActiveSceneName() == scene) return true;
+        rt.Step(FrameMicros);
+        engine::DrawFrame(rt, display.Drawing());
+    }
+    return rt.ActiveSceneName() == scene;
+}
+
+void Frames(engine::Runtime& rt, engine::Display& display, double seconds) { FramesUntil(rt, display, "", seconds); }
+
+// The eight rooms as a new player plays them: the home screen (its daily reward collected), the
+// map, each room tapped on the map once it is open and played to its end.
+int PlaySession(engine::Runtime& rt, engine::Display& display) {
+    if (!game::Boot(rt) || !FramesUntil(rt, display, "Home", 10)) return 1;
+    Frames(rt, display, 2);
+    Tap(rt, display, "Canvas/DailyReward/AnimationHolder/Body/BtnCollect");
+    Frames(rt, display, 1.5);
+    Tap(rt, display, "Canvas/BtnPlay");
+    if (!FramesUntil(rt, display, "Map", 5)) return 1;
+    for (int room = 1; room <= 8; ++room) {
+        Frames(rt, display, 2.5); // the list comes to rest on the room the player is at
+        app::Autoplay player(rt, nullptr);
+        // Tapped again a second later while the map does not take it (an advertisement shown on
+        // the way out of the last room covers it for a while).
+        double asked = NowMs();
+        for (int tries = 0; tries < 10 && rt.ActiveSceneName() == "Map"; ++tries) {
+            asked = NowMs();
+            Tap(rt, display, "ButtonPlayRoom" + std::to_string(room) + "/Card/Picture");
+            FramesUntil(rt, display, "Room", 1);
+        }
+        double shown = FirstRoomFrame(rt, display);
+        if (shown < 0) {
+            std::cerr << "window_session: room " << room << " did not open from the map\n";
+            return 1;
+        }
+        std::cout << shown - asked << (room < 8 ? " " : "\n") << std::flush;
+        // Played to its end (well within its three minutes), then back to the map.
+        for (int i = 0; i < 200 * 60 && !player.Result().over; ++i) Frames(rt, display, 1.0 / 60);
+        if (!player.Result().won) {
+            std::cerr << "window_session: the built-in player did not win room " << room << "\n";
+            return 1;
+        }
+        for (int i = 0; i < 20 && rt.ActiveSceneName() == "Room"; ++i) {
+            Frames(rt, display, 0.5);
+            for (const char* popUp : {"PopUpLevelCompleted", "PopUpWIN"})
+                Tap(rt, display, std::string(popUp) + "/AnimationHolder/Body/BtnMap");
+        }
+        if (room < 8 && !FramesUntil(rt, display, "Map", 10)) {
+            std::cerr << "window_session: no way back to the map after room " << room << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const double started = NowMs();
     std::string mode = argc > 1 ? argv[1] : "";
-    long frames = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
-    if (!(mode == "first" && argc == 2) && !(mode == "all" && argc == 3 && frames > 0)) {
-        std::cerr << "usage: window_session first | window_session all FRAMES\n";
+    int width = 1920, height = 1080;
+    bool sized = argc == 3 && std::sscanf(argv[2], "%dx%d", &width, &height) == 2 && width >= 320 && height >= 180;
+    if (!(mode == "first" && argc == 2) && !(mode == "all" && (argc == 2 || sized))) {
+        std::cerr << "usage: window_session first | window_session all [WIDTHxHEIGHT]\n";
         return 2;
     }
     engine::Log::SetConsoleEnabled(false);
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"window_session", false, true}, error);
+    auto display = engine::Display::Open({"window_session", false, true, width, height}, error);
     if (!display) {
         std::cerr << "window_session: no offscreen display: " << error.message << "\n";
         return 1;
     }
     const auto saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()));
-    // A fresh game on the same window, as the program makes at its start.
-    auto newGame = [&] {
-        app::ResetGameState();
-        engine::RuntimeOptions o;
-        o.assetsDir = TIDY_BENCH_ASSETS;
-        o.saveDir = saveDir;
-        o.seed = 8;
-        return std::make_unique<engine::Runtime>(o, app::MakeRegistry());
-    };
-
+    // A new player's game, as the program makes it at its start.
+    app::ResetGameState();
+    engine::RuntimeOptions o;
+    o.assetsDir = TIDY_BENCH_ASSETS;
+    o.saveDir = saveDir;
+    o.seed = 8;
+    auto rt = std::make_unique<engine::Runtime>(o, app::MakeRegistry());
+    int code = 0;
     if (mode == "first") {
         const char* exec = std::getenv("TIDY_EXEC_NS");
         double from = exec ? std::strtod(exec, nullptr) / 1e6 : started;
-        auto rt = newGame();
         double shown = game::Boot(*rt, 8) ? FirstRoomFrame(*rt, *display) : -1;
-        if (shown < 0) return 1;
-        std::cout << shown - from << "\n";
+        if (shown < 0) code = 1;
+        else std::cout << shown - from << "\n";
     } else {
-        // Each room in a game of its own (as `--room N` starts it) on one window, whose textures
-        // are kept from room to room as in one session.
-        for (int room = 1; room <= 8; ++room) {
-            auto rt = newGame();
-            app::Autoplay player(*rt, nullptr);
-            // A second of the start-up scenes between rooms, as a player passes the menus.
-            if (!game::Boot(*rt)) return 1;
-            for (int i = 0; i < 60; ++i) {
-                rt->Step(16'667);
-                engine::DrawFrame(*rt, display->Drawing());
-            }
-            double asked = NowMs();
-            double shown = game::Boot(*rt, room) ? FirstRoomFrame(*rt, *display) : -1;
-            if (shown < 0) return 1;
-            std::cout << shown - asked << (room < 8 ? " " : "\n");
-            for (long i = 0; i < frames; ++i) {
-                rt->Step(16'667);
-                engine::DrawFrame(*rt, display->Drawing());
-            }
-        }
+        rt->Service<engine::AudioSystem>().OpenDevice();
+        code = PlaySession(*rt, *display);
     }
+    rt.reset();
     std::error_code ec;
     std::filesystem::remove_all(saveDir, ec);
-    return 0;
+    return code;
 }

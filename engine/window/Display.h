@@ -11,6 +11,11 @@ namespace engine {
 
 class Runtime;
 
+// How frames are drawn: by the graphics card, or by SDL's software renderer on the CPU. Auto takes
+// the card unless OpenGL there is itself a rasteriser on the CPU (Mesa's llvmpipe, softpipe or
+// swrast), which is slower than the software renderer drawing into the window's own pixels.
+enum class RendererChoice { Auto, Software, Accelerated };
+
 struct DisplayOptions {
     std::string title;
     bool fullscreen = false;
@@ -19,6 +24,7 @@ struct DisplayOptions {
     bool offscreen = false;
     // The window's size in pixels; 0 x 0: the reference view, shrunk to fit the screen.
     int width = 0, height = 0;
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class Display {

@@ -5,17 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "engine/window/Display.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/render/DrawingRaster.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/sdl/SdlDrawBackend.h"
 #include "tests/support/SdlDisplay.h"
+#include "engine/input/Input.h"
 #include "game/Game.h"
+#include "game/room/Item.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -82,6 +88,25 @@ protected:
         return pixels ? pixels.Value() : engine::Pixels{};
     }
 
+    // What a back end shows once its pictures are in: each size, and each turn of a turned
+    // picture, is asked for once it has held a few frames and made on the worker threads.
+    engine::Pixels Settled(engine::SdlDrawBackend& backend) {
+        for (int i = 0; i < 2; ++i) {
+            Shot(backend, 8);
+            backend.FinishPictures();
+        }
+        return Shot(backend, 1);
+    }
+
+    // Where on the screen the room's item of that name is (none when there is none).
+    std::optional<engine::Vec2> FindItemPoint(const std::string& name) {
+        std::vector<game::Item*> items;
+        for (engine::Object* root : game.Runtime().Roots()) root->GetComponentsInChildren(items);
+        for (game::Item* item : items)
+            if (item->GetObject().Name() == name) return game.ScreenPoint(item->GetTransform().Position());
+        return std::nullopt;
+    }
+
     std::unique_ptr<engine::Display> display;
     TestGame game;
     TempDir dir;
@@ -109,27 +134,121 @@ TEST_F(RoomPictureTest, AfterAResizeThePicturesAreMadeAgainAtTheNewSize) {
     Shot(resized);
     Resize(1280, 720);
     engine::Pixels after = Shot(resized, 1);
-    engine::Pixels settled = Shot(resized, 120);
+    engine::Pixels settled = Settled(resized);
     engine::SdlDrawBackend fresh(DisplayRenderer());
-    engine::Pixels wanted = Shot(fresh, 120);
+    engine::Pixels wanted = Settled(fresh);
     // Scaled from the old pictures at first, then made again: the same frame as a fresh window's.
     EXPECT_GT(Compare(after, wanted).mean, 0.0);
     EXPECT_LT(Compare(settled, wanted).mean, 0.01);
 }
 
-TEST_F(RoomPictureTest, WhatStaysTheSameIsCopiedFromALayerAsIfDrawn) {
-    engine::SdlDrawBackend layered(DisplayRenderer()), plain(DisplayRenderer());
-    plain.SetLayered(false);
-    app::Autoplay player(game.Runtime(), nullptr);
-    // Frames of play: the built-in player moves things, the clock ticks.
-    for (int frame = 0; frame < 90; ++frame) {
+// The pixels a renderer shows now, the whole output.
+engine::Pixels ReadBack(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    engine::Pixels p(w, h);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.data.data(), w * 4);
+    for (engine::Rgba8& c : p.data) c.a = 255;
+    return p;
+}
+
+// Where two pictures differ: how many pixels, and the first.
+std::string Differences(const engine::Pixels& a, const engine::Pixels& b) {
+    if (a.width != b.width || a.height != b.height)
+        return "sizes " + std::to_string(a.width) + "x" + std::to_string(a.height) + " and " + std::to_string(b.width) +
+               "x" + std::to_string(b.height);
+    long count = 0;
+    std::string first;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!(a.At(x, y) == b.At(x, y)) && count++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    return count ? std::to_string(count) + " pixels, the first at " + first : "";
+}
+
+// A window of its own on the offscreen display, for a second back end to draw on.
+struct OtherWindow {
+    SDL_Window* window = SDL_CreateWindow("reference", 0, 0, 1280, 720, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    ~OtherWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// The window keeps the last frame and only what changed is drawn again, from the layer of what
+// stays the same: over a played stretch the frames are, pixel for pixel, what drawing every frame
+// whole from nothing shows.
+TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWholeShows) {
+    Resize(1280, 720);
+    OtherWindow other;
+    ASSERT_TRUE(other.renderer) << SDL_GetError();
+    engine::SdlDrawBackend changed(DisplayRenderer()), whole(other.renderer);
+    whole.SetRedrawAll(true);
+    // The same pictures in the same frames, however fast the worker threads are.
+    changed.SetWaitForPictures(true);
+    whole.SetWaitForPictures(true);
+    long drawnAgain = 0, shown = 0;
+    int frames = 0;
+    auto frame = [&](const char* what, bool compare) {
         game.StepFrames(1);
-        if (frame % 30 != 29) {
-            engine::DrawFrame(game.Runtime(), layered, false);
-            continue;
+        engine::DrawFrame(game.Runtime(), changed, false);
+        engine::DrawFrame(game.Runtime(), whole, false);
+        ++frames;
+        drawnAgain += changed.LastFrameCounts().pixels;
+        shown += static_cast<long>(whole.LastFrameCounts().pixels);
+        if (!compare) return;
+        EXPECT_EQ(Differences(ReadBack(DisplayRenderer()), ReadBack(other.renderer)), "")
+            << what << ", frame " << frames;
+    };
+    {
+        // The built-in player drags the tools over the dirt: particles fly, the clock ticks.
+        app::Autoplay player(game.Runtime(), nullptr);
+        for (int i = 0; i < 420; ++i) frame("played", i % 5 == 0);
+        EXPECT_GE(player.Result().tasksDone, 2);
+    }
+    // A picture dragged across the room and let go: it glides back.
+    engine::Input& input = game.Runtime().Service<engine::Input>();
+    auto from = game.ScreenPoint("ImageBG/Room8"), to = game.ScreenPoint(engine::Vec3{2, -2, 0});
+    ASSERT_TRUE(from && to);
+    if (auto candle = FindItemPoint("Candle")) from = candle;
+    input.PointerDown(*from);
+    for (int i = 1; i <= 40; ++i) {
+        input.PointerMove(*from + (*to - *from) * (static_cast<float>(i) / 40));
+        frame("dragged", i % 3 == 0);
+    }
+    input.PointerUp(*to);
+    for (int i = 0; i < 40; ++i) frame("let go", i % 4 == 0);
+    // The pause pop-up opening over the room.
+    game.Tap("Canvas/HUD/BtnPause");
+    for (int i = 0; i < 40; ++i) frame("pop-up", i % 2 == 0);
+    // A window of another shape: more of the screen at its sides, every picture again at its new size.
+    Resize(1500, 1100);
+    for (int i = 0; i < 30; ++i) frame("resized", i % 3 == 0);
+    EXPECT_LT(drawnAgain * 3, shown) << "most frames draw only what changed";
+}
+
+} // namespace
+} // namespace tidytest
+
+namespace tidytest {
+namespace {
+
+// A room's background is opaque at the sizes a window shows it at, where its bands' edges fall
+// between rows (rooms 4 and 8 at 1280 x 720 had one row a little see-through, so blended).
+TEST(RoomBackgroundTest, EveryRoomsBackgroundIsOpaqueAtTheSizesItIsShownAt) {
+    for (int room = 1; room <= 8; ++room) {
+        std::ifstream in(GameAssets() / "resources" / "BGCompressed" / ("Room" + std::to_string(room) + ".art.json"));
+        auto drawing = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(drawing.is_discarded()) << "room " << room;
+        // Shown 1920 x 1188 of its 1920 x 1320 in a 1920 x 1080 view: at 1280 x 720 and 853 x 480.
+        for (auto [w, h] : {std::pair{1280, 792}, {853, 528}}) {
+            auto drawn = engine::RasterizeDrawing(drawing, "room background", nullptr, w, h);
+            ASSERT_TRUE(drawn.Ok()) << drawn.Message();
+            const auto& pixels = drawn.Value().pixels.data;
+            auto seeThrough = std::count_if(pixels.begin(), pixels.end(), [](engine::Rgba8 p) { return p.a < 255; });
+            EXPECT_EQ(seeThrough, 0) << "room " << room << " at " << w << "x" << h;
         }
-        engine::Pixels a = Shot(layered, 1), b = Shot(plain, 1);
-        EXPECT_EQ(Compare(a, b).mean, 0.0) << frame;
     }
 }
 

@@ -110,6 +110,36 @@ TEST(WindowTest, ARealWindowUnderXvfbRunsAndScreenshotsTheWholeWindow) {
     ExpectFixtureScene(shot, 1440, 810);
 }
 
+// Xvfb's OpenGL is Mesa's rasteriser on the CPU: the window takes SDL's software renderer instead
+// and the log says why; --renderer overrides the choice either way.
+TEST(WindowTest, UnderXvfbTheWindowTakesTheSoftwareRendererAndSaysWhy) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the real-window test is skipped";
+    TempDir dir;
+    auto run = [&](const std::string& name, const std::string& flag) {
+        std::filesystem::path shot = dir.Path() / (name + ".png");
+        ProgramRun r = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 10 " + flag),
+                                    "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                    "xvfb-run -a -s '-screen 0 1600x900x24'");
+        EXPECT_EQ(r.code, 0) << r.output;
+        return r;
+    };
+    ProgramRun accelerated = run("accelerated", "--renderer accelerated");
+    if (accelerated.output.find("renderer 'opengl") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL under Xvfb here, so no choice to make: " << accelerated.output;
+    EXPECT_NE(accelerated.output.find("the accelerated renderer was asked for"), std::string::npos)
+        << accelerated.output;
+
+    ProgramRun chosen = run("chosen", "");
+    EXPECT_NE(chosen.output.find("renderer 'software': OpenGL here is '"), std::string::npos) << chosen.output;
+    EXPECT_NE(chosen.output.find("which draws on the CPU"), std::string::npos) << chosen.output;
+    ExpectFixtureScene(dir.Path() / "chosen.png", 1440, 810);
+
+    ProgramRun software = run("software", "--renderer software");
+    EXPECT_NE(software.output.find("renderer 'software': the software renderer was asked for"), std::string::npos)
+        << software.output;
+}
+
 // Mean difference per channel (0..255) between a picture and another one sampled to its size.
 double MeanDifference(const engine::Pixels& a, const engine::Pixels& b) {
     double sum = 0;

@@ -91,6 +91,36 @@ TEST(DrawingRasterTest, BigShapesReachingOutOfThePictureKeepTheirOutline) {
     EXPECT_EQ(p.At(100, 0).b, 255) << "on the straight edge";
 }
 
+// Opaque bands meeting inside a pixel (a background drawn at a size where their edge falls between
+// rows) leave it opaque, in a colour between theirs; soft edges over nothing stay soft.
+TEST(DrawingRasterTest, OpaqueShapesMeetingInsideAPixelLeaveItOpaque) {
+    const char* bands = R"({"size": [20, 20], "shapes": [
+        {"rect": [0, 0, 20, 10], "fill": "#ff0000"},
+        {"rect": [0, 10, 20, 10], "fill": "#0000ff"},
+        {"rect": [0, 0, 20, 20], "radius": 6, "stroke": "#00ff0080", "width": 2},
+        {"ellipse": [10, 10, 3, 3], "fill": "#ffffff"}]})";
+    for (auto [w, h] : {std::pair{20, 20}, {20, 7}, {13, 9}, {31, 33}, {7, 5}}) {
+        auto drawn = engine::RasterizeDrawing(json::parse(bands), "bands", nullptr, w, h);
+        ASSERT_TRUE(drawn.Ok());
+        const engine::Pixels& p = drawn.Value().pixels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(p.At(x, y).a, 255) << x << "," << y << " at " << w << "x" << h;
+    }
+    // 7 rows: the edge at 3.5 splits row 3 between the two colours.
+    engine::Pixels seam = engine::RasterizeDrawing(json::parse(bands), "bands", nullptr, 20, 7).Value().pixels;
+    EXPECT_GT(seam.At(1, 3).r, 60);
+    EXPECT_GT(seam.At(1, 3).b, 60);
+
+    engine::Pixels lone = engine::RasterizeDrawing(json::parse(R"({"size": [20, 20], "shapes": [
+        {"ellipse": [10, 10, 5.5, 5.5], "fill": "#00ff00"}]})"),
+                                                   "lone", nullptr, 13, 13)
+                              .Value()
+                              .pixels;
+    int partial = 0;
+    for (const auto& px : lone.data) partial += px.a > 0 && px.a < 255;
+    EXPECT_GT(partial, 4) << "an opaque shape's edge over nothing keeps its soft alpha";
+}
+
 TEST(DrawingRasterTest, BadShapesAreNamedAndTheRestIsDrawnButABadSizeIsAnError) {
     auto drawn = engine::RasterizeDrawing(json::parse(R"({"size": [20, 20], "shapes": [
         {"rect": [0, 0, 10, 10], "fill": "#ff0000"},

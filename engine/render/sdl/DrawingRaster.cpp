@@ -5,6 +5,7 @@
 #include <SDL2_rotozoom.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -39,12 +40,22 @@ constexpr float MaxLabelSize = 400;
 // a full-screen picture's working memory small.
 // It may hold a band of the picture's rows only, from `top`, so that bands are made on threads of their own.
 struct Accumulator {
+    // Which of a 4 x 4 grid of points in each pixel opaque shapes have covered: where together
+    // they cover them all, the pixel is opaque, even where each only covers part of it (two bands
+    // of a background meeting inside a pixel would otherwise leave it a little see-through).
+    static constexpr uint16_t Sealed = 0xffff;
     int width, height;
     int top, pictureHeight;
     std::vector<uint16_t> rgba;
+    std::vector<uint16_t> opaqueCover;
     Accumulator(int w, int h, int firstRow, int fullHeight)
         : width(w), height(h), top(firstRow), pictureHeight(fullHeight),
-          rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+          rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
+          opaqueCover(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
+
+    void CoverOpaque(int x, int y, uint16_t points) {
+        opaqueCover[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] |= points;
+    }
 
     void Over(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
@@ -70,7 +81,8 @@ struct Accumulator {
             auto to8 = [&](uint16_t v) {
                 return static_cast<uint8_t>(std::clamp(static_cast<float>(v) / alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
             };
-            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), static_cast<uint8_t>(alpha / 257.0f + 0.5f)};
+            const uint8_t a8 = opaqueCover[i] == Sealed ? 255 : static_cast<uint8_t>(alpha / 257.0f + 0.5f);
+            out.data[i] = {to8(p[0]), to8(p[1]), to8(p[2]), a8};
         }
         // Transparent pixels next to a shape take its colour, so that filtering a scaled texture
         // does not pull in black at the edges. Only pixels that were shape before count.
@@ -124,15 +136,11 @@ public:
         long area = b.pictureArea;
         if (b.Empty()) return;
         while (factor_ > 1 && area * factor_ * factor_ > MaxMaskPixels) --factor_;
-        // One byte a sample: a grey ramp palette, so that white is 255 and black 0.
+        // One byte a sample in a packed format, so that white is 255 and black 0 with no palette
+        // to look colours up in (SDL would search one for every line the fills draw).
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, (b.x1 - b.x0) * factor_, (b.y1 - b.y0) * factor_, 8,
-                                                  SDL_PIXELFORMAT_INDEX8);
-        if (surface_) {
-            SDL_Color grey[256];
-            for (int i = 0; i < 256; ++i) grey[i] = {Uint8(i), Uint8(i), Uint8(i), 255};
-            SDL_SetPaletteColors(surface_->format->palette, grey, 0, 256);
-            renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        }
+                                                  SDL_PIXELFORMAT_RGB332);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
     ~Mask() {
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -230,22 +238,53 @@ public:
         SDL_LockSurface(surface_);
         const auto* base = static_cast<const uint8_t*>(surface_->pixels);
         const float norm = 1.0f / (255.0f * static_cast<float>(factor_ * factor_));
+        const bool opaque = color.a >= 1.0f;
+        const int full = 255 * factor_ * factor_;
+        auto sample = [&](int x, int y, int sx, int sy) {
+            return base[static_cast<size_t>((y - bounds_.y0) * factor_ + sy) * static_cast<size_t>(surface_->pitch) +
+                        static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
+        };
         for (int y = bounds_.y0; y < bounds_.y1; ++y)
             for (int x = bounds_.x0; x < bounds_.x1; ++x) {
                 int sum = 0;
-                for (int sy = 0; sy < factor_; ++sy) {
-                    const uint8_t* row = base + static_cast<size_t>((y - bounds_.y0) * factor_ + sy) *
-                                                    static_cast<size_t>(surface_->pitch);
-                    for (int sx = 0; sx < factor_; ++sx)
-                        sum += row[static_cast<size_t>((x - bounds_.x0) * factor_ + sx)];
+                for (int sy = 0; sy < factor_; ++sy)
+                    for (int sx = 0; sx < factor_; ++sx) sum += sample(x, y, sx, sy);
+                if (!sum) continue;
+                acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
+                if (!opaque) continue;
+                uint16_t points = Accumulator::Sealed;
+                if (sum != full) {
+                    // Only at the shape's edges: which of the pixel's points it covers.
+                    const auto cells = GridCells(factor_);
+                    points = 0;
+                    for (int sy = 0; sy < factor_; ++sy)
+                        for (int sx = 0; sx < factor_; ++sx)
+                            if (sample(x, y, sx, sy) == 255)
+                                points |= Spread(cells[static_cast<size_t>(sy)], cells[static_cast<size_t>(sx)]);
                 }
-                if (sum) acc.Over(x, y - acc.top, color, static_cast<float>(sum) * norm);
+                acc.CoverOpaque(x, y - acc.top, points);
             }
         SDL_UnlockSurface(surface_);
     }
 
 private:
     static Sint16 Clamp16(long v) { return static_cast<Sint16>(std::clamp(v, -32000L, 32000L)); }
+
+    // For each of a factor's samples along a side, the points of the 4-point grid whose centres it
+    // holds, as bits.
+    static std::array<uint8_t, 4> GridCells(int factor) {
+        std::array<uint8_t, 4> cells{};
+        for (int k = 0; k < 4; ++k)
+            cells[static_cast<size_t>((2 * k + 1) * factor / 8)] |= static_cast<uint8_t>(1 << k);
+        return cells;
+    }
+    // The grid points in the given rows and columns, as the 16 bits of CoverOpaque.
+    static uint16_t Spread(uint8_t rows, uint8_t columns) {
+        uint16_t points = 0;
+        for (int k = 0; k < 4; ++k)
+            if (rows & (1 << k)) points |= static_cast<uint16_t>(columns << (4 * k));
+        return points;
+    }
 
     Bounds bounds_;
     int factor_ = 4;

@@ -1,42 +1,27 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
-#include <atomic>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/data/Strings.h"
 #include "engine/render/DrawingRaster.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 namespace {
 
-// Texts not drawn for this many frames give their textures back (a countdown makes a new one
-// every second); so do the sizes of a sprite it is no longer shown at.
-constexpr uint64_t TextKeepFrames = 120;
-// A sprite shown at a new size (a resize, the end of a zoom) is rasterised anew once the size has
-// held for a few frames, at most this long per frame; until then its old texture is scaled.
+// A sprite shown at a new size (a resize, the end of a zoom) or turned is made anew once the size
+// or the turn has held for a few frames; until then its old texture is scaled.
 constexpr uint64_t SteadyFrames = 3;
-constexpr double ResizeMillisPerFrame = 6;
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-int ToPixels(float v) { return static_cast<int>(std::lround(v)); }
+constexpr float ReferencePixels = 1920.0f * 1080.0f;
 
 bool Opaque(const Pixels& pixels) {
     return std::all_of(pixels.data.begin(), pixels.data.end(), [](Rgba8 p) { return p.a == 255; });
 }
-
-bool Near(float a, float b) { return std::abs(a - b) < 0.5f; }
 
 } // namespace
 
@@ -45,43 +30,70 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget)
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!window || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
-    layered_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     // The software renderer copies a texture of the window's own format with a plain memory copy,
-    // and blends one of the same layout with alpha without swapping channels.
+    // and blends one of the same layout with alpha without swapping channels. It keeps the window's
+    // pixels from frame to frame, so that only what changed is drawn again.
     switch (SDL_GetWindowPixelFormat(window)) {
     case SDL_PIXELFORMAT_RGB888:
     case SDL_PIXELFORMAT_ARGB8888:
         opaqueFormat_ = SDL_GetWindowPixelFormat(window);
         alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        layered_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         break;
     case SDL_PIXELFORMAT_BGR888:
     case SDL_PIXELFORMAT_ABGR8888:
         opaqueFormat_ = SDL_GetWindowPixelFormat(window);
         alphaFormat_ = SDL_PIXELFORMAT_ABGR8888;
+        layered_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         break;
     default: break;
     }
 }
 
 SdlDrawBackend::~SdlDrawBackend() {
+    workers_.reset(); // they draw with the fonts
     DropLayer();
     for (const Slot& s : textures_)
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
+size_t SdlDrawBackend::TextureBudget() const {
+    if (textureBudget_ > 0) return textureBudget_;
+    const float pixels = static_cast<float>(outputWidth_) * static_cast<float>(outputHeight_);
+    return static_cast<size_t>(static_cast<float>(DefaultTextureBudget) * std::max(1.0f, pixels / ReferencePixels));
+}
+
+void SdlDrawBackend::SetLayered(bool on) {
+    layered_ = on && layered_;
+    if (!layered_) {
+        DropLayer();
+        planner_.Forget();
+    }
+}
+
+PixelLayout SdlDrawBackend::Layout(bool opaque) const {
+    switch (FormatFor(opaque)) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888: return PixelLayout::Argb;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888: return PixelLayout::Abgr;
+    default: return PixelLayout::Rgba;
+    }
+}
+
 Texture SdlDrawBackend::Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth,
-                             float shownHeight) {
+                             float shownHeight, const std::string& sprite) {
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Slot slot{texture, width, height, opaque, true, frame_};
+    Slot slot{texture, width, height, opaque, true, frame_, nextSerial_++, sprite};
     uint32_t id;
     if (!freeIds_.empty()) {
         id = freeIds_.back();
         freeIds_.pop_back();
-        textures_[id - 1] = slot;
+        textures_[id - 1] = std::move(slot);
     } else {
-        textures_.push_back(slot);
+        textures_.push_back(std::move(slot));
         id = static_cast<uint32_t>(textures_.size());
     }
     textureBytes_ += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -91,7 +103,6 @@ Texture SdlDrawBackend::Keep(SDL_Texture* texture, int width, int height, bool o
 void SdlDrawBackend::Release(Texture texture) {
     if (!texture) return;
     if (batchTexture_ == texture.id) Flush();
-    ForgetLayer(); // it may hold the texture, whose id comes back for another
     Slot& slot = textures_[texture.id - 1];
     textureBytes_ -= static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
     SDL_DestroyTexture(slot.texture);
@@ -101,12 +112,12 @@ void SdlDrawBackend::Release(Texture texture) {
 
 Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
     bool opaque = Opaque(pixels);
-    Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, FormatFor(opaque), SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
     if (!t) return {};
     // Into the texture's format in place (each is four bytes a pixel), without a second copy.
-    if (format != SDL_PIXELFORMAT_RGBA32) {
-        const bool argb = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (Layout(opaque) != PixelLayout::Rgba) {
+        const bool argb = Layout(opaque) == PixelLayout::Argb;
         for (Rgba8& p : pixels.data) {
             Uint32 v = argb ? (Uint32{p.a} << 24) | (Uint32{p.r} << 16) | (Uint32{p.g} << 8) | Uint32{p.b}
                             : (Uint32{p.a} << 24) | (Uint32{p.b} << 16) | (Uint32{p.g} << 8) | Uint32{p.r};
@@ -118,41 +129,21 @@ Texture SdlDrawBackend::FromPixels(Pixels& pixels) {
                 static_cast<float>(pixels.height));
 }
 
-void SdlDrawBackend::DoBeginFrame(Color background, bool draw) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = FitReference(static_cast<float>(w), static_cast<float>(h));
-    // The whole output is the screen: the reference view and what a window of another shape shows
-    // beside it.
-    view_ = {0, 0, w, h};
-    // Texts are rasterised at the size they are shown, so that they are copied unscaled (a resize
-    // makes them anew; the old ones go after a while).
-    textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
-    resizeSpent_ = 0;
-
-    // The output may have changed size before SDL has seen the window's event: take it as it is now.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    clipped_ = false;
-    if (!draw) return;
-    // The fill is left to the first quad, which may cover the screen.
-    fill_ = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};
-    fillPending_ = true;
-    clipped_ = false;
-    SDL_RenderSetClipRect(renderer_, &view_);
+// A picture file has one size; it is read when first shown.
+Texture SdlDrawBackend::MakePictureFile(const Sprite& sprite, SpriteTextures& entry) {
+    Texture made;
+    auto pixels = ReadPng(sprite.pngFile);
+    if (!pixels) Log::Error("sprite '" + sprite.path + "': " + pixels.Message());
+    else made = FromPixels(pixels.Value());
+    if (pixels && !made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
+    entry.broken = !made;
+    if (made) entry.sizes.push_back({static_cast<int>(made.width), static_cast<int>(made.height), {}, {}, 0, 0, made});
+    return made;
 }
 
-void SdlDrawBackend::FillPending() {
-    if (!fillPending_) return;
-    fillPending_ = false;
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &view_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, fill_.r, fill_.g, fill_.b, 255);
-    SDL_RenderFillRect(renderer_, &view_);
-    if (clipped_) SDL_RenderSetClipRect(renderer_, &clip);
+RasterWorkers& SdlDrawBackend::Workers() {
+    if (!workers_) workers_ = std::make_unique<RasterWorkers>(fonts_, RasterWorkers::DefaultThreads());
+    return *workers_;
 }
 
 static bool HasTag(const nlohmann::json& drawing) {
@@ -162,141 +153,130 @@ static bool HasTag(const nlohmann::json& drawing) {
     });
 }
 
-Texture SdlDrawBackend::MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry) {
-    Texture made;
-    if (!sprite.pngFile.empty()) {
-        auto pixels = ReadPng(sprite.pngFile);
-        if (!pixels) Log::Error("sprite '" + sprite.path + "': " + pixels.Message());
-        else made = FromPixels(pixels.Value());
-        if (pixels && !made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
-        // A picture file has one size.
-        entry.broken = !made;
-    } else if (sprite.drawing) {
-        entry.tagged = HasTag(*sprite.drawing);
-        auto drawn = RasterizeDrawing(*sprite.drawing, "sprite '" + sprite.path + "'", &fonts_, width, height);
-        if (!drawn) {
-            Log::Error(drawn.Message());
-            entry.broken = true;
-        } else {
-            // Its errors are the same at every size: logged the first time only.
-            if (entry.sizes.empty())
-                for (const auto& e : drawn.Value().errors) Log::Error(e);
-            made = FromPixels(drawn.Value().pixels);
-            if (!made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
+uint64_t SdlDrawBackend::Make(const Sprite& sprite, int width, int height, const std::optional<TurnKey>& turn, Vec2 top,
+                              Vec2 left, Vec2 phase) {
+    sprites_[sprite.path].tagged = HasTag(*sprite.drawing);
+    RasterJob job;
+    job.drawing = *sprite.drawing;
+    job.where = "sprite '" + sprite.path + "'";
+    job.width = width, job.height = height;
+    if (turn) job.turn = PictureTurn{top, left, phase};
+    job.layout = Layout(false);
+    uint64_t ticket = Workers().Submit(std::move(job));
+    making_[ticket] = {sprite.path, width, height, turn, phase};
+    return ticket;
+}
+
+std::optional<uint64_t> SdlDrawBackend::BeingMade(const std::string& sprite, int width, int height,
+                                                  const std::optional<TurnKey>& turn) const {
+    for (const auto& [ticket, m] : making_)
+        if (m.sprite == sprite && m.turn == turn && std::abs(m.width - width) + std::abs(m.height - height) <= 1)
+            return ticket;
+    return std::nullopt;
+}
+
+// Pictures made on the workers become textures (their bytes are in the texture's order already).
+void SdlDrawBackend::PutIn(std::vector<RasterResult> results) {
+    for (RasterResult& r : results) {
+        auto it = making_.find(r.ticket);
+        if (it == making_.end()) continue;
+        Making m = std::move(it->second);
+        making_.erase(it);
+        SpriteTextures& entry = sprites_[m.sprite];
+        Sized sized{m.width, m.height, m.turn, m.phase, r.left, r.top, {}};
+        if (!r.drawn) {
+            Log::Error(r.drawn.Message());
+            entry.broken = entry.sizes.empty();
+            if (!entry.broken) entry.sizes.push_back(sized); // not tried again at that size
+            continue;
         }
+        Pixels& pixels = r.drawn.Value().pixels;
+        // Its errors are the same at every size: logged the first time only.
+        if (entry.sizes.empty())
+            for (const auto& e : r.drawn.Value().errors) Log::Error(e);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, FormatFor(r.opaque), SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+        if (t) SDL_UpdateTexture(t, nullptr, pixels.data.data(), pixels.width * 4);
+        else Log::Error("sprite '" + m.sprite + "': no texture: " + SDL_GetError());
+        // Sized in the reference pixels it is shown at, as texts are.
+        const float scale = std::max(box_.scale, 1e-6f);
+        sized.texture = Keep(t, pixels.width, pixels.height, r.opaque, static_cast<float>(m.width) / scale,
+                             static_cast<float>(m.height) / scale, m.sprite);
+        entry.sizes.push_back(sized);
     }
-    entry.sizes.push_back({width, height, made});
-    // Sized in the reference pixels it is shown at, as texts are.
-    if (made && !sprite.drawing) return made;
-    made.width = static_cast<float>(width) / std::max(box_.scale, 1e-6f);
-    made.height = static_cast<float>(height) / std::max(box_.scale, 1e-6f);
-    entry.sizes.back().texture = made;
-    return made;
+}
+
+void SdlDrawBackend::FinishPictures() {
+    if (!workers_ || making_.empty()) return;
+    std::vector<uint64_t> tickets;
+    for (const auto& [ticket, m] : making_) tickets.push_back(ticket);
+    PutIn(workers_->Wait(tickets));
+}
+
+bool SdlDrawBackend::WantedLongEnough(SpriteTextures& entry, int width, int height,
+                                      const std::optional<TurnKey>& turn) {
+    // Made once it has been asked for in each of the last few frames (one sprite may be shown at
+    // several sizes at once; a zoom asks for a new one every frame).
+    std::erase_if(entry.wanted, [&](const Wanted& x) { return x.last + 1 < frame_; });
+    auto it = std::find_if(entry.wanted.begin(), entry.wanted.end(), [&](const Wanted& x) {
+        return x.turn == turn && std::abs(x.width - width) + std::abs(x.height - height) <= 1;
+    });
+    if (it == entry.wanted.end()) {
+        entry.wanted.push_back({width, height, turn, frame_, frame_});
+        return false;
+    }
+    it->last = frame_;
+    if (frame_ - it->since < SteadyFrames) return false;
+    entry.wanted.erase(it);
+    return true;
+}
+
+const SdlDrawBackend::Sized* SdlDrawBackend::Nearest(const SpriteTextures& entry, int width, int height, bool* tried) {
+    const Sized* nearest = nullptr;
+    int nearestOff = 0;
+    for (const Sized& s : entry.sizes) {
+        if (s.turn) continue;
+        int off = std::abs(s.width - width) + std::abs(s.height - height);
+        if (tried && off <= 1) *tried = true;
+        if (s.texture && (!nearest || off < nearestOff)) nearest = &s, nearestOff = off;
+    }
+    return nearest;
 }
 
 void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
     if (!sprite.drawing || !atShownSize_) return;
-    if (auto it = sprites_.find(sprite.path); it != sprites_.end() && (it->second.broken || !it->second.sizes.empty()))
-        return; // made already: a new size of it goes by SpriteTextureAt, a few a frame
     const float scale = box_.scale > 0 ? box_.scale : 1;
     int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
+    if (auto it = sprites_.find(sprite.path); it != sprites_.end()) {
+        if (it->second.broken) return;
+        // Made at about that size already: kept for this frame (a new size of it goes by
+        // SpriteTextureAt). One far from it (a room's picture on a card of the map) is made now.
+        const Sized* nearest = Nearest(it->second, w, h);
+        const double area = static_cast<double>(w) * h;
+        if (nearest && static_cast<double>(nearest->width) * nearest->height < 4 * area &&
+            4.0 * nearest->width * nearest->height > area) {
+            textures_[nearest->texture.id - 1].lastUsed = frame_;
+            return;
+        }
+    }
     for (const Missing& m : missing_)
         if (m.sprite->path == sprite.path && std::abs(m.width - w) + std::abs(m.height - h) <= 1) return;
     missing_.push_back({&sprite, w, h});
 }
 
-// The browser build has no threads: its pictures are made on the one there is. TIDY_RASTER_THREADS
-// sets the number for a test run (the thread-sanitizer run uses several on any machine).
-static size_t RasterThreads() {
-#if defined(__EMSCRIPTEN__)
-    return 1;
-#else
-    if (const char* wanted = std::getenv("TIDY_RASTER_THREADS"); wanted && std::atoi(wanted) > 0)
-        return std::clamp<size_t>(static_cast<size_t>(std::atoi(wanted)), 1, 8);
-    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-#endif
-}
-
-// A room's pictures come together in its first frames: they are rasterised on a few threads at
-// once (their labels one at a time, with the one font cache) and made into textures here.
+// A room's pictures come together in its first frames: they are made on the worker threads at once
+// (their labels one at a time, with the one font cache), big ones in bands, and the frame waits.
 void SdlDrawBackend::MakeWanted() {
-    if (missing_.size() < 2) {
-        missing_.clear();
-        return;
-    }
-    std::sort(missing_.begin(), missing_.end(), [](const Missing& a, const Missing& b) {
-        return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
-    });
-    const size_t threads = RasterThreads();
-    // Big pictures (a room's background) in bands of rows, one job each.
-    struct Job {
-        size_t picture;
-        int firstRow, rows;
-    };
-    std::vector<Job> jobs;
-    for (size_t i = 0; i < missing_.size(); ++i) {
-        const Missing& m = missing_[i];
-        int bands = static_cast<long>(m.width) * m.height > 400'000 ? static_cast<int>(threads) * 2 : 1;
-        int step = (m.height + bands - 1) / bands;
-        for (int row = 0; row < m.height; row += step) jobs.push_back({i, row, std::min(step, m.height - row)});
-    }
-    std::vector<std::optional<Result<RasterizedDrawing>>> bands(jobs.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t j; (j = next++) < jobs.size();) {
-            const Missing& m = missing_[jobs[j].picture];
-            bands[j] = RasterizeDrawingRows(*m.sprite->drawing, "sprite '" + m.sprite->path + "'", &fonts_, m.width,
-                                            m.height, jobs[j].firstRow, jobs[j].rows);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-
-    // The bands put together; a picture's errors are those of its first band.
-    std::vector<std::optional<Result<RasterizedDrawing>>> drawn(missing_.size());
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        auto& whole = drawn[jobs[j].picture];
-        const Missing& m = missing_[jobs[j].picture];
-        if (!whole) {
-            whole = std::move(bands[j]);
-            if (*whole && jobs[j].rows != m.height) {
-                Pixels first = std::move(whole->Value().pixels);
-                whole->Value().pixels = Pixels(m.width, m.height);
-                std::copy(first.data.begin(), first.data.end(), whole->Value().pixels.data.begin());
-            }
-        } else if (*whole && *bands[j]) {
-            const Pixels& band = bands[j]->Value().pixels;
-            std::copy(band.data.begin(), band.data.end(),
-                      whole->Value().pixels.data.begin() + static_cast<long>(jobs[j].firstRow) * m.width);
-        }
-    }
-
-    for (size_t i = 0; i < missing_.size(); ++i) {
-        const Sprite& sprite = *missing_[i].sprite;
-        SpriteTextures& entry = sprites_[sprite.path];
-        entry.tagged = HasTag(*sprite.drawing);
-        Texture made;
-        if (!*drawn[i]) {
-            Log::Error(drawn[i]->Message());
-            entry.broken = true;
-        } else {
-            for (const auto& e : drawn[i]->Value().errors) Log::Error(e);
-            made = FromPixels(drawn[i]->Value().pixels);
-            if (!made) Log::Error("sprite '" + sprite.path + "': no texture: " + SDL_GetError());
-        }
-        if (made) {
-            made.width = static_cast<float>(missing_[i].width) / std::max(box_.scale, 1e-6f);
-            made.height = static_cast<float>(missing_[i].height) / std::max(box_.scale, 1e-6f);
-        }
-        entry.sizes.push_back({missing_[i].width, missing_[i].height, made});
+    size_t needed = 0;
+    for (const Missing& m : missing_) needed += static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4;
+    if (needed > size_t{1} << 20) MakeRoom(needed);
+    std::vector<uint64_t> tickets;
+    for (const Missing& m : missing_) {
+        auto made = BeingMade(m.sprite->path, m.width, m.height, std::nullopt);
+        tickets.push_back(made ? *made : Make(*m.sprite, m.width, m.height));
     }
     missing_.clear();
-#if defined(__GLIBC__)
-    // The threads' working memory goes back to the system, not kept in their heaps.
-    malloc_trim(0);
-#endif
+    if (!tickets.empty()) PutIn(Workers().Wait(tickets));
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {
@@ -307,46 +287,35 @@ Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {
 Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
     SpriteTextures& entry = sprites_[sprite.path];
     if (entry.broken) return {};
-    const float scale = box_.scale > 0 ? box_.scale : 1;
-    int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
-    if (!atShownSize_) w = ToPixels(sprite.width), h = ToPixels(sprite.height);
-    if (!sprite.pngFile.empty() && !entry.sizes.empty()) {
-        w = entry.sizes.front().width;
-        h = entry.sizes.front().height;
-    }
-    // The size it is shown at, or else the nearest one made.
-    const Sized* nearest = nullptr;
-    int nearestOff = 0;
-    for (const Sized& s : entry.sizes) {
-        int off = std::abs(s.width - w) + std::abs(s.height - h);
-        if (!nearest || off < nearestOff) nearest = &s, nearestOff = off;
-    }
     auto use = [&](Texture t) {
         if (t) textures_[t.id - 1].lastUsed = frame_;
         return t;
     };
-    if (nearest && nearestOff <= 1) return use(nearest->texture);
-    if (nearest) {
-        // Made once it has been asked for in each of the last few frames (one sprite may be shown
-        // at several sizes at once; a zoom asks for a new one every frame).
-        std::erase_if(entry.wanted, [&](const Wanted& x) { return x.last + 1 < frame_; });
-        auto it = std::find_if(entry.wanted.begin(), entry.wanted.end(),
-                               [&](const Wanted& x) { return std::abs(x.width - w) + std::abs(x.height - h) <= 1; });
-        if (it == entry.wanted.end()) {
-            entry.wanted.push_back({w, h, frame_, frame_});
-            return use(nearest->texture);
-        }
-        it->last = frame_;
-        const double budget = ResizeMillisPerFrame / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency());
-        if (frame_ - it->since < SteadyFrames || static_cast<double>(resizeSpent_) > budget)
-            return use(nearest->texture);
-        entry.wanted.erase(it);
+    if (!sprite.pngFile.empty()) {
+        if (entry.sizes.empty()) MakePictureFile(sprite, entry);
+        return use(entry.sizes.empty() ? Texture{} : entry.sizes.front().texture);
     }
-    Uint64 started = SDL_GetPerformanceCounter();
-    Texture made = MakeSprite(sprite, w, h, entry);
-    if (nearest) resizeSpent_ += SDL_GetPerformanceCounter() - started;
-    if (!made && !entry.broken && entry.sizes.size() > 1) return use(entry.sizes.front().texture);
-    return use(made);
+    if (!sprite.drawing) return {};
+    entry.shown = &sprite;
+    entry.shownFrame = frame_;
+    const float scale = box_.scale > 0 ? box_.scale : 1;
+    int w = std::clamp(ToPixels(shown.x * scale), 1, 8192), h = std::clamp(ToPixels(shown.y * scale), 1, 8192);
+    if (!atShownSize_) w = ToPixels(sprite.width), h = ToPixels(sprite.height);
+    // The size it is shown at, or else the nearest one made.
+    bool tried = false; // made, or failed, at that size
+    const Sized* nearest = Nearest(entry, w, h, &tried);
+    if (nearest && tried) return use(nearest->texture);
+    if (!nearest) {
+        // Shown for the first time: the frame waits for it (made on the workers).
+        auto made = BeingMade(sprite.path, w, h, std::nullopt);
+        PutIn(Workers().Wait({made ? *made : Make(sprite, w, h)}));
+        for (const Sized& s : entry.sizes)
+            if (!s.turn && s.texture) return use(s.texture);
+        return {};
+    }
+    // Another size: made on the workers once it has held, the nearest one scaled until it is in.
+    if (!BeingMade(sprite.path, w, h, std::nullopt) && WantedLongEnough(entry, w, h, std::nullopt)) Make(sprite, w, h);
+    return use(nearest->texture);
 }
 
 Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& style) {
@@ -362,19 +331,25 @@ Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& st
         return it->second.texture;
     }
     Texture made;
-    if (TTF_Font* font =
-            fonts_.Get(static_cast<int>(std::lround(static_cast<float>(style.pixelSize) * textScale_)), style.bold)) {
-        TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                      : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                    : TTF_WRAPPED_ALIGN_RIGHT);
-        // The colour's alpha is the quad's tint; the picture itself is opaque text.
-        SDL_Color color{ToByte(style.color.r), ToByte(style.color.g), ToByte(style.color.b), 255};
-        auto wrap = static_cast<Uint32>(std::lround(static_cast<float>(style.wrapWidth) * textScale_));
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrap)) {
-            made = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, false,
-                        static_cast<float>(surface->w) / textScale_, static_cast<float>(surface->h) / textScale_);
-            SDL_FreeSurface(surface);
+    SDL_Surface* surface = nullptr;
+    {
+        // The workers draw their labels with the same fonts.
+        std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+        if (TTF_Font* font = fonts_.Get(static_cast<int>(std::lround(static_cast<float>(style.pixelSize) * textScale_)),
+                                        style.bold)) {
+            TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                          : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                        : TTF_WRAPPED_ALIGN_RIGHT);
+            // The colour's alpha is the quad's tint; the picture itself is opaque text.
+            SDL_Color color{ToByte(style.color.r), ToByte(style.color.g), ToByte(style.color.b), 255};
+            auto wrap = static_cast<Uint32>(std::lround(static_cast<float>(style.wrapWidth) * textScale_));
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrap);
         }
+    }
+    if (surface) {
+        made = Keep(SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, false,
+                    static_cast<float>(surface->w) / textScale_, static_cast<float>(surface->h) / textScale_);
+        SDL_FreeSurface(surface);
     }
     // A text that cannot be drawn is remembered too, so that it is not tried every frame.
     texts_[key] = {made, frame_};
@@ -406,80 +381,6 @@ Texture SdlDrawBackend::DotTexture() {
     return dot_;
 }
 
-void SdlDrawBackend::DoSetClip(const std::optional<Rect>& clip) {
-    Flush();
-    FillPending();
-    clipped_ = clip.has_value();
-    if (!clip) {
-        SDL_RenderSetClipRect(renderer_, &view_);
-        return;
-    }
-    Vec2 topLeft = box_.ToWindow({clip->x, clip->y + clip->height});
-    Vec2 bottomRight = box_.ToWindow({clip->x + clip->width, clip->y});
-    SDL_Rect r{ToPixels(topLeft.x), ToPixels(topLeft.y), ToPixels(bottomRight.x) - ToPixels(topLeft.x),
-               ToPixels(bottomRight.y) - ToPixels(topLeft.y)};
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&r, &view_, &inside)) inside = {view_.x, view_.y, 0, 0};
-    // An empty clip rectangle would mean "no clipping" to SDL: clip to one pixel off the view instead.
-    if (inside.w <= 0 || inside.h <= 0) inside = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &inside);
-}
-
-void SdlDrawBackend::DoDrawQuad(Texture texture, const Quad& quad, Color tint) {
-    Slot& slot = textures_[texture.id - 1];
-    SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
-    Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = box_.ToWindow(quad.corner[i]);
-    // A quad upright and within a pixel of its texture's size is put on whole pixels at exactly that
-    // size, which the software renderer copies without scaling.
-    bool upright = Near(p[0].y, p[1].y) && Near(p[2].y, p[3].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
-    if (upright && std::abs(std::abs(p[1].x - p[0].x) - static_cast<float>(slot.width)) <= 1.01f &&
-        std::abs(std::abs(p[3].y - p[0].y) - static_cast<float>(slot.height)) <= 1.01f) {
-        float left = std::round(std::min(p[0].x, p[1].x)), top = std::round(std::min(p[0].y, p[3].y));
-        float right = left + static_cast<float>(slot.width), bottom = top + static_cast<float>(slot.height);
-        bool mirrorX = p[1].x < p[0].x, mirrorY = p[3].y < p[0].y;
-        float x0 = mirrorX ? right : left, x1 = mirrorX ? left : right;
-        float y0 = mirrorY ? bottom : top, y1 = mirrorY ? top : bottom;
-        p[0] = {x0, y0}, p[1] = {x1, y0}, p[2] = {x1, y1}, p[3] = {x0, y1};
-    }
-    bool blends = !slot.opaque || color.a != 255;
-    if (fillPending_) {
-        // The first picture of the frame, opaque and over the whole view, makes the fill needless.
-        float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
-        float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
-        bool covers = upright && !blends && !clipped_ && left <= static_cast<float>(view_.x) &&
-                      top <= static_cast<float>(view_.y) && right >= static_cast<float>(view_.x + view_.w) &&
-                      bottom >= static_cast<float>(view_.y + view_.h);
-        if (covers) fillPending_ = false;
-        else FillPending();
-    }
-    if (texture.id != batchTexture_) {
-        Flush();
-        batchTexture_ = texture.id;
-    }
-    batchBlends_ = batchBlends_ || blends;
-    static constexpr SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    int first = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({{p[i].x, p[i].y}, color, uv[i]});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
-}
-
-void SdlDrawBackend::Flush() {
-    if (!vertices_.empty() && batchTexture_ && textures_[batchTexture_ - 1].texture) {
-        Slot& slot = textures_[batchTexture_ - 1];
-        if (slot.blending != batchBlends_) {
-            SDL_SetTextureBlendMode(slot.texture, batchBlends_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            slot.blending = batchBlends_;
-        }
-        SDL_RenderGeometry(renderer_, slot.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-    }
-    vertices_.clear();
-    indices_.clear();
-    batchTexture_ = 0;
-    batchBlends_ = false;
-}
-
 void SdlDrawBackend::PurgeTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > TextKeepFrames) {
@@ -491,14 +392,18 @@ void SdlDrawBackend::PurgeTexts() {
     }
 }
 
-// Sizes of a sprite not drawn lately while another size of it is, then, over the budget, the
-// textures drawn longest ago (never this frame's).
-// Another language: pictures with tags are made anew when next shown.
+// Sizes of a sprite not drawn lately while another size of it is; then, over the budget, the
+// textures drawn longest ago (never the last frame's). Where the frame's own are more than the
+// budget, those drawn in the last few seconds still stay within a small allowance above them, so
+// that what comes and goes (a glow, the sparkles) is not made again each time.
+// Another language: pictures with names are made anew when next shown (and those being made are
+// not taken).
 void SdlDrawBackend::ForgetTagged() {
     for (auto& [path, entry] : sprites_) {
         if (!entry.tagged) continue;
         for (const Sized& s : entry.sizes) Release(s.texture);
         entry.sizes.clear();
+        std::erase_if(making_, [&](const auto& m) { return m.second.sprite == path; });
     }
 }
 
@@ -514,160 +419,52 @@ void SdlDrawBackend::PurgeSprites() {
             return true;
         });
     }
-    if (textureBytes_ <= textureBudget_) return;
+    const size_t budget = TextureBudget();
+    if (textureBytes_ <= budget) return;
+    size_t cold = 0;
+    for (const auto& [path, entry] : sprites_)
+        for (const Sized& s : entry.sizes)
+            if (s.texture && lastUsed(s.texture) + 1 < frame_) cold += Bytes(s.texture);
+    const size_t allowance = budget / 4;
+    const size_t most = std::max(budget, textureBytes_ - cold + allowance);
+    GiveBack(
+        [&](uint64_t used) { return used + 1 < frame_ && (textureBytes_ > most || used + TextKeepFrames < frame_); });
+}
+
+// Before the pictures of a new scene are made: room for them among what this frame does not draw.
+void SdlDrawBackend::MakeRoom(size_t needed) {
+    const size_t budget = TextureBudget();
+    GiveBack([&](uint64_t used) { return used < frame_ && textureBytes_ + needed > budget; });
+}
+
+// Sprite textures, the one drawn longest ago first, while `give(last used)` says so.
+void SdlDrawBackend::GiveBack(const std::function<bool(uint64_t)>& give) {
     struct Candidate {
         uint64_t lastUsed;
         std::string path;
-        int width, height;
+        uint32_t id;
     };
     std::vector<Candidate> old;
     for (auto& [path, entry] : sprites_)
         for (const Sized& s : entry.sizes)
-            if (s.texture && lastUsed(s.texture) + 1 < frame_)
-                old.push_back({lastUsed(s.texture), path, s.width, s.height});
+            if (s.texture) old.push_back({textures_[s.texture.id - 1].lastUsed, path, s.texture.id});
     std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
     for (const Candidate& c : old) {
-        if (textureBytes_ <= textureBudget_) break;
-        auto& sizes = sprites_[c.path].sizes;
+        if (!give(c.lastUsed)) break;
+        auto it = sprites_.find(c.path);
+        auto& sizes = it->second.sizes;
         std::erase_if(sizes, [&](const Sized& s) {
-            if (s.width != c.width || s.height != c.height) return false;
+            if (s.texture.id != c.id) return false;
             Release(s.texture);
             return true;
         });
-        if (sizes.empty()) sprites_.erase(c.path);
+        if (sizes.empty()) sprites_.erase(it);
     }
 }
 
-void SdlDrawBackend::BeginFrame(Color background) {
-    if (const uint64_t now = TextsGeneration(); now != textsGeneration_) {
-        textsGeneration_ = now;
-        ForgetTagged();
-    }
-    if (!layered_) return DoBeginFrame(background);
-    frame_cmds_.clear();
-    frame_cmds_.push_back({Command::Kind::Begin, {}, {}, background, {}});
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // Texture sizes are chosen by it before the frame is drawn.
-    box_ = FitReference(static_cast<float>(w), static_cast<float>(h));
-    textScale_ = std::clamp(std::round(box_.scale * 1000) / 1000, 0.25f, 4.0f);
-    resizeSpent_ = 0;
-}
-
-void SdlDrawBackend::SetClip(const std::optional<Rect>& clip) {
-    if (!layered_) return DoSetClip(clip);
-    frame_cmds_.push_back({Command::Kind::Clip, {}, {}, {}, clip});
-}
-
-void SdlDrawBackend::DrawQuad(Texture texture, const Quad& quad, Color tint) {
-    if (!texture || tint.a <= 0.002f) return;
-    if (!layered_) return DoDrawQuad(texture, quad, tint);
-    frame_cmds_.push_back({Command::Kind::Quad, texture, quad, tint, {}});
-}
-
-bool SdlDrawBackend::Command::operator==(const Command& o) const {
-    if (kind != o.kind) return false;
-    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    switch (kind) {
-    case Kind::Begin: return same(color, o.color);
-    case Kind::Clip:
-        return clip.has_value() == o.clip.has_value() &&
-               (!clip || (clip->x == o.clip->x && clip->y == o.clip->y && clip->width == o.clip->width &&
-                          clip->height == o.clip->height));
-    case Kind::Quad:
-        for (int i = 0; i < 4; ++i)
-            if (quad.corner[i].x != o.quad.corner[i].x || quad.corner[i].y != o.quad.corner[i].y) return false;
-        return texture.id == o.texture.id && same(color, o.color);
-    }
-    return false;
-}
-
-void SdlDrawBackend::Replay(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-        const Command& c = frame_cmds_[i];
-        switch (c.kind) {
-        case Command::Kind::Begin: DoBeginFrame(c.color); break;
-        case Command::Kind::Clip: DoSetClip(c.clip); break;
-        case Command::Kind::Quad: DoDrawQuad(c.texture, c.quad, c.color); break;
-        }
-    }
-}
-
-// The frame's longest start that has stayed the same for a few frames (the background, the things
-// at rest, what does not move) is drawn once into a layer, and from then on copied in one go.
-void SdlDrawBackend::DrawRecorded() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (layer_ && (layerWidth_ != w || layerHeight_ != h)) DropLayer();
-    size_t same = 0;
-    while (same < frame_cmds_.size() && same < last_cmds_.size() && frame_cmds_[same] == last_cmds_[same]) ++same;
-    steady_ = same == lastSame_ ? steady_ + 1 : 0;
-    lastSame_ = same;
-    bool fits =
-        layerValid_ && layerLength_ <= frame_cmds_.size() &&
-        std::equal(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(layerLength_), last_layer_.begin());
-    if (steady_ >= 2 && same >= 4 && (!fits || same > layerLength_)) {
-        if (!layer_) {
-            layer_ = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
-            layerWidth_ = w, layerHeight_ = h;
-            // Counted in the budget: sprites not drawn lately make room for it.
-            if (layer_) textureBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        }
-        if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
-            Replay(0, same);
-            Flush();
-            FillPending();
-            SDL_SetRenderTarget(renderer_, nullptr);
-            last_layer_.assign(frame_cmds_.begin(), frame_cmds_.begin() + static_cast<long>(same));
-            layerLength_ = same;
-            layerValid_ = fits = true;
-        }
-    }
-    if (!fits) {
-        Replay(0, frame_cmds_.size());
-        return;
-    }
-    // The layer holds the fill and the first part of the frame; the clip it ended with
-    // applies to what follows.
-    DoBeginFrame(frame_cmds_.front().color, false);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    fillPending_ = false;
-    std::optional<Rect> clip;
-    for (size_t i = 0; i < layerLength_; ++i)
-        if (frame_cmds_[i].kind == Command::Kind::Clip) clip = frame_cmds_[i].clip;
-    DoSetClip(clip);
-    Replay(layerLength_, frame_cmds_.size());
-}
-
-void SdlDrawBackend::ForgetLayer() {
-    layerValid_ = false;
-    layerLength_ = 0;
-    last_layer_.clear();
-}
-
-void SdlDrawBackend::DropLayer() {
-    ForgetLayer();
-    if (layer_) {
-        SDL_DestroyTexture(layer_);
-        textureBytes_ -= static_cast<size_t>(layerWidth_) * static_cast<size_t>(layerHeight_) * 4;
-    }
-    layer_ = nullptr;
-}
-
-void SdlDrawBackend::EndFrame(bool present) {
-    if (layered_ && !frame_cmds_.empty()) {
-        DrawRecorded();
-        last_cmds_.swap(frame_cmds_);
-        frame_cmds_.clear();
-    }
-    Flush();
-    FillPending();
-    if (present) SDL_RenderPresent(renderer_);
-    ++frame_;
-    if (frame_ % TextKeepFrames == 0) PurgeTexts();
-    if (frame_ % 30 == 0 || textureBytes_ > textureBudget_) PurgeSprites();
+size_t SdlDrawBackend::Bytes(Texture t) const {
+    const Slot& slot = textures_[t.id - 1];
+    return static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
 }
 
 Result<void> SdlDrawBackend::SaveScreenshot(const std::filesystem::path& file) {

@@ -1,37 +1,45 @@
 // The SDL2 drawing back end: textured quads through SDL_RenderGeometry onto a renderer (a window's
-// or an offscreen one), the reference view fitted into the renderer's output and the screen
-// going on around it to the output's edges. Back-end
-// internal: only engine/platform's window code makes one.
+// or an offscreen one), the reference view fitted into the renderer's output and the screen going
+// on around it to the output's edges. Back-end internal: only engine/window's code makes one.
 //
 // What keeps SDL's software renderer fast: drawings are rasterised at the size they are shown at
-// (and again after a resize, a few per frame), so that quads are copied unscaled; textures are in
-// the window's own pixel format; opaque pictures are copied without blending; and the frame is
-// filled once, or not at all when its first picture is opaque and covers the view. Textures not
-// drawn lately are given back when their bytes pass a budget.
+// (a new size on worker threads, the old picture scaled until it is in), turned and mirrored ones
+// as they are shown once their turn holds, so that quads are copied unscaled; textures are in the
+// window's own pixel format; opaque pictures are copied without blending. The window keeps the
+// last frame: only the parts that changed are drawn again, each from a still layer that holds
+// what has not changed (at every pixel, all that lies below the first thing that changes) and then
+// what lies above it there. Textures not drawn lately are given back when their bytes pass a
+// budget that grows with the window.
 #pragma once
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameChanges.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Pixels.h"
 #include "engine/render/sdl/Fonts.h"
+#include "engine/render/sdl/RasterWorkers.h"
 
 namespace engine {
 
 class SdlDrawBackend : public DrawBackend {
 public:
-    // Bytes of sprite textures kept once they are not drawn (a frame's own are kept even above it).
+    // Bytes of sprite textures kept once they are not drawn (a frame's own are kept even above it)
+    // for a 1920 x 1080 output; larger outputs have it in proportion to their pixels.
     static constexpr size_t DefaultTextureBudget = size_t{16} << 20;
 
-    // The renderer outlives the back end.
-    explicit SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget = DefaultTextureBudget);
+    // The renderer outlives the back end. A budget of 0: the default, grown with the output.
+    explicit SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget = 0);
     ~SdlDrawBackend() override;
     SdlDrawBackend(const SdlDrawBackend&) = delete;
     SdlDrawBackend& operator=(const SdlDrawBackend&) = delete;
@@ -51,13 +59,28 @@ public:
     Result<void> SaveScreenshot(const std::filesystem::path& file) override;
 
     size_t TextureBytes() const { return textureBytes_; }
-    // Off: every quad is drawn every frame (no layer of what stays the same).
-    void SetLayered(bool on) {
-        layered_ = on && layered_;
-        if (!layered_) DropLayer();
-    }
-    // Off: drawings are made at their own size and scaled when drawn, as pictures files are.
+    size_t TextureBudget() const;
+    // The window's pixels were lost (uncovered, restored): the next frame is drawn and shown whole.
+    void Invalidate() { whole_ = true; }
+
+    // For tests and tools. Off: every quad is drawn as it comes, nothing kept from frame to frame
+    // (as on an accelerated renderer).
+    void SetLayered(bool on);
+    // On: every frame is drawn whole, from nothing, but from the same pictures as a layered one.
+    void SetRedrawAll(bool on) { redrawAll_ = on; }
+    // On: the pictures asked for in a frame are in from the next frame on, however fast the
+    // threads are (so that two back ends draw the same frames).
+    void SetWaitForPictures(bool on) { waitForPictures_ = on; }
+    // Waits for the pictures being made and puts them in.
+    void FinishPictures();
+    // Off: drawings are made at their own size and scaled when drawn, as picture files are.
     void SetPicturesAtShownSize(bool on) { atShownSize_ = on; }
+    // Quads drawn by the last frame, counted by what they cost (for benchmarks).
+    struct FrameCounts {
+        size_t quads = 0, drawn = 0, parts = 0;
+        long pixels = 0; // of the parts drawn again, the layer's included
+    };
+    const FrameCounts& LastFrameCounts() const { return counts_; }
 
 private:
     struct CachedText {
@@ -70,15 +93,27 @@ private:
         bool opaque = false;
         bool blending = true; // the blend mode set on it
         uint64_t lastUsed = 0;
+        uint64_t serial = 0; // never the same for two textures
+        std::string sprite;  // the drawing it shows, for its turned pictures
     };
-    // One sprite's texture at one size in pixels; none where it cannot be made.
+    // The turn of a quad: its top and left edges in window pixels, in eighths of a pixel.
+    struct TurnKey {
+        int ax = 0, ay = 0, bx = 0, by = 0;
+        friend bool operator==(const TurnKey&, const TurnKey&) = default;
+    };
+    // One sprite's texture at one size in pixels (and, turned, as that turn shows it); none where
+    // it cannot be made.
     struct Sized {
         int width = 0, height = 0;
+        std::optional<TurnKey> turn;
+        Vec2 phase;            // turned: where in its pixel the quad's first corner lay
+        int left = 0, top = 0; // turned: the picture's top left from that pixel
         Texture texture;
     };
     // A size asked for that is not made yet: since which frame, and when last.
     struct Wanted {
         int width = 0, height = 0;
+        std::optional<TurnKey> turn;
         uint64_t since = 0, last = 0;
     };
     struct SpriteTextures {
@@ -86,45 +121,98 @@ private:
         std::vector<Wanted> wanted;
         bool broken = false; // cannot be made at any size
         bool tagged = false; // shows names or lettering in the language it was made in
+        // The sprite as last shown, for its turned pictures (valid in that frame only).
+        const Sprite* shown = nullptr;
+        uint64_t shownFrame = 0;
     };
-    Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight);
-    // Turns the pixels into the texture's format on the way.
+    // A picture being made on the workers.
+    struct Making {
+        std::string sprite;
+        int width = 0, height = 0;
+        std::optional<TurnKey> turn;
+        Vec2 phase;
+    };
+    // A frame's quad as recorded, to be drawn at its end.
+    struct Recorded {
+        uint32_t id; // its texture
+        SDL_Color color;
+    };
+
+    // Texts not drawn for this many frames give their textures back (a countdown makes a new one
+    // every second); so do the sizes of a sprite it is no longer shown at.
+    static constexpr uint64_t TextKeepFrames = 120;
+
+    static Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+    static int ToPixels(float v) { return static_cast<int>(std::lround(v)); }
+
+    Texture Keep(SDL_Texture* texture, int width, int height, bool opaque, float shownWidth, float shownHeight,
+                 const std::string& sprite = {});
     Texture FromPixels(Pixels& pixels);
-    Texture MakeSprite(const Sprite& sprite, int width, int height, SpriteTextures& entry);
+    Texture MakePictureFile(const Sprite& sprite, SpriteTextures& entry);
     void Release(Texture texture);
-    void Flush();
-    void FillPending();
-    void DoBeginFrame(Color background, bool draw = true);
-    void DoSetClip(const std::optional<Rect>& clip);
-    void DoDrawQuad(Texture texture, const Quad& quad, Color tint);
-    // A frame as asked for, drawn at its end.
-    struct Command {
-        enum class Kind { Begin, Clip, Quad } kind;
-        Texture texture;
-        Quad quad;
-        Color color; // the background or the tint
-        std::optional<Rect> clip;
-        bool operator==(const Command& o) const;
-    };
-    void Replay(size_t from, size_t to);
-    void DrawRecorded();
-    void ForgetLayer();
-    void DropLayer();
     void PurgeTexts();
     void PurgeSprites();
     void ForgetTagged();
+    void MakeRoom(size_t needed);
+    void GiveBack(const std::function<bool(uint64_t)>& give);
+    size_t Bytes(Texture texture) const;
+    Uint32 FormatFor(bool opaque) const { return opaque ? opaqueFormat_ : alphaFormat_; }
+    PixelLayout Layout(bool opaque) const;
+
+    // Pictures made on the worker threads.
+    RasterWorkers& Workers();
+    uint64_t Make(const Sprite& sprite, int width, int height, const std::optional<TurnKey>& turn = {}, Vec2 top = {},
+                  Vec2 left = {}, Vec2 phase = {});
+    std::optional<uint64_t> BeingMade(const std::string& sprite, int width, int height,
+                                      const std::optional<TurnKey>& turn) const;
+    void PutIn(std::vector<RasterResult> results);
+    // The upright texture of the size nearest to this one; `tried`: one of about that size was made or failed.
+    static const Sized* Nearest(const SpriteTextures& entry, int width, int height, bool* tried = nullptr);
+    // Whether a size asked for has been asked for long enough to be made.
+    bool WantedLongEnough(SpriteTextures& entry, int width, int height, const std::optional<TurnKey>& turn);
+
+    // Drawing as asked (an accelerated renderer, or layering off).
+    void DoBeginFrame(Color background);
+    void DoSetClip(const std::optional<Rect>& clip);
+    void DoDrawQuad(Texture texture, const Quad& quad, Color tint);
+    void FillPending();
+    void Flush();
+    void Batch(uint32_t texture, bool blends, const Vec2 corner[4], SDL_Color color);
+    bool FillUpright(bool blends, const Vec2 corner[4], SDL_Color color);
+
+    // Drawing from the record, where it changed (SdlFrameRedraw.cpp).
+    void Measure();
+    void Record(Texture texture, const Quad& quad, Color tint);
+    bool TurnedPicture(uint32_t& texture, Vec2 corner[4]);
+    void DrawPlanned();
+    void DrawPart(const PixelRect& part, const std::vector<char>& drawn, bool fromLayer);
+    bool MakeLayer(int width, int height);
+    void Present();
+    void DropLayer();
 
     SDL_Renderer* renderer_;
     size_t textureBudget_;
     bool atShownSize_ = true;
-    bool layered_ = false; // software renderer: frames are recorded, their steady start kept in a layer
-    std::vector<Command> frame_cmds_, last_cmds_, last_layer_;
+    bool layered_ = false; // software renderer: the window keeps the last frame, parts drawn again
+    bool redrawAll_ = false, waitForPictures_ = false;
+    bool layerPossible_ = true;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
+
+    // The frame being recorded and the planner that compares it with the last one.
+    std::vector<FrameQuad> quads_;
+    std::vector<Recorded> recorded_;
+    PixelRect recordClip_;
+    SDL_Color background_{0, 0, 0, 255}, lastBackground_{0, 0, 0, 0};
+    int outputWidth_ = 0, outputHeight_ = 0;
+    bool whole_ = true;
+    FramePlanner planner_;
+    // What the last frame drew on the window, to be shown; more parts than this are shown whole.
+    static constexpr size_t MaxShownParts = 32;
+    bool shownWhole_ = true;
+    std::vector<SDL_Rect> shownParts_;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0, layerHeight_ = 0;
-    size_t layerLength_ = 0, lastSame_ = 0;
-    int steady_ = 0;
-    bool layerValid_ = false;
-    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
+    FrameCounts counts_;
 
     FontCache fonts_;
     Letterbox box_;
@@ -135,15 +223,17 @@ private:
 
     std::vector<Slot> textures_; // by id - 1; null where released
     std::vector<uint32_t> freeIds_;
+    uint64_t nextSerial_ = 1;
     size_t textureBytes_ = 0;
     std::unordered_map<std::string, SpriteTextures> sprites_;
-    // Drawings to make before the frame: shown for the first time.
+    // Drawings a frame shows for the first time: made together before it is drawn.
     struct Missing {
         const Sprite* sprite;
         int width, height;
     };
     std::vector<Missing> missing_;
-    Uint64 resizeSpent_ = 0; // performance counter ticks spent this frame on new sizes
+    std::unordered_map<uint64_t, Making> making_; // by ticket
+    std::unique_ptr<RasterWorkers> workers_;
     bool fillPending_ = false, clipped_ = false;
     SDL_Color fill_{0, 0, 0, 255};
     std::unordered_map<std::string, CachedText> texts_;

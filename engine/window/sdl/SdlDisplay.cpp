@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+#include <SDL_opengl.h>
 #endif
 
 #include "engine/base/Log.h"
@@ -31,6 +34,31 @@ bool IsStandInDriver(std::string_view driver) {
 bool HasEnv(const char* name) {
     const char* v = SDL_getenv(name);
     return v && *v;
+}
+
+// What an OpenGL renderer says it draws with ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty for others.
+std::string OpenGlRenderer(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+    (void)renderer;
+    return "";
+#else
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return "";
+    // The renderer's context is current: it made it.
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+#endif
+}
+
+// Mesa's rasterisers on the CPU, and the other common ones.
+bool DrawsOnTheCpu(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 bool RequestedDriver(std::string_view driver) {
@@ -106,12 +134,8 @@ public:
         }
         SDL_SetWindowMinimumSize(window_, 320, 180);
 
-        // The stand-in drivers have no accelerated renderer; elsewhere try one with vsync first.
-        // Offscreen, the software renderer draws straight into the driver's own framebuffer (a GL
-        // one would load the system's GL stack for nothing).
-        if (standIn) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!standIn) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        std::string why;
+        renderer_ = MakeRenderer(options.renderer, standIn, driver, why);
         if (!renderer_) {
             error = {Failure::Other, std::string("cannot draw into the window: ") + SDL_GetError()};
             return false;
@@ -121,7 +145,8 @@ public:
             // The software renderer reports vsync but presents at once: only an accelerated one waits.
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
             Log::Info(std::string("window: ") + std::to_string(w) + "x" + std::to_string(h) + " on '" +
-                      std::string(driver) + "', renderer '" + info.name + "'" + (vsync_ ? " with vsync" : ""));
+                      std::string(driver) + "', renderer '" + info.name + "'" + (vsync_ ? " with vsync" : "") +
+                      (why.empty() ? "" : ": " + why));
         }
         backend_ = std::make_unique<SdlDrawBackend>(renderer_);
         SetLinkOpener([](const std::string& url) {
@@ -132,6 +157,35 @@ public:
         SetScreenSleepHandler([](bool allowed) { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); });
         hooked_ = true;
         return true;
+    }
+
+    // The renderer for the window, and in `why` the reason it was chosen.
+    SDL_Renderer* MakeRenderer(RendererChoice choice, bool standIn, std::string_view driver, std::string& why) {
+        SDL_Renderer* made = nullptr;
+        if (standIn) {
+            why = "the '" + std::string(driver) + "' driver has no graphics card";
+        } else if (choice == RendererChoice::Software) {
+            why = "the software renderer was asked for";
+        } else {
+            made = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            std::string gl = made ? OpenGlRenderer(made) : "";
+            if (!made) {
+                why = std::string("no accelerated renderer: ") + SDL_GetError();
+            } else if (choice == RendererChoice::Accelerated) {
+                why = "the accelerated renderer was asked for" + (gl.empty() ? "" : " (OpenGL '" + gl + "')");
+            } else if (DrawsOnTheCpu(gl)) {
+                why = "OpenGL here is '" + gl + "', which draws on the CPU";
+                SDL_DestroyRenderer(made);
+                made = nullptr;
+            } else {
+                why = gl.empty() ? "a graphics card" : "OpenGL '" + gl + "'";
+            }
+        }
+        if (made) return made;
+        // Drawn straight into the window's own pixels: SDL's framebuffer acceleration would put
+        // a GL texture (of the same CPU rasteriser) between them and the screen.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
 
     void PumpEvents(Runtime& runtime) override {
@@ -219,7 +273,12 @@ private:
         case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            backend_->Invalidate();
+            break;
+        // Uncovered: the screen lost what the window showed there, so it is shown whole again.
+        case SDL_WINDOWEVENT_EXPOSED: backend_->Invalidate(); break;
         default: break;
         }
     }
