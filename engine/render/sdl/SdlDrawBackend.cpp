@@ -403,7 +403,8 @@ void SdlDrawBackend::ForgetTagged() {
         if (!entry.tagged) continue;
         for (const Sized& s : entry.sizes) Release(s.texture);
         entry.sizes.clear();
-        std::erase_if(making_, [&](const auto& m) { return m.second.sprite == path; });
+        const std::string& sprite = path;
+        std::erase_if(making_, [&](const auto& m) { return m.second.sprite == sprite; });
     }
 }
 
