@@ -44,7 +44,7 @@ web-test-deps: web-deps
 
 # Plays the browser build in headless Chromium (part of make test); screenshots into build/web/shots.
 web-test: web web-test-deps
-	cd web/test && node browser_test.js ../../$(WEB_BUILD) ../../$(WEB_BUILD)/shots
+	cd web/test && TIDY_NATIVE=$(CURDIR)/$(BUILD)/tidyrooms node browser_test.js ../../$(WEB_BUILD) ../../$(WEB_BUILD)/shots
 
 # The game for the browser in build/web; its libraries are built once per version into a cache
 # outside the clone (web/deps.sh).

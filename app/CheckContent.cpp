@@ -1,6 +1,7 @@
 #include "app/CheckContent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Strings.h"
 #include "engine/input/InputDispatch.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -20,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/content/TableRules.h"
 #include "engine/base/Math.h"
 #include "engine/core/FieldCodec.h"
@@ -71,6 +75,8 @@ public:
             size_t mark = engine::Log::Lines().size();
             if (auto r = rt_.LoadSceneNow(scene); !r) Problem(r.Message());
             for (auto& e : ErrorsSince(mark)) Problem("scene " + scene + ": " + e);
+            for (engine::Object* root : rt_.Roots()) SceneTexts(scene, *root);
+            PlacedTexts(scene);
             for (const game::SceneLookups& flow : game::ObjectsLookedUp())
                 if (flow.scene == scene)
                     for (const game::LookedUpObject& object : flow.objects)
@@ -79,6 +85,114 @@ public:
             ++scenes_;
         }
     }
+
+    // Every table has every text of the English one, and only those, in characters the font has.
+    void Strings() {
+        const engine::Strings& strings = rt_.Texts();
+        for (const std::string& e : strings.Problems()) Problem(e);
+        const engine::TextTable* english = strings.Table(engine::Strings::Fallback);
+        if (!english) return Problem("there is no English strings table (strings/en.json)");
+        for (const engine::TextTable& table : strings.Tables()) {
+            const std::string file = "strings/" + table.code + ".json: ";
+            for (const auto& [key, text] : english->texts)
+                if (!table.texts.contains(key) || table.texts.at(key).empty()) Problem(file + "no text for " + key);
+            for (const auto& [key, text] : table.texts) {
+                if (!english->texts.contains(key)) Problem(file + key + " is no key of the English table");
+                for (bool bold : {false, true})
+                    for (const std::string& c : engine::MissingCharacters(text, bold, fonts_.get()))
+                        Problem(file + key + ": the font has no '" + c + "'" + (bold ? " (bold)" : ""));
+            }
+        }
+    }
+
+    // The texts a scene shows are keys of the strings tables (or numbers and signs), and each one's
+    // longest translation fits its box at every window size: no word wider than the box, no more
+    // lines than it holds.
+    void SceneTexts(const std::string& scene, engine::Object& o) {
+        for (auto& child : o.Children()) SceneTexts(scene, *child);
+        auto* text = o.GetComponent<engine::Text>();
+        if (!text || text->text.empty() || !text->Rect()) return;
+        const engine::Strings& strings = rt_.Texts();
+        const std::string where = "scene " + scene + ": " + o.Path();
+        if (!strings.IsKey(text->text)) {
+            if (std::any_of(text->text.begin(), text->text.end(), [](unsigned char c) { return std::isalpha(c); }))
+                Problem(where + " shows \"" + text->text + "\", which is no key of the strings tables");
+            return;
+        }
+        Fits(where, *text, text->text);
+    }
+
+    // The texts the game puts into a scene's boxes as it runs, by their keys.
+    void PlacedTexts(const std::string& scene) {
+        struct Placed {
+            const char* scene;
+            const char* path;
+            std::vector<const char*> keys;
+        };
+        namespace words = game::tutorial_words;
+        const Placed placed[] = {
+            {"Room", "Canvas/Tutorial/Caption/Words", {words::Tool, words::Tap, words::Drag, words::Hint, words::Over}},
+            {"Room",
+             "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage",
+             {"video.unavailable"}},
+        };
+        for (const Placed& p : placed) {
+            if (scene != p.scene) continue;
+            engine::Object* o = nullptr; // switched off until the game shows it
+            for (engine::Object* root : rt_.Roots())
+                if (!o && root->Name() == "Canvas") {
+                    engine::Transform* t = root->GetTransform().Find(std::string(p.path).substr(7));
+                    o = t ? &t->GetObject() : nullptr;
+                }
+            auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+            if (!text || !text->Rect()) {
+                Problem("scene " + scene + ": no text box " + p.path + " (the game writes into it)");
+                continue;
+            }
+            for (const char* key : p.keys) {
+                if (!rt_.Texts().IsKey(key)) Problem(std::string("no strings table has the game's text ") + key);
+                else Fits("scene " + scene + ": " + p.path, *text, key);
+            }
+        }
+    }
+
+    // A text's every translation fits the text's box at every window size.
+    void Fits(const std::string& where, const engine::Text& text, const std::string& key) {
+        const engine::Strings& strings = rt_.Texts();
+        const engine::Rect box = text.Rect()->LocalRect();
+        // A button's caption stays on one line.
+        engine::Transform* parent = text.GetObject().GetTransform().Parent();
+        const bool caption = parent && parent->GetObject().GetComponent<engine::Button>();
+        for (const engine::TextTable& table : strings.Tables())
+            for (const WindowSize& window : WindowSizes) {
+                const std::string& shown = strings.TextIn(table.code, key);
+                const float scale = std::min(window.width / 1920.0f, window.height / 1080.0f);
+                const int wrap = static_cast<int>(std::lround(box.width * scale));
+                auto extent = engine::MeasureWrapped(shown, static_cast<int>(std::lround(text.fontSize * scale)),
+                                                     text.bold, wrap, fonts_.get());
+                if (!extent) return Problem("texts cannot be measured: the font does not open");
+                const std::string at = " (" + table.code + ", at " + std::to_string(window.width) + " x " +
+                                       std::to_string(window.height) + ")";
+                if (extent->widestWord > wrap + 1) {
+                    Problem(where + ": \"" + shown + "\" overflows: a word is wider than its box" + at);
+                    break;
+                }
+                if (caption && extent->width > 0 && extent->height > extent->lineHeight * 1.5f) {
+                    Problem(where + ": \"" + shown + "\" takes two lines on its button" + at);
+                    break;
+                }
+                if (extent->height > box.height * scale + 1) {
+                    Problem(where + ": \"" + shown + "\" is clipped: its lines are taller than its box" + at);
+                    break;
+                }
+            }
+    }
+
+    struct WindowSize {
+        int width, height;
+    };
+    // The phone's page, a small laptop and full HD; bigger screens scale full HD's letters evenly.
+    static constexpr WindowSize WindowSizes[] = {{844, 390}, {1280, 720}, {1920, 1080}};
 
     // The ads settings file: an object of texts and two networks' settings.
     void Ads() {
@@ -361,7 +475,7 @@ private:
                     " lies outside the holder's picture");
     }
 
-    // A label is drawn level under its thing: its letters fit in its tag and its picture, and where
+    // A label is drawn level under its thing: in every language its tag fits its picture, and where
     // a thing starts its capitals stand at least MinLabelCap reference pixels high.
     void Labels(const std::string& roomName, engine::Object& o, bool help) {
         help = help || o.Name() == "HelpImageBG";
@@ -374,34 +488,31 @@ private:
         auto* camera = engine::Camera::Main(rt_);
         const float shown = std::sqrt(std::abs(m.a * m.d - m.b * m.c)) / label->sprite->pixelsPerUnit *
                             (camera ? camera->PixelsPerUnit() : 100);
-        const nlohmann::json* tag = nullptr;
+        const engine::Strings& strings = rt_.Texts();
         for (const nlohmann::json& shape : art["shapes"]) {
-            if (shape.contains("rect")) tag = &shape;
-            if (!shape.contains("text") || !shape["text"].is_string()) continue;
-            const std::string text = shape["text"];
-            const float size = shape.value("size", 20.0f);
-            auto extent = engine::MeasureLabel(text, size, shape.value("bold", false));
-            if (!extent) {
-                Problem(roomName + ": labels cannot be measured: the drawings' font does not open");
-                return;
-            }
-            const float x = shape["at"][0], y = shape["at"][1];
-            float box[4] = {0, 0, label->sprite->width, label->sprite->height};
-            if (tag) {
-                const auto& r = (*tag)["rect"];
-                box[0] = r[0], box[1] = r[1], box[2] = box[0] + r[2].get<float>(), box[3] = box[1] + r[3].get<float>();
-            }
-            const std::string what =
-                roomName + ": the label '" + text + "' of " + o.GetTransform().Parent()->GetObject().Path();
-            if (x - extent->width / 2 < box[0] || x + extent->width / 2 > box[2] ||
-                y - extent->height / 2 < box[1] - 1 || y + extent->height / 2 > box[3] + 1)
-                Problem(what + " is clipped: its letters are wider or taller than its tag");
-            const float cap = extent->capHeight * shown;
-            if (!help && cap < MinLabelCap) {
-                std::ostringstream line;
-                line << what << " has capitals " << std::fixed << std::setprecision(1) << cap
-                     << " px high at 1920 x 1080, under " << MinLabelCap;
-                Problem(line.str());
+            if (!shape.is_object() || !shape.contains("tag") || !shape["tag"].is_string()) continue;
+            const std::string key = shape["tag"];
+            const std::string of = " of " + o.GetTransform().Parent()->GetObject().Path();
+            if (!strings.IsKey(key))
+                Problem(roomName + ": the label" + of + " names " + key + ", which no strings table has");
+            for (const engine::TextTable& table : strings.Tables()) {
+                auto laid = engine::LayOutTag(shape, strings.TextIn(table.code, key), fonts_.get());
+                if (!laid) {
+                    Problem(roomName + ": the label" + of + ": " + laid.Message());
+                    return;
+                }
+                const engine::TagLayout& t = laid.Value();
+                const std::string what = roomName + ": the label '" + t.text + "' (" + table.code + ")" + of;
+                if (t.plate.x < -0.5f || t.plate.y < -0.5f || t.plate.x + t.plate.width > label->sprite->width + 0.5f ||
+                    t.plate.y + t.plate.height > label->sprite->height + 0.5f)
+                    Problem(what + " is clipped: its tag is bigger than its picture");
+                const float cap = t.extent.capHeight * shown;
+                if (!help && cap < MinLabelCap && table.code == engine::Strings::Fallback) {
+                    std::ostringstream line;
+                    line << what << " has capitals " << std::fixed << std::setprecision(1) << cap
+                         << " px high at 1920 x 1080, under " << MinLabelCap;
+                    Problem(line.str());
+                }
             }
         }
     }
@@ -432,6 +543,7 @@ private:
 
     engine::Runtime& rt_;
     std::ostream& out_;
+    std::shared_ptr<engine::FontCache> fonts_ = engine::MakeFontCache(); // for the texts' measures
     int smallPickups_ = 0, crowdedPickups_ = 0;
     int problems_ = 0;
     int scenes_ = 0;
@@ -459,6 +571,7 @@ int CheckContent(const std::filesystem::path& assets, std::ostream& out) {
         ResetGameState();
         Checker check(rt, out);
         for (auto& e : rt.GetAssets().ProjectErrors()) check.Problem(e);
+        check.Strings();
         check.Scenes();
         check.Ads();
         check.Rooms();

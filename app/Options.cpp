@@ -157,6 +157,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return engine::ParseDateMinute(v) ? "" : "expected a date and time \"YYYY-MM-DD HH:MM\", got " + Quoted(v);
         });
 
+    cli.add_option("--lang", o.language, "Show the game's texts in this language (en, de, es, fr)")
+        ->check([](const std::string& v) {
+            bool code = v.size() >= 2 && v.size() <= 8 &&
+                        std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::islower(c) || c == '-'; });
+            return code ? "" : "expected a language code such as de, got " + Quoted(v);
+        });
+    auto* record = cli.add_option("--record", o.recordFile, "Record the run into this replay file (JSON) at its end")
+                       ->check(CheckOutputFile);
+    // A replay brings its own start: what would shape the run otherwise cannot be given with it.
+    auto* replay = cli.add_option("--replay", o.replayFile, "Play a recorded run again and check that it ends the same")
+                       ->check(CLI::ExistingFile);
+    for (const char* shaping : {"--room", "--autoplay", "--monkey", "--check-content", "--seconds", "--frames",
+                                "--seed", "--script", "--set", "--ads-fill", "--clock", "--fps", "--lang"})
+        replay->excludes(cli.get_option(shaping));
+    replay->excludes(record);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);

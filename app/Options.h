@@ -35,6 +35,11 @@ struct Options {
     bool fps = false;
     // A PNG of the last frame; headless runs draw it offscreen.
     std::string screenshot;
+    // The run recorded to this file at its end (a replay); a recording played back instead of a player.
+    std::string recordFile;
+    std::string replayFile;
+    // The language the game's texts are shown in ("de"); empty: the player's choice or the system's.
+    std::string language;
 };
 
 struct ParsedOptions {

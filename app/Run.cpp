@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/CheckContent.h"
 #include "app/Monkey.h"
+#include "app/Replays.h"
 #include "app/Startup.h"
 #include "app/Testers.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
+#include "game/menus/Language.h"
 #include "game/menus/UiHelpers.h"
 
 #ifdef __EMSCRIPTEN__
@@ -36,7 +38,6 @@ namespace {
 constexpr const char* WindowTitle = "Tidy Rooms";
 // A stall (a debugger, a dragged window) must not make the game jump: longer frames count as this.
 constexpr int64_t MaxFrameMicros = 100'000;
-constexpr int64_t PacedFrameMicros = 16'667;
 
 std::filesystem::path AssetsDir(const Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -92,16 +93,41 @@ int HoldSaveFolder(const Options& options, std::unique_ptr<engine::SaveFolderLoc
 }
 
 // What drives a run besides the player: the testers' hooks (settings, script, dump), the
-// built-in player and the random-input stress test.
+// built-in player, the random-input stress test, and a replay's recorder or player.
 struct Drivers {
     TesterHooks testers;
     std::unique_ptr<Monkey> monkey;
     std::unique_ptr<Autoplay> autoplay;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<Replayer> replayer;
+    // The recording a --replay run plays, until it starts.
+    std::optional<Recording> recording;
+
+    // The next frame's time in a replay.
+    std::optional<int64_t> RecordedFrameMicros() const {
+        return replayer ? std::optional<int64_t>(replayer->NextFrameMicros()) : std::nullopt;
+    }
 };
+
+// Whether this run is recorded: asked for, a stress test (whose broken rules should be replayable),
+// or any run in the browser, whose page can save a replay at any time.
+bool Recorded(const Options& options) {
+#ifdef __EMSCRIPTEN__
+    return options.replayFile.empty();
+#else
+    return !options.recordFile.empty() || options.monkeyEvents > 0;
+#endif
+}
 
 // The testers' settings, then the start-up scene and the game's first one; an exit code on failure.
 int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
     if (int code = drivers.testers.Prepare(runtime, options); code != 0) return code;
+    if (auto chosen = game::ChooseLanguage(runtime, options.language); !chosen) {
+        std::cerr << "tidyrooms: --lang: " << chosen.Message() << "\n";
+        return ExitUsage;
+    }
+    if (drivers.recording) drivers.replayer = std::make_unique<Replayer>(runtime, std::move(*drivers.recording));
+    if (Recorded(options)) drivers.recorder = std::make_unique<Recorder>(runtime, options);
     if (auto started = game::Boot(runtime, options.room); !started) {
         std::cerr << "tidyrooms: " << started.Message() << "\n";
         return ExitUsage;
@@ -115,6 +141,7 @@ int Start(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
 
 bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drivers) {
     if (engine::QuitSignalled() || runtime.QuitRequested() || drivers.testers.Failed()) return true;
+    if (drivers.replayer) return drivers.replayer->Done();
     const engine::Time& time = runtime.GetTime();
     if (options.frames && time.FrameCount() >= static_cast<uint64_t>(*options.frames)) return true;
     if (options.seconds && time.UnscaledMicros() >= engine::Time::ToMicros(static_cast<float>(*options.seconds)))
@@ -125,18 +152,51 @@ bool ShouldStop(const Options& options, engine::Runtime& runtime, Drivers& drive
            (drivers.monkey && drivers.monkey->Done());
 }
 
-// The testers' dump and the stress test's report; an exit code.
+// Where a stress test that broke a rule leaves its recording when no --record names a file: a new
+// file in the system's temporary folder.
+std::filesystem::path MonkeyReplayFile(const Options& options) {
+    if (!options.recordFile.empty()) return options.recordFile;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = ".";
+    const std::string stem = "tidyrooms-monkey-" + std::to_string(options.seed.value_or(1)) + "-";
+    for (int n = 1;; ++n) {
+        std::filesystem::path file = folder / (stem + std::to_string(n) + ".replay.json");
+        if (!std::filesystem::exists(file, ec)) return file;
+    }
+}
+
+// The recording at the run's end: into --record's file, or where a stress test that broke a rule says.
+int WriteRecording(Drivers& drivers, const Options& options) {
+    if (!drivers.recorder) return 0;
+    const bool broke = drivers.monkey && !drivers.monkey->Failures().empty();
+    if (options.recordFile.empty() && !broke) return 0;
+    const std::filesystem::path file = broke ? MonkeyReplayFile(options) : std::filesystem::path(options.recordFile);
+    if (auto written = drivers.recorder->Write(file); !written) {
+        std::cerr << "tidyrooms: " << written.Message() << "\n";
+        return ExitUsage;
+    }
+    if (broke)
+        std::cerr << "monkey: the run is recorded in " << file.string() << " (tidyrooms --replay " << file.string()
+                  << " plays it again)\n";
+    return 0;
+}
+
+// The testers' dump, a replay's verdict, the stress test's report and the recording; an exit code.
 int Finish(engine::Runtime& runtime, Drivers& drivers, const Options& options) {
+    if (drivers.replayer) drivers.replayer->PlayLastEvents();
     if (int code = drivers.testers.Finish(runtime, options); code != 0) return code;
     if (drivers.autoplay)
         if (int code = drivers.autoplay->ExitCode(std::cerr); code != 0) return code;
+    int verdict = drivers.replayer ? drivers.replayer->Verdict(std::cout, std::cerr) : 0;
     if (Monkey* monkey = drivers.monkey.get()) {
         for (const std::string& f : monkey->Failures()) std::cerr << "monkey: " << f << "\n";
         std::cout << "monkey: " << monkey->EventsSent() << " events, " << monkey->ScenesLoaded() << " scenes, "
                   << monkey->LevelsEnded() << " level ends, " << monkey->Failures().size() << " broken rules\n";
-        if (!monkey->Failures().empty()) return 1;
+        if (!monkey->Failures().empty()) verdict = 1;
     }
-    return 0;
+    if (int code = WriteRecording(drivers, options); code != 0) return code;
+    return verdict;
 }
 
 bool SaveScreenshot(engine::Runtime& runtime, engine::DrawBackend& backend, const std::string& file) {
@@ -164,7 +224,12 @@ int RunCheckContent(const Options& options) {
     return CheckContent(assets, std::cout) == 0 ? 0 : 1;
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given) {
+    Options options = given;
+    std::unique_ptr<engine::ScratchFolder> scratch; // a replay's save folder, for as long as the run
+    std::optional<Recording> recording;
+    if (!options.replayFile.empty())
+        if (int code = PrepareReplay(options, recording, scratch, std::cerr); code != 0) return code;
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
@@ -174,8 +239,10 @@ int RunHeadless(const Options& options) {
         runtime.Service<engine::Screen>().SetWindow(static_cast<float>(options.windowWidth),
                                                     static_cast<float>(options.windowHeight));
     Drivers drivers;
+    drivers.recording = std::move(recording);
     if (int code = Start(runtime, drivers, options); code != 0) return code;
-    while (!ShouldStop(options, runtime, drivers)) runtime.Step(ro->fixedStepMicros);
+    while (!ShouldStop(options, runtime, drivers))
+        runtime.Step(drivers.RecordedFrameMicros().value_or(ro->fixedStepMicros));
     if (int code = Finish(runtime, drivers, options); code != 0) return code;
     LogRun(runtime);
 
@@ -197,15 +264,53 @@ int RunHeadless(const Options& options) {
 
 namespace {
 
+// How much game time a window's frame takes. Real time is counted out in whole fixed steps (the
+// nearest number, the rest carried to the next frame), so that a recorded run's frame times repeat
+// exactly; a frame within a millisecond of one step takes exactly one, so that a screen's own rate
+// near the step's does not now and then show a frame twice. A replay takes its recorded times as
+// real time covers them.
+class FramePacer {
+public:
+    explicit FramePacer(int64_t stepMicros) : step_(stepMicros) {}
+
+    // The time of the frame to step now, or nothing when none is due yet; `recorded`: a replay's
+    // next frame time.
+    std::optional<int64_t> Next(int64_t realMicros, std::optional<int64_t> recorded) {
+        if (!recorded && std::abs(realMicros - step_) < 1000) realMicros = step_;
+        owed_ = std::min(owed_ + realMicros, MaxFrameMicros);
+        if (recorded) {
+            if (2 * owed_ < *recorded) return std::nullopt;
+            owed_ -= *recorded;
+            return recorded;
+        }
+        const int64_t dt = std::min((owed_ + step_ / 2) / step_, MaxFrameMicros / step_) * step_;
+        if (dt == 0) return std::nullopt;
+        owed_ -= dt;
+        return dt;
+    }
+    // How long until the next step is due.
+    int64_t Until(std::optional<int64_t> recorded) const {
+        return std::max<int64_t>(0, recorded.value_or(step_) - owed_);
+    }
+
+private:
+    int64_t step_;
+    int64_t owed_ = 0;
+};
+
 // The windowed run's frame loop, one frame per call: on the desktop a plain loop calls it, in the
 // browser the page's animation frames do (the browser must get control back after each frame).
 class WindowLoop {
 public:
     WindowLoop(const Options& options, engine::RuntimeOptions ro, std::unique_ptr<engine::SaveFolderLock> saveFolder,
-               std::unique_ptr<engine::Display> display)
-        : options_(options), ro_(std::move(ro)), saveFolder_(std::move(saveFolder)), display_(std::move(display)),
-          runtime_(ro_, MakeRegistry()), drawing_(runtime_, display_->Drawing()) {
+               std::unique_ptr<engine::Display> display, std::unique_ptr<engine::ScratchFolder> scratch,
+               std::optional<Recording> recording)
+        : options_(options), ro_(std::move(ro)), scratch_(std::move(scratch)), saveFolder_(std::move(saveFolder)),
+          display_(std::move(display)), runtime_(ro_, MakeRegistry()), drawing_(runtime_, display_->Drawing()),
+          pacer_(ro_.fixedStepMicros) {
         runtime_.Service<engine::AudioSystem>().OpenDevice();
+        drivers_.recording = std::move(recording);
+        if (drivers_.recording) display_->SetPlayerInput(false);
     }
 
     int Start() {
@@ -214,9 +319,11 @@ public:
     }
     engine::Runtime& Runtime() { return runtime_; }
     engine::Display& Display() { return *display_; }
+    Recorder* GetRecorder() { return drivers_.recorder.get(); }
 
     // False when the run is over.
     bool Frame() {
+        stepped_ = false;
         if (ShouldStop(options_, runtime_, drivers_)) return false;
         display_->PumpEvents(runtime_);
         if (runtime_.QuitRequested()) return false;
@@ -226,21 +333,26 @@ public:
             return true;
         }
         auto start = Clock::now();
-        int64_t dt = std::chrono::duration_cast<std::chrono::microseconds>(start - last_).count();
-        dt = first_ ? ro_.fixedStepMicros : std::clamp<int64_t>(dt, 0, MaxFrameMicros);
+        int64_t real = std::chrono::duration_cast<std::chrono::microseconds>(start - last_).count();
+        real = first_ ? ro_.fixedStepMicros : std::clamp<int64_t>(real, 0, MaxFrameMicros);
         first_ = false;
         last_ = start;
-        runtime_.Step(dt);
+        const std::optional<int64_t> dt = pacer_.Next(real, drivers_.RecordedFrameMicros());
+        if (!dt) return true;
+        runtime_.Step(*dt);
+        stepped_ = true;
         return true;
     }
 
-    // Sleeps until the next frame is due: while minimised until an event, without vsync a frame's time.
+    // Sleeps until the next frame is due: while minimised until an event; a frame that presented
+    // nothing, or a screen without vsync, until the next step is due.
     void Pace() {
         if (display_->Minimised()) {
             display_->WaitForEvents(250);
             last_ = Clock::now();
-        } else if (!display_->Vsync())
-            std::this_thread::sleep_until(last_ + std::chrono::microseconds(PacedFrameMicros));
+        } else if (!display_->Vsync() || !stepped_)
+            std::this_thread::sleep_until(last_ +
+                                          std::chrono::microseconds(pacer_.Until(drivers_.RecordedFrameMicros())));
     }
 
     int End() {
@@ -257,13 +369,16 @@ private:
     using Clock = std::chrono::steady_clock;
     Options options_;
     engine::RuntimeOptions ro_;
+    std::unique_ptr<engine::ScratchFolder> scratch_;     // a replay's save folder, removed after the run
     std::unique_ptr<engine::SaveFolderLock> saveFolder_; // held until the runtime's quit save is done
     std::unique_ptr<engine::Display> display_;
     engine::Runtime runtime_;
     engine::DrawSystem drawing_;
     Drivers drivers_;
+    FramePacer pacer_;
     Clock::time_point last_ = Clock::now();
     bool first_ = true;
+    bool stepped_ = false;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -285,7 +400,7 @@ void BrowserFrame() {
 
 int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
     browserLoop = std::move(loop);
-    WebStarted(browserLoop->Runtime(), browserLoop->Display(), BrowserFrame);
+    WebStarted(browserLoop->Runtime(), browserLoop->Display(), browserLoop->GetRecorder(), BrowserFrame);
     emscripten_set_main_loop(BrowserFrame, 0, false);
     return 0;
 }
@@ -293,7 +408,12 @@ int RunInBrowser(std::unique_ptr<WindowLoop> loop) {
 
 } // namespace
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& given) {
+    Options options = given;
+    std::unique_ptr<engine::ScratchFolder> scratch;
+    std::optional<Recording> recording;
+    if (!options.replayFile.empty())
+        if (int code = PrepareReplay(options, recording, scratch, std::cerr); code != 0) return code;
     auto ro = MakeRuntimeOptions(options);
     if (!ro) return ExitUsage;
     std::unique_ptr<engine::SaveFolderLock> saveFolder;
@@ -313,7 +433,8 @@ int RunWindowed(const Options& options) {
         std::cerr << "tidyrooms: " << error.message << "\n";
         return ExitFailure;
     }
-    auto loop = std::make_unique<WindowLoop>(options, *ro, std::move(saveFolder), std::move(display));
+    auto loop = std::make_unique<WindowLoop>(options, *ro, std::move(saveFolder), std::move(display),
+                                             std::move(scratch), std::move(recording));
     if (int code = loop->Start(); code != 0) return code;
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(std::move(loop));

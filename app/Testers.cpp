@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
@@ -264,6 +265,7 @@ json DumpState(engine::Runtime& runtime) {
     for (auto& line : engine::Log::Lines())
         log.push_back({{"level", engine::ToString(line.level)}, {"text", line.text}});
     return {{"scene", runtime.ActiveSceneName()},
+            {"language", runtime.Texts().Language()},
             {"frames", runtime.GetTime().FrameCount()},
             {"seconds", runtime.GetTime().Seconds()},
             {"classState", game::DumpClassState()},

@@ -9,12 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Replays.h"
 #include "app/Testers.h"
 #include "engine/base/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/window/Display.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/window/Display.h"
 
 extern "C" void tidy_audio_helpers(); // web/library.js
 
@@ -23,6 +26,7 @@ namespace {
 
 engine::Runtime* running = nullptr;
 engine::Display* display = nullptr;
+Recorder* recorder = nullptr;
 void (*runFrame)() = nullptr;
 bool left = false; // another tab plays now: this one no longer runs nor saves
 std::filesystem::file_time_type lastWrite{};
@@ -43,11 +47,28 @@ bool SettingsFileChanged(engine::Runtime& runtime) {
 
 } // namespace
 
-void WebStarted(engine::Runtime& runtime, engine::Display& shown, void (*frame)()) {
+bool replayWanted = false;
+
+// The replay so far, offered by the page as a download once the frame that asked for it is over
+// (a recording ends between two frames).
+void SaveReplay() {
+    if (!recorder) return;
+    replayWanted = false;
+    std::string text = WriteRecording(recorder->Take());
+    EM_ASM(
+        {
+            if (Module.tidySaveReplay) Module.tidySaveReplay(UTF8ToString($0));
+        },
+        text.c_str());
+}
+
+void WebStarted(engine::Runtime& runtime, engine::Display& shown, Recorder* recording, void (*frame)()) {
     tidy_audio_helpers();
     running = &runtime;
     display = &shown;
+    recorder = recording;
     runFrame = frame;
+    if (recorder) engine::SetReplaySaver([] { replayWanted = true; });
     SettingsFileChanged(runtime);
     EM_ASM(if (Module.tidyStarted) Module.tidyStarted(););
 }
@@ -59,11 +80,24 @@ void WebFrameDone(engine::Runtime& runtime) {
     // With the frame's time, so that a failed save waits its pause as on the desktop.
     runtime.Settings().FlushIfDirty(runtime.GetTime().UnscaledMicros());
     if (SettingsFileChanged(runtime)) EM_ASM(Module.tidySyncSaves(););
+    if (replayWanted) SaveReplay();
+    // The page's own messages follow the language the game shows (the home scene's switch).
+    static std::string spoken;
+    if (const std::string& now = runtime.Texts().Language(); now != spoken) {
+        spoken = now;
+        EM_ASM(
+            {
+                if (Module.tidyOnLanguage) Module.tidyOnLanguage(UTF8ToString($0));
+            },
+            now.c_str());
+    }
 }
 
 void WebStopped(int exitCode) {
+    engine::SetReplaySaver({});
     running = nullptr;
     display = nullptr;
+    recorder = nullptr;
     runFrame = nullptr;
     engine::Log::Info("game stopped with code " + std::to_string(exitCode));
     EM_ASM(Module.tidySyncSaves(););
@@ -78,6 +112,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tidy_state() {
     static std::string text;
     text = app::running ? app::DumpState(*app::running).dump() : "null";
+    return text.c_str();
+}
+
+// The replay of the run so far (the page's "save a replay"), as JSON text; "null" when none is kept.
+EMSCRIPTEN_KEEPALIVE const char* tidy_replay() {
+    static std::string text;
+    text = app::recorder ? app::WriteRecording(app::recorder->Take()) : "null";
     return text.c_str();
 }
 

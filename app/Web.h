@@ -9,8 +9,11 @@ class Runtime;
 
 namespace app {
 
-// `frame` runs one frame of the loop, for the page to call while hidden.
-void WebStarted(engine::Runtime& runtime, engine::Display& display, void (*frame)());
+class Recorder;
+
+// `frame` runs one frame of the loop, for the page to call while hidden; `recorder` keeps the run's
+// recording, which the page saves as a replay.
+void WebStarted(engine::Runtime& runtime, engine::Display& display, Recorder* recorder, void (*frame)());
 // After each frame: settings written this frame go on to the browser's storage.
 void WebFrameDone(engine::Runtime& runtime);
 void WebStopped(int exitCode);

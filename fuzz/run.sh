@@ -14,7 +14,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export TMPDIR=$PWD/build/asan/tmp
 mkdir -p "$TMPDIR"
 status=0
-for target in SettingsFile Scene Art Script Ads Png; do
+for target in SettingsFile Scene Art Script Ads Png ReplayFile; do
     corpus=build/asan/corpus/$target
     mkdir -p "$corpus" fuzz/regressions/$target
     cp -n fuzz/seeds/$target/* "$corpus"/ 2>/dev/null

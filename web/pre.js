@@ -4,7 +4,7 @@
 (function () {
   // The testers' flags an address may carry. Anything else (a flag naming a file, --headless, a
   // name with "=" in it) is left out, and the page says so.
-  var allowed = ['room', 'seed', 'autoplay', 'set', 'fps', 'clock', 'ads-fill', 'frames', 'seconds', 'monkey'];
+  var allowed = ['room', 'seed', 'autoplay', 'set', 'fps', 'clock', 'ads-fill', 'frames', 'seconds', 'monkey', 'lang'];
   var args = ['--save-dir=/save'], refused = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (allowed.indexOf(name) < 0) {
@@ -166,6 +166,8 @@
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The browser's languages, most wanted first, where the game looks for the system's.
+    ENV.LANGUAGE = (navigator.languages || [navigator.language]).filter(Boolean).join(':');
     FS.mkdir(MOUNT);
     FS.mount(IDBFS, {}, MOUNT);
     addRunDependency('saves');
@@ -287,6 +289,21 @@
     hiddenFrame();
     Module.tidySyncSaves();
   });
+
+  // "Save a replay" in the game's options: the run so far as a file the player can send.
+  Module.tidySaveReplay = function (text) {
+    var now = new Date(), two = function (n) { return (n < 10 ? '0' : '') + n; };
+    var name = 'tidyrooms-replay-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) +
+      '-' + two(now.getHours()) + two(now.getMinutes()) + '.json';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    if (Module.tidyOnReplaySaved) Module.tidyOnReplaySaved(name);
+  };
 
   // The browser's back gesture is the game's back key: a history entry is kept to catch it.
   Module.tidyStarted = function () {

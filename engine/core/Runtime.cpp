@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Strings.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/platform/Clock.h"
@@ -29,7 +30,7 @@ uint64_t SeedFrom(const std::optional<uint64_t>& seed) {
 
 std::filesystem::path SettingsFile(const RuntimeOptions& options) {
     std::filesystem::path dir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
-    return dir / "settings.json";
+    return dir / SettingsStore::FileName;
 }
 
 } // namespace
@@ -40,6 +41,8 @@ Runtime::Runtime(RuntimeOptions options, std::unique_ptr<ComponentRegistry> regi
     Live().push_back(this);
     assets_ = std::make_unique<Assets>(options_.assetsDir);
     for (auto& e : assets_->ProjectErrors()) Log::Error(e);
+    strings_ = std::make_unique<Strings>(*assets_);
+    for (auto& e : strings_->Problems()) Log::Error(e);
     settings_ = std::make_unique<SettingsStore>(SettingsFile(options_));
     clock_ = std::make_unique<SystemClock>();
     sceneRoot_.reset(new Object(*this, "<scene>"));
@@ -69,7 +72,10 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return !Live().empty(); }
 
-void Runtime::SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+std::unique_ptr<Clock> Runtime::SetClock(std::unique_ptr<Clock> clock) {
+    std::swap(clock_, clock);
+    return clock;
+}
 
 void Runtime::AddSystem(EngineSystem* system) { systems_.push_back(system); }
 void Runtime::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
@@ -367,7 +373,9 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::Step(int64_t dtMicros) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrame(*this);
     time_.BeginFrame(dtMicros);
+    stepping_ = true;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput(*this);
     RunStarts();
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
@@ -385,7 +393,9 @@ void Runtime::Step(int64_t dtMicros) {
     scheduler_.ResumeEndOfFrame();
     FlushDestroys();
     if (pendingScene_) ReplaceScene(*pendingScene_);
+    stepping_ = false;
     settings_->FlushIfDirty(time_.UnscaledMicros());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFrame(*this);
 }
 
 void Runtime::RunFrames(int frames) {
@@ -398,8 +408,24 @@ void Runtime::RunSeconds(double seconds) {
     RunFrames(frames);
 }
 
+void Runtime::RequestQuit() {
+    if (!stepping_ && !quitRequested_) HearOutside(OutsideEvent::Kind::Quit);
+    quitRequested_ = true;
+}
+
+void Runtime::HearOutside(OutsideEvent::Kind kind, Vec2 at) {
+    if (!outsideTap_) return;
+    OutsideEvent e;
+    e.kind = kind;
+    e.betweenFrames = !stepping_;
+    e.frame = time_.FrameCount() + (stepping_ ? 0 : 1);
+    e.at = at;
+    outsideTap_->Heard(e);
+}
+
 void Runtime::SendApplicationPause(bool paused) {
     if (paused == applicationPaused_) return;
+    HearOutside(paused ? OutsideEvent::Kind::Pause : OutsideEvent::Kind::Resume);
     applicationPaused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

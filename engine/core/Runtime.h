@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/OutsideEvents.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
 #include "engine/core/Routine.h"
@@ -30,15 +31,20 @@ class Clock;
 class Component;
 class ComponentRegistry;
 class SettingsStore;
+class Strings;
 
 // Engine modules hooked into the frame (front ends, physics, audio, input).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // First thing in a step, before the frame's time moves on: still between two frames.
+    virtual void BeforeFrame(Runtime&) {}
     virtual void DispatchInput(Runtime&) {}
     virtual void AfterLateUpdate(Runtime&) {}
     virtual void Draw(Runtime&) {}
     virtual void BeforeSceneUnload(Runtime&) {}
+    // Last thing in a step: the frame is over, its scene load done.
+    virtual void AfterFrame(Runtime&) {}
 };
 
 struct RuntimeOptions {
@@ -64,8 +70,12 @@ public:
     ComponentRegistry& Registry() { return *registry_; }
     Assets& GetAssets() { return *assets_; }
     SettingsStore& Settings() { return *settings_; }
+    // The texts a player reads, in the current language.
+    Strings& Texts() { return *strings_; }
+    const Strings& Texts() const { return *strings_; }
     Clock& GetClock() { return *clock_; }
-    void SetClock(std::unique_ptr<Clock> clock);
+    // Returns the clock it replaces.
+    std::unique_ptr<Clock> SetClock(std::unique_ptr<Clock> clock);
     Random& GetRandom() { return random_; }
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -126,7 +136,9 @@ public:
     void Step(int64_t dtMicros);
     void RunFrames(int frames);
     void RunSeconds(double seconds);
-    void RequestQuit() { quitRequested_ = true; }
+    // A quit asked for between frames (the window closed) is an outside event; one asked for by
+    // the game while a frame runs is not.
+    void RequestQuit();
     bool QuitRequested() const { return quitRequested_; }
     // The application went to the background (window unfocused or minimised, browser tab hidden)
     // or came back. Components hear OnApplicationPause only when the state changes.
@@ -136,6 +148,13 @@ public:
 
     // Components in creation order (for the frame loop and tools).
     size_t ComponentCount() const;
+
+    // Who hears what comes from outside (a replay's recorder); none by default. Input reports
+    // its events here as it dispatches them.
+    void SetOutsideEventTap(OutsideEventTap* tap) { outsideTap_ = tap; }
+    void HearOutside(OutsideEvent::Kind kind, Vec2 at = {});
+    // Inside Step (between its first and last phase).
+    bool Stepping() const { return stepping_; }
 
 private:
     friend class Object;
@@ -160,6 +179,7 @@ private:
     std::unique_ptr<ComponentRegistry> registry_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Strings> strings_;
     std::unique_ptr<Clock> clock_;
     Random random_;
     Time time_;
@@ -185,6 +205,8 @@ private:
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool applicationPaused_ = false;
+    bool stepping_ = false;
+    OutsideEventTap* outsideTap_ = nullptr;
 };
 
 // The newest runtime, for tests and tools that run one; a component has its own Engine().

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "engine/data/Strings.h"
 #include "engine/render/Camera.h"
 #include "engine/frame/DrawList.h"
 #include "engine/render/ParticleSystem.h"
@@ -93,8 +94,9 @@ void DrawImage(DrawBackend& backend, const Quad& quad, const Image& image, float
 }
 
 void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha,
-              Color tint) {
-    if (text.text.empty()) return;
+              Color tint, const Strings& strings) {
+    const std::string& shown = strings.Text(text.text);
+    if (shown.empty()) return;
     Rect r = rt.LocalRect();
     TextStyle style;
     style.pixelSize = text.fontSize;
@@ -102,7 +104,7 @@ void DrawText(DrawBackend& backend, const View& view, const Text& text, const Re
     style.color = text.color;
     style.wrapWidth = std::max(0, static_cast<int>(r.width));
     style.alignment = text.alignment;
-    Texture texture = backend.TextTexture(text.text, style);
+    Texture texture = backend.TextTexture(shown, style);
     if (!texture) return;
     // Texts are sized in the canvas's reference pixels, which are the rectangle's own units.
     const float w = texture.width, h = texture.height;
@@ -204,7 +206,7 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
             break;
         case DrawItem::Kind::Text: {
             auto& text = static_cast<const Text&>(*item.component);
-            if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha, item.tint);
+            if (auto* rt = text.Rect()) DrawText(backend, view, text, *rt, item.alpha, item.tint, runtime.Texts());
             break;
         }
         case DrawItem::Kind::Particles:

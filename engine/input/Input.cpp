@@ -24,6 +24,7 @@ struct Input::Impl : EngineSystem {
         std::deque<Event> now;
         now.swap(queue);
         for (const Event& e : now) {
+            Hear(e);
             switch (e.kind) {
             case Kind::Down:
                 if (held) continue; // one pointer only
@@ -46,6 +47,20 @@ struct Input::Impl : EngineSystem {
                 if (e.key == Key::Back) backDown = true;
                 break;
             }
+        }
+    }
+
+    // The runtime's outside-event tap hears every event as it goes out. A pointer moving while
+    // it is not pressed changes nothing but where it hovers (a press sets that anew), so it is left out.
+    void Hear(const Event& e) {
+        using K = OutsideEvent::Kind;
+        switch (e.kind) {
+        case Kind::Down: runtime.HearOutside(K::PointerDown, e.position); break;
+        case Kind::Move:
+            if (held) runtime.HearOutside(K::PointerMove, e.position);
+            break;
+        case Kind::Up: runtime.HearOutside(K::PointerUp, e.position); break;
+        case Kind::Key: runtime.HearOutside(K::Back); break;
         }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 
@@ -12,6 +13,7 @@ namespace {
 bool sleepAllowed = true;
 std::function<void(bool)> sleepHandler;
 std::function<bool(const std::string&)> opener;
+std::function<void()> replaySaver;
 std::string lastLink;
 volatile std::sig_atomic_t quitSignalled = 0; // the signal's number
 
@@ -46,7 +48,45 @@ void SetScreenSleepHandler(std::function<void(bool)> handler) {
 }
 
 void SetLinkOpener(std::function<bool(const std::string&)> fn) { opener = std::move(fn); }
+
+void SetReplaySaver(std::function<void()> saver) { replaySaver = std::move(saver); }
+bool CanSaveReplay() { return static_cast<bool>(replaySaver); }
+void SaveReplay() {
+    if (replaySaver) replaySaver();
+}
 const std::string& LastOpenedLink() { return lastLink; }
+
+std::string LanguageOf(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // "C" names no language, and "POSIX" is no code.
+    return code.size() < 2 || code.size() > 3 ? "" : code;
+}
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> codes;
+    auto add = [&](std::string_view locale) {
+        std::string code = LanguageOf(locale);
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    };
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::string_view rest = list;
+        for (size_t colon; (colon = rest.find(':')) != std::string_view::npos; rest.remove_prefix(colon + 1))
+            add(rest.substr(0, colon));
+        add(rest);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* locale = std::getenv(name);
+        if (locale && *locale) {
+            add(locale);
+            break;
+        }
+    }
+    return codes;
+}
 
 bool IsOpenableLink(std::string_view url) {
     if (url.size() > 2048) return false;

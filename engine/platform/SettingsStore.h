@@ -45,6 +45,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // The file's name in its save folder.
+    static constexpr const char* FileName = "settings.json";
     // Far above any real settings file (a few hundred bytes).
     static constexpr std::uintmax_t MaxFileBytes = 1 << 20;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Math.h"
 #include "engine/base/Result.h"
 #include "engine/render/Pixels.h"
 
@@ -33,6 +35,9 @@ Result<RasterizedDrawing> RasterizeDrawing(const nlohmann::json& drawing, std::s
 Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, std::string_view where, FontCache* fonts,
                                                int width, int height, int firstRow, int rows);
 
+// A font cache for many measurements in a row (each call without one opens the fonts anew).
+std::shared_ptr<FontCache> MakeFontCache();
+
 // How a drawing's label comes out in the drawings' font at a pixel size: its widest line, the
 // height of all its lines and the height of a capital letter, in pixels. Nothing when the font
 // does not open.
@@ -40,6 +45,35 @@ struct LabelExtent {
     float width = 0, height = 0, capHeight = 0;
 };
 std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, bool bold, FontCache* fonts = nullptr);
+
+// How a text comes out in the drawings' font at a pixel size, wrapped at `wrapWidth` pixels as the
+// canvas wraps texts (0: only at its line breaks): its picture's size, and its widest word, which
+// no wrapping shortens.
+struct WrappedExtent {
+    float width = 0, height = 0, widestWord = 0, lineHeight = 0;
+};
+std::optional<WrappedExtent> MeasureWrapped(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                            FontCache* fonts = nullptr);
+
+// The characters of a text that the drawings' font has no picture of ("\u0416"), each once;
+// nothing when the font does not open.
+std::vector<std::string> MissingCharacters(const std::string& text, bool bold, FontCache* fonts = nullptr);
+
+// A tag: a plate sized around a name in the player's language, {"tag": "item.sock", "text": "Sock",
+// "at": [x, top], "size": 20.5, "wrap": 118, "pad": [16, 7], "ink": "#3a2e2a"} with the plate's
+// "fill", "stroke", "width" and "radius". It shows the key's text in the current language, or
+// "text" where no table has the key; a name wider than "wrap" goes on two lines, at the space
+// nearest its middle; the plate hangs from "at", its top centre. In the drawing's pixels.
+struct TagLayout {
+    std::string text; // as drawn, with its line break
+    Rect plate;
+    Vec2 centre; // of the text
+    LabelExtent extent;
+};
+// The text a tag shows now.
+std::string TagText(const nlohmann::json& tag);
+// How the tag lays out `text`; the error names what is wrong with the shape.
+Result<TagLayout> LayOutTag(const nlohmann::json& tag, const std::string& text, FontCache* fonts = nullptr);
 
 // What drawing these would report (bad shapes, colours, sizes, labels), found by making one row of each.
 struct NamedDrawing {

@@ -9,7 +9,9 @@
 // each with "fill" and/or "stroke" colours and a stroke "width" (default 2), drawn in order.
 // Strokes straddle the outline; lines have round ends and take "stroke" (or "fill"); a label is
 // centred on "at", DejaVu Sans, "bold" optional, in its "fill" (default black), turned by "angle"
-// degrees (counter-clockwise as seen; pictures stored turned turn their labels too). The pivot is the
+// degrees (counter-clockwise as seen; pictures stored turned turn their labels too); with a "key" it
+// shows that text of the player's language, made smaller where wider than "fit". A {"tag": key, ...}
+// is a plate with a name in the player's language on it (DrawingRaster.h). The pivot is the
 // point on the object's position, as parts of the width from the left and the height from the bottom.
 #pragma once
 

@@ -51,6 +51,9 @@ public:
     // The platform shows something of its own over the whole window (a browser page asking to turn
     // the phone): the game pauses as when minimised until it is uncovered.
     virtual void SetCovered(bool covered) = 0;
+    // Off while a replay plays: the player's pointer, keys and focus reach nothing (the recording
+    // brings its own); closing the window still quits.
+    virtual void SetPlayerInput(bool on) = 0;
     // Sleeps until an event arrives or the time is up.
     virtual void WaitForEvents(int maxMillis) = 0;
     // Whether presenting a frame waits for the screen; without it the caller paces the frames.

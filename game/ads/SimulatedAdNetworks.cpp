@@ -117,7 +117,7 @@ void SimulatedAdHost::ShowOverlay(const std::string& title, float seconds, std::
     button->onClick.push_back({&GetObject(), "CloseAd", {}});
     Object* closeText = Engine().CreateObject("Text", &close->GetTransform());
     Place(*closeText, {260, 90}, {0, 0});
-    Label(*closeText, "Close X", 40);
+    Label(*closeText, "ad.close", 40);
 
     overlay_ = root;
     StartRoutine(Countdown(seconds));
@@ -204,7 +204,7 @@ public:
         state_->loaded = false;
         OnAdOpening.Raise();
         std::weak_ptr<SimInterstitial> self = weak_from_this();
-        host_->ShowOverlay("Advertisement", settings_.showSeconds, [self](bool) {
+        host_->ShowOverlay("ad.advert", settings_.showSeconds, [self](bool) {
             if (auto s = self.lock()) s->OnAdClosed.Raise();
         });
     }
@@ -234,7 +234,7 @@ public:
             return;
         }
         OnAdStarted.Raise();
-        host_->ShowOverlay("Rewarded video", settings_.showSeconds, [this](bool ranToEnd) {
+        host_->ShowOverlay("ad.rewarded", settings_.showSeconds, [this](bool ranToEnd) {
             if (ranToEnd && settings_.video == SimulatedAdSettings::VideoOutcome::Finish)
                 OnAdRewarded.Raise("coins", 1);
             OnAdClosed.Raise();
@@ -278,7 +278,7 @@ public:
             return;
         }
         state_->loaded = false;
-        host_->ShowOverlay("Rewarded video", settings_.showSeconds, [this, report](bool ranToEnd) {
+        host_->ShowOverlay("ad.rewarded", settings_.showSeconds, [this, report](bool ranToEnd) {
             bool finished = ranToEnd && settings_.video == SimulatedAdSettings::VideoOutcome::Finish;
             if (report) report(finished ? ShowResult::Finished : ShowResult::Skipped);
             Reload();

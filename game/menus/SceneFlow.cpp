@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/ads/AdsManager.h"
+#include "game/menus/Language.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ScrollRectSnapController.h"
 #include "game/menus/StringLoggingExtensions.h"
@@ -43,7 +44,9 @@ void HomeScene::Describe(engine::ComponentRegistry& registry) {
         .Field("PopUpCrossPromotion", &HomeScene::PopUpCrossPromotion)
         .Field("PopUpHelp", &HomeScene::PopUpHelp)
         .Field("menuManager", &HomeScene::menuManager)
+        .Field("TxtLanguage", &HomeScene::TxtLanguage)
         .Method("ExitGame", &HomeScene::ExitGame)
+        .Method("btnLanguageClick", &HomeScene::btnLanguageClick)
         .Method("btnSoundClick", &HomeScene::btnSoundClick)
         .Method("btnPlayClick", &HomeScene::btnPlayClick)
         .Method("btnMoreGamesClick", &HomeScene::btnMoreGamesClick)
@@ -96,6 +99,7 @@ void HomeScene::Start() {
     BlockAll = SceneBlocker(Engine());
     if (BlockAll) BlockAll->blocksRaycasts = false;
     ShowSoundIcon(BtnSoundIcon, SoundOn, SoundOff);
+    if (TxtLanguage) TxtLanguage->text = LanguageName(Engine());
     GameData::Init(Engine().Settings());
 }
 
@@ -105,6 +109,12 @@ engine::Routine HomeScene::LoadAfter(std::string scene, float seconds) {
 
 void HomeScene::ExitGame() {
     if (AdsManager* ads = AdsManager::Instance(Engine())) ads->ShowInterstitial();
+}
+
+void HomeScene::btnLanguageClick() {
+    Play(Engine(), &SoundManager::Play_ButtonClick);
+    NextLanguage(Engine());
+    if (TxtLanguage) TxtLanguage->text = LanguageName(Engine());
 }
 
 void HomeScene::btnSoundClick() { SwitchSound(Engine(), BtnSoundIcon, SoundOn, SoundOff); }

@@ -27,9 +27,11 @@ public:
     engine::Ref<engine::Object> PopUpCrossPromotion, PopUpHelp;
     engine::Ref<MenuManager> menuManager;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    engine::Ref<engine::Text> TxtLanguage; // the language switch's caption: the language's own name
 
     void Start() override;
     void ExitGame();
+    void btnLanguageClick();
     void btnSoundClick();
     void btnPlayClick();
     void btnMoreGamesClick();

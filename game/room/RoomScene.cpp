@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
@@ -32,6 +33,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Field("BtnSoundIcon", &RoomScene::BtnSoundIcon)
         .Field("BtnMenuBG", &RoomScene::BtnMenuBG)
         .Field("animMoreOptionsMenu", &RoomScene::animMoreOptionsMenu)
+        .Field("ReplayButton", &RoomScene::ReplayButton)
         .Field("BlockAll", &RoomScene::BlockAll)
         .Field("HintBg", &RoomScene::HintBg)
         .Field("LevelBg", &RoomScene::LevelBg)
@@ -76,6 +78,7 @@ void RoomScene::Describe(engine::ComponentRegistry& registry) {
         .Method("btnSoundClick", &RoomScene::btnSoundClick)
         .Method("btnMoreAppsClick", &RoomScene::btnMoreAppsClick)
         .Method("btnCloseMoreAppsClick", &RoomScene::btnCloseMoreAppsClick)
+        .Method("btnSaveReplayClick", &RoomScene::btnSaveReplayClick)
         .Method("ClickSound", &RoomScene::ClickSound)
         .Routine("DelayPause", &RoomScene::DelayPause)
         .Routine("AutoHideMoreOptionsMenu", &RoomScene::AutoHideMoreOptionsMenu)
@@ -107,6 +110,7 @@ void RoomScene::Start() {
     GameData::bWatchVideoStart = false;
     Engine().Service<engine::Input>().SetMultiTouchEnabled(false);
     if (BtnSoundIcon) BtnSoundIcon->sprite = SoundManager::soundOn == 1 ? SoundOn : SoundOff;
+    if (ReplayButton) ReplayButton->SetActive(engine::CanSaveReplay());
     bMoreOptionsMenu = false;
     GameData::Init(Engine().Settings());
 

@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Image> BtnSoundIcon;
     engine::Ref<engine::Image> BtnMenuBG;
     engine::Ref<engine::Animator> animMoreOptionsMenu;
+    // The options menu's "save a replay", shown where the front end keeps the run's recording.
+    engine::Ref<engine::Object> ReplayButton;
     engine::Ref<engine::CanvasGroup> BlockAll;
     engine::Ref<engine::CanvasGroup> HintBg;
     engine::Ref<engine::Image> LevelBg;
@@ -104,6 +106,7 @@ public:
     void btnMenuClick();
     void btnSoundClick();
     void btnMoreAppsClick();
+    void btnSaveReplayClick();
     void btnCloseMoreAppsClick();
     void ClickSound();
     engine::Routine SetBlockAll(float time, bool blockRays);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
 #include "game/menus/EscapeButtonManager.h"
 #include "game/menus/MenuManager.h"
@@ -137,6 +138,12 @@ void RoomScene::btnMoreAppsClick() {
     Play(Engine(), &SoundManager::Play_ButtonClick);
     if (MenuManager* menus = Menus()) menus->ShowPopUpMenu(PopUpCrossPromotion);
     EscapeButtonManager::AddEscapeButonFunction("btnCloseMoreAppsClick", "");
+}
+
+// A tester who met a fault keeps what was played: the front end offers it as a file.
+void RoomScene::btnSaveReplayClick() {
+    Play(Engine(), &SoundManager::Play_ButtonClick);
+    engine::SaveReplay();
 }
 
 // By its own button or the back key: either way its back-key entry goes, and the pause is

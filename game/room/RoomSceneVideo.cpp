@@ -12,7 +12,7 @@
 namespace game {
 
 namespace {
-constexpr const char* NoVideo = "Video not available at the moment";
+constexpr const char* NoVideo = "video.unavailable";
 }
 
 // The offer stands while "Need more time?" is open and no video has been asked for from it.

@@ -23,11 +23,11 @@ class Item;
 // What the tutorial says: each step's move, over the room while it is shown and awaited, and a
 // last word when it is over.
 namespace tutorial_words {
-inline constexpr const char* Tool = "Drag the duster onto the cobweb";
-inline constexpr const char* Tap = "Tap the blanket to fold it";
-inline constexpr const char* Drag = "Drag the candle to its place";
-inline constexpr const char* Hint = "Tap the bulb for a hint";
-inline constexpr const char* Over = "Well done! Now tidy the rest before the time runs out";
+inline constexpr const char* Tool = "tutorial.tool";
+inline constexpr const char* Tap = "tutorial.tap";
+inline constexpr const char* Drag = "tutorial.drag";
+inline constexpr const char* Hint = "tutorial.hint";
+inline constexpr const char* Over = "tutorial.over";
 } // namespace tutorial_words
 
 // Its class-level state (Tutorial::bTutorial, Tutorial::TutorialPhase) is TutorialState's.

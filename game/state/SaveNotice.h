@@ -9,7 +9,7 @@ namespace game {
 
 class SaveNotice : public engine::EngineSystem {
 public:
-    static constexpr const char* Message = "progress cannot be saved";
+    static constexpr const char* Message = "save.failing";
 
     explicit SaveNotice(engine::Runtime& runtime);
     ~SaveNotice() override;

@@ -88,6 +88,36 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
              std::ofstream(a / "resources/Bad/Pivot.art.json") << R"({"size": [10, 10], "pivot": ["middle", 0.5]})";
          },
          "/pivot: expected [x, y]"},
+        // The texts: each in every language, fitting its box, in letters the font has.
+        {[&](const fs::path& a) {
+             replaceIn(a / "strings/de.json", R"("home.play": "Spielen")", R"("home.play": "Losspielenundaufräumen")");
+         },
+         "scene Home: Canvas/BtnPlay/Text: \"Losspielenundaufräumen\" overflows: a word is wider than its box (de, at "
+         "844 x 390)"},
+        {[&](const fs::path& a) {
+             replaceIn(
+                 a / "strings/de.json", R"("pause.body": "Atme kurz durch. Das Zimmer wartet.")",
+                 R"("pause.body": "Atme kurz durch. Das Zimmer wartet. Es wartet und wartet und wartet und )"
+                 R"(wartet und wartet und wartet und wartet und wartet und wartet und wartet, bis du zurück )"
+                 R"(bist, und wartet und wartet und wartet und wartet und wartet und wartet und wartet, bis du )"
+                 R"(zurück bist, und wartet und wartet und wartet und wartet und wartet und wartet, bis du zurück )"
+                 R"(bist und weiter aufräumst, denn aufgeräumt wird es nicht von allein.")");
+         },
+         "\" is clipped: its lines are taller than its box (de, at 844 x 390)"},
+        {[&](const fs::path& a) {
+             replaceIn(a / "strings/de.json", R"("button.back": "Zurück")", R"("button.back": "Zurück nach Hause")");
+         },
+         "scene Map: Canvas/BtnBack/Text: \"Zurück nach Hause\" takes two lines on its button (de, at 844 x 390)"},
+        {[&](const fs::path& a) { replaceIn(a / "scenes/Map.json", R"("text": "button.back")", R"("text": "Back")"); },
+         "scene Map: Canvas/BtnBack/Text shows \"Back\", which is no key of the strings tables"},
+        {[&](const fs::path& a) { replaceIn(a / "strings/es.json", R"("button.yes": "Sí",)", ""); },
+         "strings/es.json: no text for button.yes"},
+        {[&](const fs::path& a) {
+             replaceIn(a / "strings/fr.json", R"("button.no": "Non")", R"("button.no": "Non \u65e5")");
+         },
+         "strings/fr.json: button.no: the font has no '\u65e5'"},
+        {[&](const fs::path& a) { replaceIn(a / "strings/de.json", R"("texts": {)", R"("texts": {"oops": 3, )"); },
+         "strings/de.json: oops: expected a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -117,7 +147,7 @@ TEST(CheckContentTest, SpotsThatDoNotShowTheirThingAndLabelsThatDoNotReadAreRepo
     auto editLabel = [](const fs::path& assets, const std::function<void(json&)>& edit) {
         const fs::path file = assets / "resources/Items/Room1.catalog.json";
         json catalogue = json::parse(std::ifstream(file));
-        edit(catalogue["art"]["BabyMonitor.label"]["shapes"]);
+        edit(catalogue["art"]["BabyMonitor.label"]);
         std::ofstream(file) << catalogue.dump();
     };
     struct Case {
@@ -142,10 +172,14 @@ TEST(CheckContentTest, SpotsThatDoNotShowTheirThingAndLabelsThatDoNotReadAreRepo
                        "\"anchoredPosition\": [-330, 150]");
          },
          {"Room6: Ball goes into ToyChestLid_A but its end anchor E13 lies outside the holder's picture"}},
-        {[&](const fs::path& a) { editLabel(a, [](json& shapes) { shapes[1]["size"] = 12; }); },
-         {"Room1: the label 'Baby\nmonitor' of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor has capitals"}},
-        {[&](const fs::path& a) { editLabel(a, [](json& shapes) { shapes[0]["rect"][2] = 30; }); },
-         {"Room1: the label 'Baby\nmonitor' of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor is clipped"}},
+        {[&](const fs::path& a) { editLabel(a, [](json& art) { art["shapes"][0]["size"] = 12; }); },
+         {"Room1: the label 'Baby monitor' (en) of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor has capitals"}},
+        // A picture made for the English name only: the longer names do not fit it.
+        {[&](const fs::path& a) { editLabel(a, [](json& art) { art["size"][0] = 110; }); },
+         {"Room1: the label 'Babyphone' (fr) of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor is clipped"}},
+        {[&](const fs::path& a) { editLabel(a, [](json& art) { art["shapes"][0]["tag"] = "item.baby_phone"; }); },
+         {"Room1: the label of BackgroundCanvas/ImageBG/Room1/A12/BabyMonitor names item.baby_phone, which no "
+          "strings table has"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.front());

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/Monkey.h"
+#include "app/Options.h"
+#include "app/Replays.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
@@ -28,11 +30,24 @@ TEST_P(MonkeyTest, RandomPlayBreaksNoRule) {
     TestGame game(o);
     // A skilled one, so that a short run still crosses level ends, pop-ups and new scenes.
     app::Monkey monkey(game.Runtime(), 500 + static_cast<uint64_t>(room), 600, 0.8);
+    // Recorded, so that a run that breaks a rule can be played again.
+    app::Options run;
+    run.room = room;
+    run.monkeyEvents = 600;
+    run.headless = true;
+    app::Recorder recorder(game.Runtime(), run);
     ASSERT_TRUE(game::Boot(game.Runtime(), room).Ok());
     for (int guard = 0; !monkey.Done() && guard < 4000; ++guard) game.StepSeconds(0.5);
     game.StepSeconds(3); // let the last gestures settle
     EXPECT_TRUE(monkey.Done());
     for (const std::string& f : monkey.Failures()) ADD_FAILURE() << "room " << room << " " << f;
+    if (!monkey.Failures().empty()) {
+        const auto file =
+            std::filesystem::temp_directory_path() / ("tidyrooms-monkey-room" + std::to_string(room) + ".replay.json");
+        EXPECT_TRUE(recorder.Write(file).Ok());
+        ADD_FAILURE() << "the run is recorded in " << file.string() << " (tidyrooms --replay " << file.string()
+                      << " plays it again)";
+    }
     std::cout << "[ monkey ] room " << room << ": " << monkey.EventsSent() << " events, " << monkey.ScenesLoaded()
               << " scenes, " << monkey.LevelsEnded() << " level ends" << std::endl;
 }

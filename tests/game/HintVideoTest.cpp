@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/Registry.h"
+#include "engine/data/Strings.h"
 #include "engine/ui/Widgets.h"
 #include "tests/game/RoomPlayTest.h"
 
@@ -49,8 +50,9 @@ TEST_F(HintTest, ThreeFreeHintsCountDownOnTheBadgeThenTheButtonAsksForAVideo) {
     Tap("Canvas/HUD/BtnHint");
     EXPECT_FALSE(HintShown()) << "no free hint left: a video is asked for";
     EXPECT_TRUE(Open("PopUpMessage"));
-    EXPECT_EQ(game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage")).GetComponent<engine::Text>()->text,
-              "Video not available at the moment");
+    const std::string& said =
+        game->Get(Button("PopUpMessage", "ContentHolder/TextBG/TextMessage")).GetComponent<engine::Text>()->text;
+    EXPECT_EQ(game->Runtime().Texts().Text(said), "Video not available at the moment");
 
     const int time = GameData::TimeLeft;
     GameData::TimeLeft = 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/Strings.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/SaveNotice.h"
@@ -23,7 +24,7 @@ TEST(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesWhenASaveWorks) {
     game.StepFrames(2);
     ASSERT_TRUE(notice.Shown());
     engine::Object& line = game.Get("SaveNotice/Text");
-    EXPECT_EQ(line.GetComponent<engine::Text>()->text, "progress cannot be saved");
+    EXPECT_EQ(game.Runtime().Texts().Text(line.GetComponent<engine::Text>()->text), "progress cannot be saved");
     // White on the dark plate, readable on any scene.
     EXPECT_EQ(line.GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
     auto* plate = game.Get("SaveNotice/Plate").GetComponent<engine::Image>();

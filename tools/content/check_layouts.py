@@ -7,7 +7,8 @@ placement rules that make a room playable on a 1920x1080 screen:
 - start anchors are 40+ px apart, and so are end anchors (but what goes into a holder, which lies
   over the holder's own anchor);
 - items do not cover each other much where they start; bins are clear of them;
-- labels stay on the screen and do not cover one another, where things start and where they end.
+- labels stay on the screen and do not cover one another, where things start and where they end,
+  in every language of the strings tables (assets/strings).
 
 Usage: tools/content/check_layouts.py [ROOM ...]   (needs build/release/tools/room_tables_json)
 Prints one line per problem and exits with 1 when there is any.
@@ -17,6 +18,9 @@ import math
 import os
 import subprocess
 import sys
+
+from draw import text_width
+from items import LABEL_FONT, TABLES, wrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -79,15 +83,18 @@ def catalogue_art(room):
     return art
 
 
-def label_box(art, room, name, at, scale):
-    """Screen box of an item's label: its tag hangs level from the item's middle (the pivot is
-    the top of its picture)."""
+def label_box(art, room, name, at, scale, lang):
+    """Screen box of an item's label in a language: its tag hangs level from the item's middle
+    (the pivot is the top of its picture), its plate as wide as that language's name."""
     for where in ("Room%d" % room, "Common"):
         a = art.get("Items/%s/%s.label" % (where, name))
         if a:
             k = scale * LEVEL / a.get("ppu", 100)
-            w, h = a["size"][0] * k, a["size"][1] * k
-            rect = next(s for s in a["shapes"] if "rect" in s)["rect"]
+            w = a["size"][0] * k
+            tag = next(s for s in a["shapes"] if "tag" in s)
+            text = wrap(TABLES.get(lang, {}).get(tag["tag"]) or tag["text"])
+            pw, ph = text_width(text, LABEL_FONT) + 16, LABEL_FONT * 1.17 * (text.count("\n") + 1) + 7
+            rect = [tag["at"][0] - pw / 2, tag["at"][1], pw, ph]
             x, y = at[0], at[1] * SQUASH
             return (x - w / 2 + rect[0] * k, y - (rect[1] + rect[3]) * k, x - w / 2 + (rect[0] + rect[2]) * k,
                     y - rect[1] * k)
@@ -103,9 +110,10 @@ def cover(a, b):
     return area(inter) / max(1e-6, min(area(a), area(b)))
 
 
-def check_room(room, table):
+def check_room(room, table, lang="en"):
     problems = []
     say = lambda text: problems.append("Room%d: %s" % (room, text))
+    say_label = lambda text: problems.append("Room%d: %s (%s)" % (room, text, lang))
     anchors, bins = read_layout(room)
 
     art = catalogue_art(room)
@@ -122,7 +130,7 @@ def check_room(room, table):
                 say("no anchor %s (start of %s)" % (a, e["key"]))
                 continue
             placed.append((e["key"], a, box(anchors[a], e["SCALE"], e["START_ROT"])))
-            lb = label_box(art, room, template_of(e["key"]), anchors[a], e["SCALE"][0])
+            lb = label_box(art, room, template_of(e["key"]), anchors[a], e["SCALE"][0], lang)
             if lb:
                 labels.append((e["key"], a, lb))
                 if e["ITEMS_LIST"]:  # a holder stands open while things are put into it
@@ -145,9 +153,9 @@ def check_room(room, table):
                 look = template_of(e["key"])
                 if e["ACTION"] == "moveAndChangeSprite":
                     look = look.replace("_A", "_B")
-                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0] * f)
+                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0] * f, lang)
                 else:
-                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0])
+                    lb = label_box(art, room, look, anchors[a], e["SCALE"][0], lang)
                     if lb:  # a thing put away keeps its label, smaller with it
                         cx, top = (lb[0] + lb[2]) / 2, lb[3]
                         y = anchors[a][1] * SQUASH
@@ -197,11 +205,11 @@ def check_room(room, table):
     for group, when in ((labels, "start"), (end_labels, "end")):
         for key, a, b in group:
             if b[0] < -960 or b[1] < -540 or b[2] > TOOL_COLUMN + 150 or b[3] > TOP_BAR:
-                say("the label of %s at %s (%s) is off the screen or under the HUD" % (key, a, when))
+                say_label("the label of %s at %s (%s) is off the screen or under the HUD" % (key, a, when))
         for i, (k1, a1, b1) in enumerate(group):
             for k2, a2, b2 in group[i + 1:]:
                 if k1 != k2 and cover(b1, b2) > MAX_LABEL_COVER:
-                    say("the labels of %s at %s and %s at %s overlap (%s)" % (k1, a1, k2, a2, when))
+                    say_label("the labels of %s at %s and %s at %s overlap (%s)" % (k1, a1, k2, a2, when))
     for bx, by in bins:
         bb = (bx - BIN_SIZE[0] / 2, (by - BIN_SIZE[1] / 2) * SQUASH, bx + BIN_SIZE[0] / 2, (by + BIN_SIZE[1] / 2) * SQUASH)
         if bb[2] > TOOL_COLUMN or bb[3] > TOP_BAR:
@@ -223,7 +231,9 @@ def main():
         if not os.path.exists(os.path.join(LAYOUTS, "Room%d.json" % room)):
             problems.append("Room%d: no layout" % room)
             continue
-        problems += check_room(room, all_tables["Room%d" % room])
+        # Every language's names: the other problems are the same in each.
+        for lang in TABLES:
+            problems += [p for p in check_room(room, all_tables["Room%d" % room], lang) if p not in problems]
     for p in problems:
         print(p)
     print("%d layout problem%s" % (len(problems), "" if len(problems) == 1 else "s"))

@@ -133,9 +133,15 @@ class Pen:
                 cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
         return self.polyline(pts, color, width)
 
-    def text(self, text, x, y, size, color="#3a2e2a", bold=True):
+    def text(self, text, x, y, size, color="#3a2e2a", bold=True, key=None, fit=None):
+        """A label; with a key the game writes that text of the strings tables, in the player's
+        language, made smaller where it is wider than `fit`."""
         px, py = self._pt(x, y)
         s = {"text": text, "at": [px, py], "size": r1(size * self.scale), "fill": color}
+        if key:
+            s["key"] = key
+        if fit:
+            s["fit"] = r1(fit * self.scale)
         if self.turn:
             # The label turns with the picture, so that it reads upright where the room turns it back.
             s["angle"] = r1(self.turn if self.turn <= 180 else self.turn - 360)

@@ -13,6 +13,8 @@ picture for what goes away with a holder).
 """
 import json
 import math
+import os
+import re
 
 import kinds
 from draw import Pen, alpha, bounds, mix, r1, shade, shifted, text_width
@@ -367,27 +369,61 @@ def tick(pen):
 
 
 def wrap(label):
-    """A label on one line, or on two at the space nearest its middle when it is wide."""
+    """A label on one line, or on two at the space nearest its middle when it is wide (as the game
+    lays out a tag)."""
     if text_width(label, LABEL_FONT) <= LABEL_WRAP or " " not in label:
         return label
     cut = min((i for i, ch in enumerate(label) if ch == " "), key=lambda i: abs(i - len(label) / 2))
     return label[:cut] + "\n" + label[cut + 1:]
 
 
+STRINGS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "assets", "strings")
+
+
+def label_key(label):
+    """The key of a thing's name in the strings tables: "item.bad_apple" for "Bad apple"."""
+    return "item." + re.sub(r"[^a-z0-9]+", "_", label.lower()).strip("_")
+
+
+def _tables():
+    tables = {}
+    for f in sorted(os.listdir(STRINGS)):
+        if f.endswith(".json"):
+            with open(os.path.join(STRINGS, f), encoding="utf-8") as fh:
+                tables[f[:-5]] = json.load(fh)["texts"]
+    return tables
+
+
+TABLES = _tables()
+
+
+def names(label):
+    """A thing's name in every language of the tables; the English one must be the label itself."""
+    key = label_key(label)
+    english = TABLES.get("en", {}).get(key)
+    if english != label:
+        raise SystemExit("assets/strings/en.json: %s should be %r (the name in items.py), is %r" % (key, label, english))
+    return [t.get(key) or label for t in TABLES.values()]
+
+
 def label_art(label, scale, bottom):
     """A tag that hangs level under a thing shown at `scale`: its top edge LABEL_OVERLAP above the
     thing's lowest point, `bottom` screen px below the thing's middle. Drawn at the size it is
     shown at on the reference screen; the picture's top edge is on the thing's middle (its pivot),
-    so it needs no pivot outside the picture."""
-    text = wrap(label)
-    lines = text.count("\n") + 1
-    w = text_width(text, LABEL_FONT) + 16
-    h = LABEL_FONT * 1.17 * lines + 7
+    so it needs no pivot outside the picture. The game writes the name in the player's language
+    (the tag's key) and fits the plate around it: the picture is as big as the longest name's."""
+    plates = []
+    for name in names(label):
+        text = wrap(name)
+        # (room for the font's own line height, a little over the 1.17 em the plate is near)
+        plates.append((text_width(text, LABEL_FONT) + 16, LABEL_FONT * 1.25 * (text.count("\n") + 1) + 7))
+    # (and a little room across for letters the width table does not know, measured by the game)
+    w = max(p[0] for p in plates) + 4
+    h = max(p[1] for p in plates)
     top = max(0, bottom - LABEL_OVERLAP)
-    shapes = [
-        {"rect": [2, r1(top), r1(w), r1(h)], "radius": 9, "fill": "#fffaf0ec", "stroke": "#4a3b35", "width": 2.5},
-        {"text": text, "at": [r1(w / 2 + 2), r1(top + h / 2)], "size": LABEL_FONT, "fill": "#3a2e2a", "bold": True},
-    ]
+    shapes = [{"tag": label_key(label), "text": label, "at": [r1(w / 2 + 2), r1(top)], "size": LABEL_FONT,
+               "wrap": LABEL_WRAP, "pad": [16, 7], "fill": "#fffaf0ec", "stroke": "#4a3b35", "width": 2.5, "radius": 9,
+               "ink": "#3a2e2a"}]
     return {"size": [r1(w + 4), r1(top + h + 2)], "ppu": r1(scale * LEVEL), "pivot": [0.5, 1], "shapes": shapes}
 
 

@@ -366,13 +366,13 @@ def bread_box(p, c, o):
         p.poly([(8, h - body + 20), (34, h * 0.18), (w - 34, h * 0.18), (w - 8, h - body + 20)],
                fill=shade(c, 0.15), width=W)
         p.rect(w / 2 - 24, h * 0.25, 48, 14, fill="#e8c66a", width=3, radius=5)
-        p.text("BREAD", w / 2, h - body / 2, body * 0.3, shade(c, -0.4))
+        p.text("BREAD", w / 2, h - body / 2, body * 0.3, shade(c, -0.4), key="art.bread", fit=w - 40)
         return
     p.poly([(8, h - body), (34, 10), (w - 34, 10), (w - 8, h - body)], fill=alpha(shade(c, 0.15), 0.95), width=W)
     p.rect(22, h * 0.2, w - 44, h - body - h * 0.2 + 20, fill=shade(c, -0.55), width=4, radius=10)
     p.extend(o.get("inside", []))
     p.rect(8, h - body * 0.55, w - 16, body * 0.55 - 8, fill=c, width=W, radius=14)
-    p.text("BREAD", w / 2, h - body * 0.3, body * 0.22, shade(c, -0.4))
+    p.text("BREAD", w / 2, h - body * 0.3, body * 0.22, shade(c, -0.4), key="art.bread", fit=w - 40)
 
 
 def cupboard(p, c, o):
@@ -1250,7 +1250,7 @@ def chest_lid(p, c, o):
         p.rect(8, h - body, w - 16, body - 8, fill=c, width=W, radius=14)
         p.rect(2, h - body - 20, w - 4, 50, fill=shade(c, 0.2), width=W, radius=14)
         p.rect(w / 2 - 26, h - body + 4, 52, 34, fill="#e8c66a", width=4, radius=5)
-        p.text("TOYS", w / 2, h - body * 0.42, body * 0.28, "#fffaf0")
+        p.text("TOYS", w / 2, h - body * 0.42, body * 0.28, "#fffaf0", key="art.toys", fit=w - 40)
         return
     p.rect(20, 8, w - 40, h - body + 20, fill=shade(c, 0.2), width=W, radius=16)
     for x, y, col in ((w * 0.3, (h - body) * 0.5, "#ffd36b"), (w * 0.7, (h - body) * 0.45, "#7fa7d9")):

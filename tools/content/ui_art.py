@@ -148,9 +148,15 @@ def tools_panel():
     return drawing((200, 640), p)
 
 
-def tool_label(p, text):
-    p.rect(30, 116, 90, 28, fill="#fffaf0e0", stroke=OUTLINE, width=3, radius=10)
-    p.text(text, 75, 130, 20, INK)
+def name_tag(p, key, text, cx, top):
+    """A plate with a name on it, which the game writes in the player's language (the key's text in
+    assets/strings) and fits the plate around."""
+    p.shapes.append({"tag": key, "text": text, "at": [cx, top], "size": 20, "pad": [18, 5], "fill": "#fffaf0e0",
+                     "stroke": OUTLINE, "width": 3, "radius": 10, "ink": INK})
+
+
+def tool_label(p, key, text):
+    name_tag(p, key, text, 75, 116)
 
 
 def duster():
@@ -164,7 +170,7 @@ def duster():
         p.poly([(75, 66), (x - 10 * math.sin(r), y + 10 * math.cos(r)), (x + 6 * math.cos(r), y + 6 * math.sin(r)),
                 (x + 10 * math.sin(r), y - 10 * math.cos(r))], fill=col, stroke=OUTLINE, width=2)
     p.circle(75, 66, 9, fill="#e8c66a", stroke=OUTLINE, width=3)
-    tool_label(p, "Duster")
+    tool_label(p, "tool.duster", "Duster")
     return drawing((150, 150), p)
 
 
@@ -175,7 +181,7 @@ def brush():
     for x in range(30, 124, 10):
         p.line(x, 72, x - 2, 104, "#6b4b2e", 5)
     p.line(24, 104, 126, 104, alpha("#6b4b2e", 0.6), 3)
-    tool_label(p, "Brush")
+    tool_label(p, "tool.brush", "Brush")
     return drawing((150, 150), p)
 
 
@@ -187,7 +193,7 @@ def sponge():
         p.ellipse(x, y, 6, 5, fill=shade("#f7d36b", -0.2), stroke=None)
     for x, y, r in ((118, 26, 10), (132, 44, 7), (104, 14, 6)):
         p.circle(x, y, r, fill=alpha("#dff0fb", 0.9), stroke="#7fc3e8", width=2)
-    tool_label(p, "Sponge")
+    tool_label(p, "tool.sponge", "Sponge")
     return drawing((150, 150), p)
 
 
@@ -198,8 +204,7 @@ def bin_picture():
         p.line(x, 56, x - (x - 65) * 0.1, 132, shade("#8fc4a0", -0.25), 5)
     p.rect(8, 24, 114, 20, fill="#6fae84", stroke=OUTLINE, width=5, radius=8)
     p.rect(50, 10, 30, 16, fill="#6fae84", stroke=OUTLINE, width=4, radius=6)
-    p.rect(30, 84, 70, 28, fill="#fffaf0e0", stroke=OUTLINE, width=3, radius=10)
-    p.text("Bin", 65, 98, 20, INK)
+    name_tag(p, "tool.bin", "Bin", 65, 84)
     return drawing((130, 150), p)
 
 

@@ -101,7 +101,7 @@ def popup(name, title, message, buttons, size=(980, 620), extra_children=None, c
 
 # The message pop-up's heading is often empty, so its panel has no heading band.
 def message_popup(close_method, target):
-    return popup("PopUpMessage", "", "", [button("BtnClose", "OK", [260, 110], [0, -200], target, close_method)],
+    return popup("PopUpMessage", "", "", [button("BtnClose", "button.ok", [260, 110], [0, -200], target, close_method)],
                  panel="Menus/PanelPlain")
 
 
@@ -163,20 +163,20 @@ def write(name, objects):
 def intro():
     logo = {"name": "Logo", "components": [rt([1200, 300], [0, 0]), {"type": "CanvasGroup", "alpha": 0},
                                            {"type": "Animator", "controller": "Anim/Intro"}, {"type": "IntroLoading"}],
-            "children": [text("Title", "Tidy Rooms", [1200, 200], [0, 30], font=120, color="#fff3d6"),
-                         text("Subtitle", "a tidying game", [1200, 80], [0, -90], font=44, color="#d8c9ff", bold=False)]}
+            "children": [text("Title", "game.title", [1200, 200], [0, 30], font=120, color="#fff3d6"),
+                         text("Subtitle", "game.subtitle", [1200, 80], [0, -90], font=44, color="#d8c9ff", bold=False)]}
     write("Intro", [camera(), canvas([logo], manager=False), sound_manager(),
                     {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
                     {"name": "EscapeButtonManager", "components": [{"type": "EscapeButtonManager"}]}])
 
 
 def splash():
-    title = text("Title", "Tidy Rooms", [1400, 220], [0, 40], font=140, color="#fff3d6")
+    title = text("Title", "game.title", [1400, 220], [0, 40], font=140, color="#fff3d6")
     loading = {"name": "LoadingPlate", "components": [rt([300, 80], [0, -160]), {"type": "Image", "sprite": "Home/FpsPlate", "raycastTarget": False}],
-               "children": [text("Loading", "loading…", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
+               "children": [text("Loading", "game.loading", [300, 80], [0, 0], font=40, color="#fff3d6", bold=False)]}
     write("Splash", [camera(), canvas([backdrop("Home/HomeBackdrop"),
                                        title_ribbon("Home/TitleRibbon", [1300, 240], [0, 40]),
-                                       title_shadow("Tidy Rooms", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
+                                       title_shadow("game.title", [1400, 220], [0, 40], 140, "#8e2f57"), title, loading,
                                        block_all()],
                                       extra=[{"type": "Animator", "controller": "Anim/Splash"}])])
 
@@ -266,13 +266,13 @@ def reward_panel():
     for n in range(1, 7):
         amount = [0, 100, 200, 300, 400, 500, 1000][n]
         # Day 6 pays nothing of its own: its card praises the run of days rather than promise a bonus.
-        label = "Streak!" if n == 6 else "%d" % amount
+        label = "reward.streak" if n == 6 else "%d" % amount
         days.append({"name": "Day%d" % n, "components": [rt([210, 285], [-575 + 230 * (n - 1), 40]),
                                                          {"type": "Animator", "controller": "Anim/DailyRewardDay"}],
                      "children": [{"name": "Image", "components": [rt(**STRETCH), {"type": "Image", "color": DIM,
                                                                                    "sprite": "Home/DayCardSixth" if n == 6 else "Home/DayCard",
                                                                                    "raycastTarget": False}],
-                                   "children": [text("Day", "Day %d" % n, [200, 60], [0, 108], font=36, color="#ffffff"),
+                                   "children": [text("Day", "reward.day%d" % n, [200, 60], [0, 108], font=36, color="#ffffff"),
                                                 text("Amount", label, [200, 60], [0, -96], font=40),
                                                 # Days already collected in this run of days
                                                 {"name": "Taken", "active": False, "components": [rt([90, 90], [62, 22]),
@@ -282,10 +282,10 @@ def reward_panel():
                            "children": [{"name": "Coin", "components": [rt([90, 90], [-150, 0]), {"type": "Image", "sprite": "Home/Coin", "raycastTarget": False}]},
                                         text("Text", "0", [280, 90], [40, 0], font=60, color="#fff3d6")]}]}
     body = {"name": "Body", "components": [rt([1500, 750], [0, 0]), {"type": "Image", "sprite": "Home/RewardPanel"}],
-            "children": [text("Title", "Daily reward", [1200, 110], [0, 284], font=70),
+            "children": [text("Title", "reward.title", [1200, 110], [0, 284], font=70),
                          {"name": "Days", "components": [rt([1400, 300], [0, 0])], "children": days},
                          coins,
-                         button("BtnCollect", "Collect", [360, 130], [250, -250], "Canvas/DailyReward", "Collect",
+                         button("BtnCollect", "reward.collect", [360, 130], [250, -250], "Canvas/DailyReward", "Collect",
                                 sprite="Menus/ButtonGreen", font=60)]}
     return {"name": "DailyReward",
             "components": [rt(**STRETCH), {"type": "Image", "color": [0.08, 0.05, 0.12, 0.6]}, {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
@@ -295,23 +295,25 @@ def reward_panel():
 
 def home():
     popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
-        popup("PopUpHelp", "How to play",
-              "Drag things to where they belong, drop rubbish in the bin, tap what needs turning or switching, "
-              "and wipe the dirt with the duster, brush and sponge. Finish every task before the time runs out!",
-              [button("BtnClose", "Got it", [300, 110], [0, -220], "Main Camera", "btnCloseHelpClick")]),
-        popup("PopUpCrossPromotion", "More games", "",
-              [button("BtnClose", "Close", [300, 110], [0, -220], "Canvas", "ClosePopUpMenuEsc", "PopUpCrossPromotion")],
+        popup("PopUpHelp", "help.title",
+              "help.body",
+              [button("BtnClose", "help.close", [300, 110], [0, -220], "Main Camera", "btnCloseHelpClick")]),
+        popup("PopUpCrossPromotion", "promo.title", "",
+              [button("BtnClose", "button.close", [300, 110], [0, -220], "Canvas", "ClosePopUpMenuEsc", "PopUpCrossPromotion")],
               extra_children=[games_list()]),
         rate_popup(),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
     ui = [backdrop("Home/HomeBackdrop"),
           title_ribbon("Home/TitleRibbon", home_art.TITLE_RIBBON, [0, 260]),
-          title_shadow("Tidy Rooms", [1400, 220], [0, 260], 150, "#8e2f57"),
-          text("Title", "Tidy Rooms", [1400, 220], [0, 260], font=150, color="#fff3d6"),
-          button("BtnPlay", "Play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
+          title_shadow("game.title", [1400, 220], [0, 260], 150, "#8e2f57"),
+          text("Title", "game.title", [1400, 220], [0, 260], font=150, color="#fff3d6"),
+          button("BtnPlay", "home.play", [420, 160], [0, 0], "Main Camera", "btnPlayClick", font=72, sprite="Menus/ButtonGreen"),
           corner(button("BtnHelp", "?", [120, 120], [-820, -440], "Main Camera", "btnHelpClick", font=64), [0, 0], [140, 100]),
           corner(more_games_button(), [1, 0], [-180, 100]),
+          # Shows the language's own name ("Deutsch"); each press takes the next one.
+          corner(button("BtnLanguage", "", [300, 120], [440, -440], "Main Camera", "btnLanguageClick", font=40),
+                 [1, 0], [-520, 100]),
           corner({"name": "BtnSound", "components": [rt([120, 120], [-660, -440]), {"type": "Image", "sprite": "Menus/Button"},
                                                      {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
                   "children": [{"name": "Icon", "components": [rt([90, 90], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
@@ -320,18 +322,21 @@ def home():
           reward_panel(), block_all(), popups]
     write("Home", [camera([{"type": "HomeScene", "SoundOn": "UI/SoundOn", "SoundOff": "UI/SoundOff",
                             "BtnSoundIcon": "Canvas/BtnSound/Icon", "PopUpCrossPromotion": "Canvas/PopUps/PopUpCrossPromotion",
-                            "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas"}]),
+                            "PopUpHelp": "Canvas/PopUps/PopUpHelp", "menuManager": "Canvas",
+                            "TxtLanguage": "Canvas/BtnLanguage/Text"}]),
                    canvas(ui, disabled=["Canvas/PopUps/PopUpRate"])])
 
 
-GAMES = [("Tidy Garden", "coming soon"), ("Tidy Garage", "coming soon"), ("Tidy Attic", "coming soon")]
+# (object name, the game's name, its note): the texts are keys of the tables in assets/strings.
+GAMES = [("TidyGarden", "promo.garden", "promo.soon"), ("TidyGarage", "promo.garage", "promo.soon"),
+         ("TidyAttic", "promo.attic", "promo.soon")]
 GAMES_LIST = "Canvas/PopUps/PopUpCrossPromotion/AnimationHolder/Body/ContentHolder/GamesList"
 
 
 def games_list():
     rows = []
-    for name, note in GAMES:
-        rows.append({"name": name.replace(" ", ""), "components": [rt([860, 80], [0, 0]), {"type": "Image", "color": "#f1e4ff", "raycastTarget": False}],
+    for obj, name, note in GAMES:
+        rows.append({"name": obj, "components": [rt([860, 80], [0, 0]), {"type": "Image", "color": "#f1e4ff", "raycastTarget": False}],
                      "children": [text("Name", name, [520, 70], [-150, 0], font=40, align="MiddleLeft"),
                                   text("Note", note, [300, 70], [260, 0], font=32, color="#8b6fb8", bold=False, align="MiddleRight")]})
     # Laid out by DynamicContentSize when the pop-up opens.
@@ -341,7 +346,7 @@ def games_list():
 
 
 def more_games_button():
-    b = button("BtnMoreGames", "More games", [340, 120], [780, -440], "Main Camera", "btnMoreGamesClick", font=40)
+    b = button("BtnMoreGames", "home.more_games", [340, 120], [780, -440], "Main Camera", "btnMoreGamesClick", font=40)
     b["components"][2]["onClick"].append({"target": GAMES_LIST, "method": "SetSizeAndChildern"})
     return b
 
@@ -354,8 +359,8 @@ def rate_popup():
                                                               {"type": "Button", "onClick": [{"target": "Canvas/PopUps/PopUpRate", "method": "RateClicked", "arg": k}]}],
                       "children": [{"name": "Star%d" % k, "components": [rt([110, 110], [0, 0]),
                                                                          {"type": "Image", "sprite": "Menus/Star", "enabled": False, "raycastTarget": False}]}]})
-    p = popup("PopUpRate", "Enjoying Tidy Rooms?", "", [
-        button("BtnNoThanks", "No thanks", [300, 100], [0, -230], "Canvas/PopUps/PopUpRate", "NoThanks", font=36)],
+    p = popup("PopUpRate", "rate.title", "", [
+        button("BtnNoThanks", "button.no_thanks", [300, 100], [0, -230], "Canvas/PopUps/PopUpRate", "NoThanks", font=36)],
         components=[{"type": "Rate", "rateUrlAndroid": "https://play.google.com/store/apps/details?id=com.tidyrooms.game"}])
     content = p["children"][0]["children"][0]["children"][1]
     content["children"].append({"name": "StarsHolder", "components": [rt([700, 140], [0, -10])], "children": stars})
@@ -364,14 +369,13 @@ def rate_popup():
     return p
 
 
-ROOMS = ["Bedroom", "Bathroom", "Kitchen", "Living room", "Study", "Kids' room", "Hallway", "Dressing room"]
 CARD = [450, 370]
 
 
 def room_card(k):
     face = [{"name": "Picture", "components": [rt([410, 240], [0, 45]), {"type": "Image", "sprite": "BGCompressed/Room%d" % k,
                                                                          "raycastTarget": False}]},
-            text("Name", ROOMS[k - 1], [420, 70], [0, -142], font=42, color="#ffffff"),
+            text("Name", "room.%d" % k, [420, 70], [0, -142], font=42, color="#ffffff"),
             {"name": "Lock", "components": [rt([120, 130], [0, 45]), {"type": "Image", "sprite": "Home/Padlock", "raycastTarget": False}]},
             {"name": "Tick", "active": False, "components": [rt([100, 100], [180, 150]), {"type": "Image", "sprite": "Home/Tick", "raycastTarget": False}]}]
     # The room's best stars, at the foot of its picture; hidden until it is tidied.
@@ -404,23 +408,24 @@ def room_list():
 
 def map_scene():
     popups = {"name": "PopUps", "components": [rt(**STRETCH)], "children": [
-        popup("PopUpAreYouSure", "Start over?", "Every room but the first locks again, to be tidied anew.",
-              [button("BtnYes", "Yes", [260, 110], [-170, -200], "Main Camera", "btnBackYes"),
-               button("BtnNo", "No", [260, 110], [170, -200], "Main Camera", "btnBackNo", sprite="Menus/ButtonGreen")]),
+        popup("PopUpAreYouSure", "map.start_over_title", "map.start_over_body",
+              [button("BtnYes", "button.yes", [260, 110], [-170, -200], "Main Camera", "btnBackYes"),
+               button("BtnNo", "button.no", [260, 110], [170, -200], "Main Camera", "btnBackNo", sprite="Menus/ButtonGreen")]),
         message_popup("ClosePopUpMenuEsc", "Canvas")]}
     popups["children"][-1]["children"][0]["children"][0]["children"][-1]["components"][2]["onClick"][0]["arg"] = "PopUpMessage"
     step = "Canvas/RoomList/Content"
     ui = [backdrop("Home/MapBackdrop"),
           title_ribbon("Home/MapRibbon", home_art.MAP_RIBBON, [0, 430]),
-          title_shadow("Pick a room", [1200, 140], [0, 430], 84, "#4b2e7a"),
-          text("Title", "Pick a room", [1200, 140], [0, 430], font=84, color="#fff3d6"),
+          # As wide as the ribbon's front band: a longer title (another language) is reported.
+          title_shadow("map.title", [780, 140], [0, 430], 80, "#4b2e7a"),
+          text("Title", "map.title", [780, 140], [0, 430], font=80, color="#fff3d6"),
           room_list(),
           {"name": "BtnStepBack", "components": [rt([110, 110], [-340, -330]), {"type": "Image", "sprite": "Home/StepBack"},
                                                  {"type": "Button", "onClick": [{"target": step, "method": "BackwardButtonPressed"}]}]},
           {"name": "BtnStepForward", "components": [rt([110, 110], [340, -330]), {"type": "Image", "sprite": "Home/StepForward"},
                                                     {"type": "Button", "onClick": [{"target": step, "method": "ForwardButtonPressed"}]}]},
-          corner(button("BtnBack", "Back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"), [0, 0], [160, 80]),
-          corner(button("BtnStartOver", "Start over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
+          corner(button("BtnBack", "button.back", [240, 110], [-800, -460], "Main Camera", "btnBackClick"), [0, 0], [160, 80]),
+          corner(button("BtnStartOver", "map.start_over", [320, 110], [560, -455], "Main Camera", "btnStartOverClick", font=38),
                  [1, 0], [-400, 85]),
           corner({"name": "BtnSound", "components": [rt([120, 120], [820, -450]), {"type": "Image", "sprite": "Menus/Button"},
                                                      {"type": "Button", "onClick": [{"target": "Main Camera", "method": "btnSoundClick"}]}],
@@ -449,7 +454,7 @@ def level_end_stars(popup_path):
     """The stars of this play over the message and, under it, the room's best."""
     content = popup_path + "/AnimationHolder/Body/ContentHolder"
     best = {"name": "Best", "components": [rt([420, 64], [0, -100])],
-            "children": [text("Label", "Best", [150, 64], [-150, 0], font=36, color="#6b4f8a"),
+            "children": [text("Label", "done.best", [150, 64], [-150, 0], font=36, color="#6b4f8a"),
                          stars_row(content + "/Best", 56, 10, [60, 0], best=True)]}
     return [stars_row(content, 116, 18, [0, 92]), best]
 
@@ -458,25 +463,25 @@ def room_popups():
     cam = "Main Camera"
     pops = "Canvas/PopUps/"
     return [
-        popup("PopUpLevelCompleted", "Room tidied!", "Every task is done. Well tidied!",
-              [button("BtnReplay", "Replay", [260, 110], [-300, -210], cam, "btnReplayClick"),
-               button("BtnNext", "Next room", [300, 110], [0, -210], cam, "btnNextLevelClick", sprite="Menus/ButtonGreen"),
-               button("BtnMap", "Map", [260, 110], [300, -210], cam, "btnHomeClick")],
+        popup("PopUpLevelCompleted", "done.title", "done.body",
+              [button("BtnReplay", "done.replay", [260, 110], [-300, -210], cam, "btnReplayClick"),
+               button("BtnNext", "done.next", [300, 110], [0, -210], cam, "btnNextLevelClick", sprite="Menus/ButtonGreen"),
+               button("BtnMap", "button.map", [260, 110], [300, -210], cam, "btnHomeClick")],
               extra_children=level_end_stars(pops + "PopUpLevelCompleted")),
-        popup("PopUpWIN", "All rooms tidy!", "You have tidied every room of the house. Wonderful!",
-              [button("BtnReplay", "Replay", [280, 110], [-170, -210], cam, "btnReplayClick"),
-               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")],
+        popup("PopUpWIN", "win.title", "win.body",
+              [button("BtnReplay", "done.replay", [280, 110], [-170, -210], cam, "btnReplayClick"),
+               button("BtnMap", "button.map", [280, 110], [170, -210], cam, "btnHomeClick")],
               extra_children=level_end_stars(pops + "PopUpWIN")),
-        popup("PopUpLevelFailed", "Time is up", "The room is not tidy yet. Try again?",
-              [button("BtnReplay", "Try again", [300, 110], [-170, -210], cam, "btnReplayClick", sprite="Menus/ButtonGreen"),
-               button("BtnMap", "Map", [280, 110], [170, -210], cam, "btnHomeClick")]),
-        popup("PopUpWatchVideoForTime", "Need more time?", "Watch a short video for 60 more seconds.",
-              [button("BtnWatch", "Watch", [300, 110], [-170, -210], cam, "btnWatchVideoTime", sprite="Menus/ButtonGreen"),
-               button("BtnNoThanks", "No thanks", [300, 110], [170, -210], cam, "btnTimeNoThanksClick")]),
-        popup("PopUpPause", "Paused", "Take a breath. The room will wait.",
-              [button("BtnResume", "Resume", [300, 110], [0, -210], cam, "btnResumeGameClick", sprite="Menus/ButtonGreen")]),
-        popup("PopUpCrossPromotion", "More games", "More tidy games are on their way.",
-              [button("BtnClose", "Close", [280, 110], [0, -210], cam, "btnCloseMoreAppsClick")]),
+        popup("PopUpLevelFailed", "failed.title", "failed.body",
+              [button("BtnReplay", "failed.retry", [300, 110], [-170, -210], cam, "btnReplayClick", sprite="Menus/ButtonGreen"),
+               button("BtnMap", "button.map", [280, 110], [170, -210], cam, "btnHomeClick")]),
+        popup("PopUpWatchVideoForTime", "more_time.title", "more_time.body",
+              [button("BtnWatch", "more_time.watch", [300, 110], [-170, -210], cam, "btnWatchVideoTime", sprite="Menus/ButtonGreen"),
+               button("BtnNoThanks", "button.no_thanks", [300, 110], [170, -210], cam, "btnTimeNoThanksClick")]),
+        popup("PopUpPause", "pause.title", "pause.body",
+              [button("BtnResume", "pause.resume", [300, 110], [0, -210], cam, "btnResumeGameClick", sprite="Menus/ButtonGreen")]),
+        popup("PopUpCrossPromotion", "promo.title", "promo.body",
+              [button("BtnClose", "button.close", [280, 110], [0, -210], cam, "btnCloseMoreAppsClick")]),
         message_popup("btnClosePopUpVideoNotAvailable", cam),
     ]
 
@@ -660,7 +665,7 @@ def room():
                                                                                 {"type": "Text", "text": "4:45", "fontSize": 52, "bold": True, "color": "#ffffff"},
                                                                                 {"type": "Animator", "controller": "Anim/TimeLeft"}]}]})
     hud["children"] = [ch for ch in hud["children"] if ch["name"] not in ("BtnPause", "BtnMenu", "MoreOptionsMenu")]
-    hud["children"].append(button("BtnPause", "II", [100, 90], [870, 490], cam_name, "btnPauseClick", font=48))
+    hud["children"].append(button("BtnPause", "hud.pause", [100, 90], [870, 490], cam_name, "btnPauseClick", font=48))
     hud["children"].append({"name": "BtnMenu", "components": [rt([100, 90], [750, 490]),
                                                              {"type": "Button", "onClick": [{"target": cam_name, "method": "btnMenuClick"}]}],
                             "children": [{"name": "BG", "components": [rt(**STRETCH), {"type": "Image", "sprite": "Menus/MenuButton"}]}]})
@@ -671,10 +676,14 @@ def room():
                                                        {"name": "BtnSound", "components": [rt([120, 100], [-70, 55]), {"type": "Image", "sprite": "Menus/Button"},
                                                                                           {"type": "Button", "onClick": [{"target": cam_name, "method": "btnSoundClick"}]}],
                                                         "children": [{"name": "Icon", "components": [rt([80, 80], [0, 0]), {"type": "Image", "sprite": "UI/SoundOn", "raycastTarget": False}]}]},
-                                                       button("BtnMoreApps", "Games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]}]})
+                                                       button("BtnMoreApps", "hud.games", [190, 90], [0, -60], cam_name, "btnMoreAppsClick", font=34)]},
+                                         # Under the menu, where the front end keeps the run's recording (the browser).
+                                         {"name": "ReplayPanel", "components": [rt([380, 110], [0, -190]), {"type": "Image", "sprite": "Menus/Panel"}],
+                                          "children": [button("BtnSaveReplay", "hud.save_replay", [340, 80], [0, 0], cam_name, "btnSaveReplayClick", font=30)]}]})
     for c in cam["components"]:
         if c["type"] == "RoomScene":
             c.update({"BtnMenuBG": "Canvas/HUD/BtnMenu/BG", "animMoreOptionsMenu": "Canvas/HUD/MoreOptionsMenu",
+                      "ReplayButton": "Canvas/HUD/MoreOptionsMenu/ReplayPanel",
                       "BtnSoundIcon": "Canvas/HUD/MoreOptionsMenu/Panel/BtnSound/Icon"})
             # Once the free hints are spent the button shows that the next one comes with a video.
             c["hintsLeft"] = ["UI/HintVideo"] + c["hintsLeft"][1:]

@@ -4,7 +4,7 @@
 // counter; a reload that keeps the progress; sound started by one
 // tap under the browser's own autoplay rule and hushed in a hidden tab; a phone turned upright
 // pausing the room; a failed save said on screen; flags smuggled in the address refused on the
-// page; two tabs never lowering the stored progress; play without a network, and a new build
+// page; a replay saved from the options menu; the page and the game in the browser's language; two tabs never lowering the stored progress; play without a network, and a new build
 // taken whole or not at all; no page error.
 //
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
@@ -357,6 +357,38 @@ async function smuggledFlagsRefused(page, url) {
   check(why.includes('--room') && !why.includes('save-dir'), 'an empty ?room= names --room (' + why.replace(/\n/g, ' ') + ')');
 }
 
+// "Save a replay" in the room's options menu downloads the run so far; the desktop program plays it
+// to the same end (when the native build is named: TIDY_NATIVE=path/to/tidyrooms).
+async function replaySaved(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyrooms-replay-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await click(page, 'Canvas/HUD/BtnMenu');
+    await sleep(800);
+    await shot(page, 'desktop-options-menu');
+    await click(page, 'Canvas/HUD/MoreOptionsMenu/ReplayPanel/BtnSaveReplay');
+    await until(page, 'the page to say the replay is saved', () => /replay/i.test(document.getElementById('notice').textContent), 10);
+    let files = [];
+    for (let i = 0; i < 50 && !(files = fs.readdirSync(folder).filter((f) => f.endsWith('.json'))).length; i++) await sleep(100);
+    await cdp.detach();
+    check(files.length === 1 && /^tidyrooms-replay-[\d-]+\.json$/.test(files[0]), 'the options menu saved a replay (' + files.join(', ') + ')');
+    const file = path.join(folder, files[0]);
+    const recording = JSON.parse(fs.readFileSync(file, 'utf8'));
+    check(recording.format === 'tidyrooms-replay' && recording.frames > 0 && recording.events.length > 0 &&
+      recording.end.scene === 'Room' && recording.flags.room === 1,
+      'the replay holds the run: ' + recording.frames + ' frames, ' + recording.events.length + ' events, ' +
+        fs.statSync(file).size + ' bytes');
+    const native = process.env.TIDY_NATIVE;
+    if (!native || !fs.existsSync(native)) return;
+    const played = require('child_process').spawnSync(native, ['--headless', '--replay', file], { encoding: 'utf8' });
+    check(played.status === 0 && /ends as the recorded run did/.test(played.stdout),
+      'the desktop program replays it to the same end (' + (played.stdout + played.stderr).trim().split('\n').filter((l) => l.startsWith('replay')).join(' ') + ')');
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // Tab A plays with progress; tab B, opened meanwhile, says the game is elsewhere and takes it over
 // with one tap; A stops and, even closed, writes nothing more; the progress is the one A made.
 async function oneTabPlays(browser, url, errors) {
@@ -491,6 +523,25 @@ async function newBuildTakenWhole(browser, errors) {
   }
 }
 
+// The game and the page speak the browser's language, or the one the address asks for.
+async function languages(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport(PHONE);
+  await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en-GB'] }));
+  await page.goto(url, { waitUntil: 'load' });
+  check(await run(page, () => document.getElementById('status').textContent) === 'Wird geladen…',
+    'the page says it is loading in German');
+  let s = await waitFor(page, 'the home scene in German', (st) => st.scene === 'Home', 30);
+  check(s.language === 'de' && (await run(page, () => document.documentElement.lang)) === 'de',
+    'a German browser gets the game and the page in German (' + s.language + ')');
+  await sleep(1000);
+  await shot(page, 'phone-home-de');
+  await page.goto(url + '?lang=fr', { waitUntil: 'load' });
+  s = await waitFor(page, 'the home scene in French', (st) => st.scene === 'Home', 30);
+  check(s.language === 'fr', '?lang=fr chooses French over the browser\'s German (' + s.language + ')');
+  await page.close();
+}
+
 async function main() {
   if (!chromiumPath()) {
     console.log('SKIPPED: no chromium on PATH (install Debian\'s chromium package to run the browser test)');
@@ -596,8 +647,10 @@ async function main() {
     await sleep(3000);
     await dragToolToDirt(desktop, 'Canvas/ToolSlot2/Tool02Mask/Brush', 'ImageBG/Room1/A8/Dirt', false);
     await shot(desktop, 'desktop-room1');
+    await replaySaved(desktop);
     await hiddenTabPauses(desktop);
     await desktop.close();
+    await languages(browser, url);
 
     const last = await oneTabPlays(browser, url, errors);
     await playsOffline(last);

@@ -15,6 +15,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/data/Strings.h"
 #include "engine/render/sdl/Fonts.h"
 
 // SDL2_gfx's polygon fill with a buffer of the caller's: exported by the library (its plain
@@ -310,6 +311,7 @@ public:
     // Draws one shape; the error when it cannot.
     std::optional<std::string> Draw(const nlohmann::json& shape) {
         if (!shape.is_object()) return "a shape is an object such as {\"rect\": [x, y, w, h], \"fill\": \"#rrggbb\"}";
+        if (shape.contains("tag")) return Tag(shape);
         std::optional<Color> fill, stroke;
         if (shape.contains("fill")) {
             Color c;
@@ -430,9 +432,27 @@ public:
     }
 
 private:
+    // The plate, then the name on it, as a rect and a text shape.
+    std::optional<std::string> Tag(const nlohmann::json& shape) {
+        auto laid = LayOutTag(shape, TagText(shape), &fonts_);
+        if (!laid) return laid.Message();
+        const TagLayout& t = laid.Value();
+        nlohmann::json plate = {{"rect", {t.plate.x, t.plate.y, t.plate.width, t.plate.height}}};
+        for (const char* key : {"fill", "stroke", "width", "radius"})
+            if (shape.contains(key)) plate[key] = shape[key];
+        if (auto error = Draw(plate)) return error;
+        nlohmann::json label = {
+            {"text", t.text}, {"at", {t.centre.x, t.centre.y}}, {"size", shape["size"]}, {"bold", true}};
+        if (shape.contains("ink")) label["fill"] = shape["ink"];
+        return Draw(label);
+    }
+
     std::optional<std::string> Label(const nlohmann::json& shape, Color color) {
         if (!shape["text"].is_string()) return "text: expected a text";
         std::string text = shape["text"].get<std::string>();
+        // Lettering by key is in the player's language.
+        if (shape.contains("key") && shape["key"].is_string())
+            if (auto shown = LookUpText(shape["key"].get<std::string>())) text = *shown;
         if (text.size() > MaxLabelBytes) return "text: longer than " + std::to_string(MaxLabelBytes) + " bytes";
         float at[2] = {static_cast<float>(acc_.width) / 2, static_cast<float>(acc_.pictureHeight) / 2};
         if (shape.contains("at")) {
@@ -455,6 +475,11 @@ private:
             if (!IsCoordinate(shape["angle"])) return "angle: expected degrees";
             angle = shape["angle"].get<float>();
         }
+        float fit = 0;
+        if (shape.contains("fit")) {
+            if (!IsCoordinate(shape["fit"])) return "fit: expected the widest it may be, in pixels";
+            fit = shape["fit"].get<float>() * sx_;
+        }
         if (text.empty()) return std::nullopt;
         SDL_Surface* rendered = nullptr;
         {
@@ -465,6 +490,12 @@ private:
             int textWidth = 0, textHeight = 0;
             if (TTF_SizeUTF8(font, text.c_str(), &textWidth, &textHeight) == 0 && textWidth > 2 * MaxSide)
                 return "text: wider than " + std::to_string(2 * MaxSide) + " pixels";
+            // A longer word (another language's) is made smaller to fit.
+            if (fit > 0 && textWidth > fit) {
+                size = std::max(1, static_cast<int>(static_cast<float>(size) * fit / static_cast<float>(textWidth)));
+                font = fonts_.Get(size, bold);
+                if (!font) return std::nullopt;
+            }
             TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
             rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         }
@@ -551,6 +582,8 @@ Result<RasterizedDrawing> RasterizeDrawingRows(const nlohmann::json& drawing, st
     return out;
 }
 
+std::shared_ptr<FontCache> MakeFontCache() { return std::make_shared<FontCache>(); }
+
 std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, bool bold, FontCache* fonts) {
     std::unique_ptr<FontCache> own;
     if (!fonts) {
@@ -575,6 +608,122 @@ std::optional<LabelExtent> MeasureLabel(std::string_view text, float pixelSize, 
     if (TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
         extent.capHeight = static_cast<float>(maxY);
     return extent;
+}
+
+std::optional<WrappedExtent> MeasureWrapped(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                            FontCache* fonts) {
+    std::unique_ptr<FontCache> own;
+    if (!fonts) {
+        own = std::make_unique<FontCache>();
+        fonts = own.get();
+    }
+    std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+    TTF_Font* font = fonts->Get(std::max(1, pixelSize), bold);
+    if (!font) return std::nullopt;
+    auto widthOf = [&](const std::string& s) {
+        int w = 0, h = 0;
+        return s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0 ? 0.0f : static_cast<float>(w);
+    };
+    // Words go onto a line while it stays within the width, as the canvas's text pictures wrap.
+    WrappedExtent extent;
+    int lines = 0;
+    for (size_t start = 0; start <= text.size(); ++lines) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        for (size_t w = start; w < end;) {
+            const size_t stop = std::min(text.find(' ', w), end);
+            const std::string word = text.substr(w, stop - w);
+            extent.widestWord = std::max(extent.widestWord, widthOf(word));
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && wrapWidth > 0 && widthOf(longer) > static_cast<float>(wrapWidth)) {
+                extent.width = std::max(extent.width, widthOf(line));
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+            w = stop + 1;
+        }
+        extent.width = std::max(extent.width, widthOf(line));
+        start = end + 1;
+    }
+    extent.height = static_cast<float>((lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font));
+    extent.lineHeight = static_cast<float>(TTF_FontHeight(font));
+    return extent;
+}
+
+std::vector<std::string> MissingCharacters(const std::string& text, bool bold, FontCache* fonts) {
+    std::unique_ptr<FontCache> own;
+    if (!fonts) {
+        own = std::make_unique<FontCache>();
+        fonts = own.get();
+    }
+    std::lock_guard<std::mutex> hold(FontCache::DrawLock());
+    TTF_Font* font = fonts->Get(20, bold);
+    std::vector<std::string> missing;
+    if (!font) return missing;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x3f >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        const std::string character = text.substr(i, length);
+        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code) &&
+            std::find(missing.begin(), missing.end(), character) == missing.end())
+            missing.push_back(character);
+        i += length;
+    }
+    return missing;
+}
+
+std::string TagText(const nlohmann::json& tag) {
+    if (tag.contains("tag") && tag["tag"].is_string())
+        if (auto text = LookUpText(tag["tag"].get<std::string>())) return *text;
+    return tag.contains("text") && tag["text"].is_string() ? tag["text"].get<std::string>() : "";
+}
+
+Result<TagLayout> LayOutTag(const nlohmann::json& tag, const std::string& text, FontCache* fonts) {
+    if (!tag.contains("tag") || !tag["tag"].is_string()) return Error{"tag: expected the key of its text"};
+    if (text.size() > MaxLabelBytes) return Error{"tag: longer than " + std::to_string(MaxLabelBytes) + " bytes"};
+    float at[2], pad[2] = {16, 7};
+    if (!tag.contains("at") || !ReadNumbers(tag["at"], 2, at))
+        return Error{"at: expected [x, top], the plate's top centre"};
+    if (tag.contains("pad") && !ReadNumbers(tag["pad"], 2, pad)) return Error{"pad: expected [across, down] in pixels"};
+    if (!tag.contains("size") || !tag["size"].is_number() || tag["size"].get<double>() < 1 ||
+        tag["size"].get<double>() > MaxLabelSize)
+        return Error{"size: expected a pixel size of 1 to " + std::to_string(static_cast<int>(MaxLabelSize))};
+    const float size = tag["size"].get<float>();
+    const float wrap = tag.contains("wrap") && IsCoordinate(tag["wrap"]) ? tag["wrap"].get<float>() : 0;
+    TagLayout t;
+    t.text = text;
+    auto extent = MeasureLabel(text, size, true, fonts);
+    if (!extent) return Error{"tag: the drawings' font does not open"};
+    if (wrap > 0 && extent->width * size / std::max(1L, std::lround(size)) > wrap &&
+        text.find('\n') == std::string::npos) {
+        // The space nearest the middle, counted in letters (not bytes): the first of two as near.
+        auto letters = [&](size_t bytes) {
+            return static_cast<double>(std::count_if(text.begin(), text.begin() + static_cast<long>(bytes), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+            }));
+        };
+        const double middle = letters(text.size()) / 2;
+        size_t cut = std::string::npos;
+        for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
+            if (cut == std::string::npos || std::abs(letters(i) - middle) < std::abs(letters(cut) - middle)) cut = i;
+        if (cut != std::string::npos) {
+            t.text[cut] = '\n';
+            extent = MeasureLabel(t.text, size, true, fonts);
+            if (!extent) return Error{"tag: the drawings' font does not open"};
+        }
+    }
+    // Measured at a whole pixel size: scaled back to the size the name is drawn at.
+    const float rounded = static_cast<float>(std::max(1L, std::lround(size)));
+    t.extent = {extent->width * size / rounded, extent->height * size / rounded, extent->capHeight * size / rounded};
+    extent = t.extent;
+    t.plate = {at[0] - (extent->width + pad[0]) / 2, at[1], extent->width + pad[0], extent->height + pad[1]};
+    t.centre = {at[0], at[1] + t.plate.height / 2};
+    return t;
 }
 
 std::vector<std::string> DrawingProblems(const std::vector<NamedDrawing>& drawings) {

@@ -146,8 +146,16 @@ RasterWorkers& SdlDrawBackend::Workers() {
     return *workers_;
 }
 
+static bool HasTag(const nlohmann::json& drawing) {
+    if (!drawing.contains("shapes") || !drawing["shapes"].is_array()) return false;
+    return std::any_of(drawing["shapes"].begin(), drawing["shapes"].end(), [](const nlohmann::json& s) {
+        return s.is_object() && (s.contains("tag") || s.contains("key"));
+    });
+}
+
 uint64_t SdlDrawBackend::Make(const Sprite& sprite, int width, int height, const std::optional<TurnKey>& turn, Vec2 top,
                               Vec2 left, Vec2 phase) {
+    sprites_[sprite.path].tagged = HasTag(*sprite.drawing);
     RasterJob job;
     job.drawing = *sprite.drawing;
     job.where = "sprite '" + sprite.path + "'";
@@ -388,6 +396,18 @@ void SdlDrawBackend::PurgeTexts() {
 // textures drawn longest ago (never the last frame's). Where the frame's own are more than the
 // budget, those drawn in the last few seconds still stay within a small allowance above them, so
 // that what comes and goes (a glow, the sparkles) is not made again each time.
+// Another language: pictures with names are made anew when next shown (and those being made are
+// not taken).
+void SdlDrawBackend::ForgetTagged() {
+    for (auto& [path, entry] : sprites_) {
+        if (!entry.tagged) continue;
+        for (const Sized& s : entry.sizes) Release(s.texture);
+        entry.sizes.clear();
+        const std::string& sprite = path;
+        std::erase_if(making_, [&](const auto& m) { return m.second.sprite == sprite; });
+    }
+}
+
 void SdlDrawBackend::PurgeSprites() {
     auto lastUsed = [&](Texture t) { return t ? textures_[t.id - 1].lastUsed : 0; };
     for (auto& [path, entry] : sprites_) {

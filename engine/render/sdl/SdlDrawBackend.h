@@ -120,6 +120,7 @@ private:
         std::vector<Sized> sizes;
         std::vector<Wanted> wanted;
         bool broken = false; // cannot be made at any size
+        bool tagged = false; // shows names or lettering in the language it was made in
         // The sprite as last shown, for its turned pictures (valid in that frame only).
         const Sprite* shown = nullptr;
         uint64_t shownFrame = 0;
@@ -151,6 +152,7 @@ private:
     void Release(Texture texture);
     void PurgeTexts();
     void PurgeSprites();
+    void ForgetTagged();
     void MakeRoom(size_t needed);
     void GiveBack(const std::function<bool(uint64_t)>& give);
     size_t Bytes(Texture texture) const;
@@ -217,6 +219,7 @@ private:
     SDL_Rect view_{0, 0, 0, 0};
     float textScale_ = 1;
     uint64_t frame_ = 0;
+    uint64_t textsGeneration_ = 0; // of the names the tagged pictures show
 
     std::vector<Slot> textures_; // by id - 1; null where released
     std::vector<uint32_t> freeIds_;

@@ -5,6 +5,8 @@
 
 #include "engine/render/sdl/SdlDrawBackend.h"
 
+#include "engine/data/Strings.h"
+
 namespace engine {
 namespace {
 
@@ -58,6 +60,10 @@ void SdlDrawBackend::BeginFrame(Color background) {
     // The pictures finished on the workers since the last frame come in.
     if (workers_) PutIn(workers_->Collect());
     if (waitForPictures_) FinishPictures();
+    if (const uint64_t now = TextsGeneration(); now != textsGeneration_) {
+        textsGeneration_ = now;
+        ForgetTagged();
+    }
     if (!layered_) return DoBeginFrame(background);
     Measure();
     background_ = {ToByte(background.r), ToByte(background.g), ToByte(background.b), 255};

@@ -192,6 +192,7 @@ public:
         Input& input = runtime.Service<Input>();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (!playerInput_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
             switch (e.type) {
             case SDL_QUIT: runtime.RequestQuit(); break;
             case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); break;
@@ -227,7 +228,7 @@ public:
             default: break;
             }
         }
-        UpdatePause(runtime);
+        if (playerInput_) UpdatePause(runtime);
         ShapeScreen(runtime);
     }
 
@@ -247,6 +248,7 @@ public:
 
     bool Minimised() const override { return minimised_ || covered_; }
     void SetCovered(bool covered) override { covered_ = covered; }
+    void SetPlayerInput(bool on) override { playerInput_ = on; }
     void WaitForEvents(int maxMillis) override { SDL_WaitEventTimeout(nullptr, maxMillis); }
     bool Vsync() const override { return vsync_; }
     DrawBackend& Drawing() override { return *backend_; }
@@ -310,6 +312,7 @@ private:
     std::unique_ptr<SdlDrawBackend> backend_;
     bool vsync_ = false;
     bool focused_ = true, minimised_ = false, covered_ = false, paused_ = false;
+    bool playerInput_ = true;
     // Who holds the pointer: the first finger or the mouse's left button, never both at once.
     std::optional<SDL_FingerID> finger_;
     bool mouseDown_ = false;
