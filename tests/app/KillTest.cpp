@@ -5,6 +5,7 @@
 // (`make monkey` asks for 1000).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -53,19 +54,29 @@ TEST(KillTest, AKillAtAnyMomentNeverLosesOrLowersStoredProgress) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     std::mt19937 random(15);
-    // A busy machine slows the first run too: the kills stay within a second and a half.
-    std::uniform_int_distribution<long> delay(0, std::min<long>(runMicros + runMicros / 10, 1'500'000));
+    // The kills spread over a span that starts at the first run's length and follows the machine
+    // (a busy one slows runs, a quiet one speeds them up): it shrinks a little after a run that
+    // ended before its kill and grows a little after a kill, so that about one run in six ends and
+    // the kills reach the saves at a run's end. Within a second and a half.
+    double span = static_cast<double>(runMicros + runMicros / 10);
     int stored = 1, killed = 0, finished = 0;
     const int kills = KillsWanted();
     for (int round = 0; killed < kills && round < kills * 3; ++round) {
         if (round > 0) {
+            span = std::clamp(span, 1000.0, 1'500'000.0);
+            std::uniform_int_distribution<long> delay(0, static_cast<long>(span));
             pid_t pid = StartGame(save.Path(), 1 + static_cast<int>(random() % 8));
             ASSERT_GT(pid, 0);
             ::usleep(static_cast<useconds_t>(delay(random)));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            if (WIFSIGNALED(status)) ++killed;
-            else ++finished;
+            if (WIFSIGNALED(status)) {
+                ++killed;
+                span *= 1.01;
+            } else {
+                ++finished;
+                span *= 0.95;
+            }
         }
         ASSERT_TRUE(fs::exists(file)) << "round " << round << ": the settings file is gone";
         std::ifstream in(file);
