@@ -205,7 +205,7 @@ private:
     bool whole_ = true;
     FramePlanner planner_;
     // What the last frame drew on the window, to be shown; more parts than this are shown whole.
-    static constexpr size_t MaxShownParts = 32;
+    static constexpr size_t MaxShownParts = FramePlanner::MaxRects;
     bool shownWhole_ = true;
     std::vector<SDL_Rect> shownParts_;
     SDL_Texture* layer_ = nullptr;

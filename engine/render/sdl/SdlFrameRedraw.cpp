@@ -228,6 +228,12 @@ void SdlDrawBackend::Record(Texture texture, const Quad& quad, Color tint) {
               p[1].x - p[0].x == static_cast<float>(slot.width) && p[3].y - p[0].y == static_cast<float>(slot.height);
     if (q.exact) {
         q.bounds = {PixelOf(p[0].x), PixelOf(p[0].y), PixelOf(p[2].x), PixelOf(p[2].y)};
+    } else if (id == white_.id && upright) {
+        // A plain colour over an upright rectangle is a fill (see FillUpright): the pixels whose
+        // centres it covers, the same however it is clipped.
+        q.exact = true;
+        q.bounds = {ToPixels(std::min(p[0].x, p[1].x)), ToPixels(std::min(p[0].y, p[3].y)),
+                    ToPixels(std::max(p[0].x, p[1].x)), ToPixels(std::max(p[0].y, p[3].y))};
     } else {
         // SDL rounds a scaled copy's corners toward zero and a triangle covers pixel centres: a
         // pixel's margin holds either.
