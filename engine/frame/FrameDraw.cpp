@@ -118,9 +118,23 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
     if (ps.Particles().empty()) return;
     Texture texture = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
     if (!texture) return;
+    constexpr int steps = DrawBackend::TurnSteps;
     for (const auto& p : ps.Particles()) {
         Vec2 c = ps.WorldPositionOf(p).XY();
         float half = ps.SizeOf(p) / 2;
+        if (ps.sprite && ps.spinDeg != 0) {
+            // Drawn upright from a picture made at the nearest of a few turns, where the back
+            // end has one: a turned quad is far slower to draw, and there are hundreds.
+            const int turn = ((static_cast<int>(std::lround(p.angle * steps / 360)) % steps) + steps) % steps;
+            if (Texture turned = backend.TurnedSpriteTexture(*ps.sprite, turn, 2 * half * view.pixelsPerUnit)) {
+                const Vec2 box{half * turned.width, half * turned.height};
+                backend.DrawQuad(turned,
+                                 {{view.ToScreen(c + Vec2{-box.x, box.y}), view.ToScreen(c + box),
+                                   view.ToScreen(c + Vec2{box.x, -box.y}), view.ToScreen(c - box)}},
+                                 WithAlpha(ps.ColorOf(p), alpha));
+                continue;
+            }
+        }
         // Its corners turned by its angle (top left, top right, bottom right, bottom left).
         const float a = p.angle * std::numbers::pi_v<float> / 180;
         const Vec2 across{half * std::cos(a), half * std::sin(a)}, up{-across.y, across.x};
