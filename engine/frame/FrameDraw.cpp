@@ -116,8 +116,13 @@ void DrawText(DrawBackend& backend, const View& view, const Text& text, const Re
 
 void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem& ps, float alpha) {
     if (ps.Particles().empty()) return;
-    Texture texture = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
-    if (!texture) return;
+    // The upright picture only where a piece has no turned one (so none is made, or waited for,
+    // while every piece has).
+    std::optional<Texture> plain;
+    auto upright = [&] {
+        if (!plain) plain = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
+        return *plain;
+    };
     constexpr int steps = DrawBackend::TurnSteps;
     for (const auto& p : ps.Particles()) {
         Vec2 c = ps.WorldPositionOf(p).XY();
@@ -135,6 +140,8 @@ void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem&
                 continue;
             }
         }
+        const Texture texture = upright();
+        if (!texture) return;
         // Its corners turned by its angle (top left, top right, bottom right, bottom left).
         const float a = p.angle * std::numbers::pi_v<float> / 180;
         const Vec2 across{half * std::cos(a), half * std::sin(a)}, up{-across.y, across.x};
