@@ -118,11 +118,32 @@ void DrawText(DrawBackend& backend, const View& view, const Text& text, const Re
 
 void DrawParticles(DrawBackend& backend, const View& view, const ParticleSystem& ps, float alpha) {
     if (ps.Particles().empty()) return;
-    Texture texture = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
-    if (!texture) return;
+    // The upright picture only where a piece has no turned one (so none is made, or waited for,
+    // while every piece has).
+    std::optional<Texture> plain;
+    auto upright = [&] {
+        if (!plain) plain = ps.sprite ? backend.SpriteTexture(*ps.sprite) : backend.DotTexture();
+        return *plain;
+    };
+    constexpr int steps = DrawBackend::TurnSteps;
     for (const auto& p : ps.Particles()) {
         Vec2 c = ps.WorldPositionOf(p).XY();
         float half = ps.SizeOf(p) / 2;
+        if (ps.sprite && ps.spinDeg != 0) {
+            // Drawn upright from a picture made at the nearest of a few turns, where the back
+            // end has one: a turned quad is far slower to draw, and there are hundreds.
+            const int turn = ((static_cast<int>(std::lround(p.angle * steps / 360)) % steps) + steps) % steps;
+            if (Texture turned = backend.TurnedSpriteTexture(*ps.sprite, turn, 2 * half * view.pixelsPerUnit)) {
+                const Vec2 box{half * turned.width, half * turned.height};
+                backend.DrawQuad(turned,
+                                 {{view.ToScreen(c + Vec2{-box.x, box.y}), view.ToScreen(c + box),
+                                   view.ToScreen(c + Vec2{box.x, -box.y}), view.ToScreen(c - box)}},
+                                 WithAlpha(ps.ColorOf(p), alpha));
+                continue;
+            }
+        }
+        const Texture texture = upright();
+        if (!texture) return;
         // Its corners turned by its angle (top left, top right, bottom right, bottom left).
         const float a = p.angle * std::numbers::pi_v<float> / 180;
         const Vec2 across{half * std::cos(a), half * std::sin(a)}, up{-across.y, across.x};

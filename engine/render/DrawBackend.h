@@ -68,6 +68,18 @@ public:
         (void)shown;
     }
     virtual void MakeWanted() {}
+    // For many small turning things (confetti): the sprite drawn into a square turned by `turn` of
+    // TurnSteps steps (counterclockwise), to be drawn upright, made at about `side` reference pixels
+    // across. A back end that copies upright pictures much faster than it draws turned ones gives
+    // it once it is made; its width and height are the picture's box as a share of the square's
+    // side. None: draw the turned quad.
+    static constexpr int TurnSteps = 32;
+    virtual Texture TurnedSpriteTexture(const Sprite& sprite, int turn, float side) {
+        (void)sprite;
+        (void)turn;
+        (void)side;
+        return {};
+    }
     virtual Texture TextTexture(const std::string& text, const TextStyle& style) = 0;
     // A white texel (plain rectangles) and a soft round dot (particles without a sprite).
     virtual Texture WhiteTexture() = 0;

@@ -79,15 +79,16 @@ bool FrameQuad::SameLook(const FrameQuad& o) const {
 
 void MergeRects(std::vector<PixelRect>& rects, size_t most) {
     std::erase_if(rects, [](const PixelRect& r) { return r.Empty(); });
-    // Pairs whose union costs no more than the two apart, then (while there are too many) ones
-    // close enough that the union at most doubles them, then the cheapest pairs.
-    auto mergeWhile = [&](auto worth) {
+    // Pairs whose union costs no more than the two apart and a part's cost; then, while there are
+    // too many, those whose union costs twice that more, and so on: near ones go together first,
+    // so that many small changes far apart (confetti) stay small parts.
+    auto mergeWhile = [&](long extra) {
         for (bool merged = true; merged;) {
             merged = false;
             for (size_t i = 0; i < rects.size(); ++i)
                 for (size_t j = i + 1; j < rects.size();) {
                     PixelRect u = rects[i].Union(rects[j]);
-                    if (!worth(u.Area(), rects[i].Area() + rects[j].Area())) {
+                    if (u.Area() > rects[i].Area() + rects[j].Area() + extra) {
                         ++j;
                         continue;
                     }
@@ -97,18 +98,9 @@ void MergeRects(std::vector<PixelRect>& rects, size_t most) {
                 }
         }
     };
-    mergeWhile([](long united, long apart) { return united <= apart; });
-    if (rects.size() > most) mergeWhile([](long united, long apart) { return united <= 2 * apart + 4096; });
-    while (rects.size() > most) {
-        size_t bi = 0, bj = 1;
-        long best = -1;
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                long cost = rects[i].Union(rects[j]).Area() - rects[i].Area() - rects[j].Area();
-                if (best < 0 || cost < best) best = cost, bi = i, bj = j;
-            }
-        rects[bi] = rects[bi].Union(rects[bj]);
-        rects.erase(rects.begin() + static_cast<long>(bj));
+    for (long extra = FramePlanner::PartCost;; extra *= 2) {
+        mergeWhile(extra);
+        if (rects.size() <= std::max<size_t>(most, 1)) break;
     }
 }
 

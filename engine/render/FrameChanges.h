@@ -66,7 +66,10 @@ public:
     static constexpr uint32_t HoldFrames = 30;
     // Past this share of the view the whole view is drawn.
     static constexpr double WholeShare = 0.6;
-    static constexpr size_t MaxRects = 16;
+    static constexpr size_t MaxRects = 48;
+    // What drawing one part costs beyond its pixels (a clip, the layer's copy and a call for
+    // each thing there), in pixels: parts closer than that are drawn as one.
+    static constexpr long PartCost = 4096;
 
     // Notes the frame's quads (their ids, how long each has held) and plans its drawing. `whole`:
     // the window kept nothing of the last frame (the first, a new size or background, lost pixels);
@@ -92,7 +95,7 @@ private:
     uint32_t nextId_ = 1;
 };
 
-// Merges rectangles that overlap much (their union costs no more than both apart) and then the
+// Merges rectangles whose union costs no more than both apart and a part's cost, and then the
 // nearest ones until at most `most` are left.
 void MergeRects(std::vector<PixelRect>& rects, size_t most);
 

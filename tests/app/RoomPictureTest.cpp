@@ -21,7 +21,9 @@
 #include "tests/support/SdlDisplay.h"
 #include "engine/input/Input.h"
 #include "game/Game.h"
+#include "engine/core/Registry.h"
 #include "game/room/Item.h"
+#include "game/state/GameData.h"
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -176,21 +178,16 @@ struct OtherWindow {
     }
 };
 
-// The window keeps the last frame and only what changed is drawn again, from the layer of what
-// stays the same: over a played stretch the frames are, pixel for pixel, what drawing every frame
-// whole from nothing shows.
-TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWholeShows) {
-    Resize(1280, 720);
-    OtherWindow other;
-    ASSERT_TRUE(other.renderer) << SDL_GetError();
-    engine::SdlDrawBackend changed(DisplayRenderer()), whole(other.renderer);
-    whole.SetRedrawAll(true);
-    // The same pictures in the same frames, however fast the worker threads are.
-    changed.SetWaitForPictures(true);
-    whole.SetWaitForPictures(true);
-    long drawnAgain = 0, shown = 0;
-    int frames = 0;
-    auto frame = [&](const char* what, bool compare) {
+// Two back ends drawing the same frames: one drawing again only what changed, one drawing every
+// frame whole from nothing.
+struct SideBySide {
+    explicit SideBySide(TestGame& played) : game(played), changed(DisplayRenderer()), whole(other.renderer) {
+        whole.SetRedrawAll(true);
+        // The same pictures in the same frames, however fast the worker threads are.
+        changed.SetWaitForPictures(true);
+        whole.SetWaitForPictures(true);
+    }
+    void Frame(const char* what, bool compare) {
         game.StepFrames(1);
         engine::DrawFrame(game.Runtime(), changed, false);
         engine::DrawFrame(game.Runtime(), whole, false);
@@ -200,7 +197,23 @@ TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWhol
         if (!compare) return;
         EXPECT_EQ(Differences(ReadBack(DisplayRenderer()), ReadBack(other.renderer)), "")
             << what << ", frame " << frames;
-    };
+    }
+
+    TestGame& game;
+    OtherWindow other;
+    engine::SdlDrawBackend changed, whole;
+    long drawnAgain = 0, shown = 0;
+    int frames = 0;
+};
+
+// The window keeps the last frame and only what changed is drawn again, from the layer of what
+// stays the same: over a played stretch the frames are, pixel for pixel, what drawing every frame
+// whole from nothing shows.
+TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWholeShows) {
+    Resize(1280, 720);
+    SideBySide both(game);
+    ASSERT_TRUE(both.other.renderer) << SDL_GetError();
+    auto frame = [&](const char* what, bool compare) { both.Frame(what, compare); };
     {
         // The built-in player drags the tools over the dirt: particles fly, the clock ticks.
         app::Autoplay player(game.Runtime(), nullptr);
@@ -225,7 +238,20 @@ TEST_F(RoomPictureTest, DrawingAgainOnlyWhatChangedShowsTheFramesDrawingThemWhol
     // A window of another shape: more of the screen at its sides, every picture again at its new size.
     Resize(1500, 1100);
     for (int i = 0; i < 30; ++i) frame("resized", i % 3 == 0);
-    EXPECT_LT(drawnAgain * 3, shown) << "most frames draw only what changed";
+    EXPECT_LT(both.drawnAgain * 3, both.shown) << "most frames draw only what changed";
+}
+
+// The room tidied: hundreds of turning confetti pieces over the whole room, drawn upright from
+// pictures made at a few turns, then the screen dimmed and the pop-up coming in over them.
+TEST_F(RoomPictureTest, TheWinsConfettiAndPopUpDrawnAgainWhereTheyChangedShowTheWholeFrames) {
+    Resize(1280, 720);
+    SideBySide both(game);
+    ASSERT_TRUE(both.other.renderer) << SDL_GetError();
+    for (int i = 0; i < 4; ++i) both.Frame("before", false);
+    for (int i = 0; i < game::GameData::TotalTasks; ++i)
+        engine::SendMessage(game.Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+    for (int i = 0; i < 30; ++i) both.Frame("confetti flying", i % 2 == 0);
+    for (int i = 0; i < 120; ++i) both.Frame("pop-up over the confetti", i % 4 == 0);
 }
 
 } // namespace

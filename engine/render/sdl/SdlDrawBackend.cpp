@@ -1,6 +1,7 @@
 #include "engine/render/sdl/SdlDrawBackend.h"
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -316,6 +317,32 @@ Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
     // Another size: made on the workers once it has held, the nearest one scaled until it is in.
     if (!BeingMade(sprite.path, w, h, std::nullopt) && WantedLongEnough(entry, w, h, std::nullopt)) Make(sprite, w, h);
     return use(nearest->texture);
+}
+
+// Made once on the workers, at the size first asked for, and scaled to every size after.
+Texture SdlDrawBackend::TurnedSpriteTexture(const Sprite& sprite, int turn, float side) {
+    if (!layered_ || !atShownSize_ || !sprite.drawing) return {};
+    SpriteTextures& entry = sprites_[sprite.path];
+    if (entry.broken) return {};
+    const TurnKey key{0, 0, 0, 0, turn};
+    for (const Sized& s : entry.sizes) {
+        if (!s.turn || !(*s.turn == key)) continue;
+        if (!s.texture) return {};
+        Slot& made = textures_[s.texture.id - 1];
+        made.lastUsed = frame_;
+        Texture t = s.texture;
+        t.width = static_cast<float>(made.width) / static_cast<float>(s.width);
+        t.height = static_cast<float>(made.height) / static_cast<float>(s.height);
+        return t;
+    }
+    for (const auto& [ticket, m] : making_)
+        if (m.sprite == sprite.path && m.turn == key) return {};
+    const int n = std::clamp(ToPixels(side * box_.scale), 1, 1024);
+    const float a = static_cast<float>(turn) * 2 * std::numbers::pi_v<float> / static_cast<float>(TurnSteps);
+    // In window pixels, y down: the square's top edge and left edge.
+    const float length = static_cast<float>(n);
+    Make(sprite, n, n, key, Vec2{std::cos(a), -std::sin(a)} * length, Vec2{std::sin(a), std::cos(a)} * length);
+    return {};
 }
 
 Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& style) {

@@ -49,6 +49,7 @@ public:
     Texture SpriteTextureAt(const Sprite& sprite, Vec2 shown) override;
     void Want(const Sprite& sprite, Vec2 shown) override;
     void MakeWanted() override;
+    Texture TurnedSpriteTexture(const Sprite& sprite, int turn, float side) override;
     Texture TextTexture(const std::string& text, const TextStyle& style) override;
     Texture WhiteTexture() override;
     Texture DotTexture() override;
@@ -96,9 +97,11 @@ private:
         uint64_t serial = 0; // never the same for two textures
         std::string sprite;  // the drawing it shows, for its turned pictures
     };
-    // The turn of a quad: its top and left edges in window pixels, in eighths of a pixel.
+    // The turn of a quad: its top and left edges in window pixels, in eighths of a pixel; or one
+    // of the fixed turns (`step`), at whatever size it was made.
     struct TurnKey {
         int ax = 0, ay = 0, bx = 0, by = 0;
+        int step = -1;
         friend bool operator==(const TurnKey&, const TurnKey&) = default;
     };
     // One sprite's texture at one size in pixels (and, turned, as that turn shows it); none where
@@ -207,7 +210,7 @@ private:
     bool whole_ = true;
     FramePlanner planner_;
     // What the last frame drew on the window, to be shown; more parts than this are shown whole.
-    static constexpr size_t MaxShownParts = 32;
+    static constexpr size_t MaxShownParts = FramePlanner::MaxRects;
     bool shownWhole_ = true;
     std::vector<SDL_Rect> shownParts_;
     SDL_Texture* layer_ = nullptr;

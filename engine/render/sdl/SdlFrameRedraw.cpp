@@ -30,6 +30,12 @@ bool PutOnPixels(Vec2 p[4], int width, int height) {
 
 bool Whole(float v) { return v == std::floor(v); }
 
+// Exactly upright: a plain colour over it is filled.
+bool UprightRect(const Vec2 corner[4]) {
+    return corner[0].y == corner[1].y && corner[2].y == corner[3].y && corner[0].x == corner[3].x &&
+           corner[1].x == corner[2].x;
+}
+
 // Far beyond any window: keeps the pixel arithmetic in range.
 int PixelOf(float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); }
 
@@ -180,9 +186,7 @@ void SdlDrawBackend::Batch(uint32_t texture, bool blends, const Vec2 corner[4], 
 // A plain colour over an upright rectangle (a pop-up's dimming of the screen) is filled: SDL's
 // software renderer blends a fill many times faster than a stretched picture.
 bool SdlDrawBackend::FillUpright(bool blends, const Vec2 corner[4], SDL_Color color) {
-    if (corner[0].y != corner[1].y || corner[2].y != corner[3].y || corner[0].x != corner[3].x ||
-        corner[1].x != corner[2].x)
-        return false;
+    if (!UprightRect(corner)) return false;
     // The pixels whose centres it covers, as a triangle covers them.
     const int x0 = ToPixels(std::min(corner[0].x, corner[1].x)), x1 = ToPixels(std::max(corner[0].x, corner[1].x));
     const int y0 = ToPixels(std::min(corner[0].y, corner[3].y)), y1 = ToPixels(std::max(corner[0].y, corner[3].y));
@@ -234,6 +238,12 @@ void SdlDrawBackend::Record(Texture texture, const Quad& quad, Color tint) {
               p[1].x - p[0].x == static_cast<float>(slot.width) && p[3].y - p[0].y == static_cast<float>(slot.height);
     if (q.exact) {
         q.bounds = {PixelOf(p[0].x), PixelOf(p[0].y), PixelOf(p[2].x), PixelOf(p[2].y)};
+    } else if (id == white_.id && UprightRect(p)) {
+        // A plain colour over an upright rectangle is a fill (see FillUpright): the pixels whose
+        // centres it covers, the same however it is clipped.
+        q.exact = true;
+        q.bounds = {ToPixels(std::min(p[0].x, p[1].x)), ToPixels(std::min(p[0].y, p[3].y)),
+                    ToPixels(std::max(p[0].x, p[1].x)), ToPixels(std::max(p[0].y, p[3].y))};
     } else {
         // SDL rounds a scaled copy's corners toward zero and a triangle covers pixel centres: a
         // pixel's margin holds either.
