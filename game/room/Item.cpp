@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
 #include "game/menus/MenuManager.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Drag.h"
@@ -282,6 +283,12 @@ void Item::ChangeSprite() {
         }
     if (IsLastTask()) RoomScene::bPause = true;
     if (EndPosition) MakeFinishedLook(FinishedName(Name()), *EndPosition);
+    // Shut, a holder keeps what it holds out of sight, names too: behind a door's glass the
+    // tags would show cut by its rim.
+    for (const std::string& entry : SplitDropEmpty(ContainingItemsList))
+        if (Object* held = Engine().Find(entry))
+            if (engine::Transform* tag = held->GetTransform().Find("Label"))
+                if (auto* r = tag->GetObject().GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
     ReportTask();

@@ -376,6 +376,24 @@ TEST_F(ItemTest, AHolderChangesOnlyOnceEveryNameOnItsListIsRegistered) {
     EXPECT_EQ(GameData::CompletedTasks, 4);
 }
 
+TEST_F(ItemTest, AShutHolderHidesTheNamesOfWhatItHolds) {
+    StartRoom(2);
+    const char* washing[] = {"Shorts", "Sweater", "Benkica", "Sock1", "Sock2"};
+    const char* ends[] = {"E1", "E2", "E3", "E4", "E5"};
+    auto tagShown = [this](const char* name) {
+        auto* tag = Game().Find(name)->GetTransform().Find("Label");
+        auto* r = tag ? tag->GetObject().template GetComponent<engine::SpriteRenderer>() : nullptr;
+        return r && r->Enabled();
+    };
+    for (int i = 0; i < 5; ++i) Drag(washing[i], Anchor(ends[i]));
+    Seconds(0.6);
+    for (const char* w : washing) EXPECT_TRUE(tagShown(w)) << w << " in the open machine";
+    Tap("DoorWashingMachine_A");
+    EXPECT_TRUE(ItemOf("DoorWashingMachine_A").bTaskCompleted);
+    for (const char* w : washing) EXPECT_FALSE(tagShown(w)) << w << " behind the shut door";
+    EXPECT_TRUE(tagShown("HairGel")) << "a thing outside the machine keeps its name";
+}
+
 TEST_F(ItemTest, AHoldersListEntryIsMetByAnyRegisteredNameEndingWithIt) {
     StartRoom(3);
     Item& door = ItemOf("Door_A");

@@ -1,9 +1,12 @@
 // A first-time player who tidies each room by what its picture shows: every item that has a home
 // is dropped where a person looking at the room would put it, every dirt gets the tool its look
-// suggests. The scripts (fixtures/sensible_player/RoomN.json) name those places as read off the
-// room's picture, in the layouts' coordinates. Among look-alike places the player takes the
-// nearest free one, as people do. The refusals are printed per room: they measure how well a
-// room reads, so no count is asserted.
+// suggests. The scripts name those places as read off the room's picture, in the layouts'
+// coordinates: fixtures/sensible_player/RoomN.json as the rooms are drawn now (each thing on its
+// outline), and fixtures/sensible_player/first_reading/RoomN.json, a player's first reading of the
+// rooms written before their spots and outlines were drawn, kept to show how far the drawings
+// lead a stranger. Among look-alike places the player takes the nearest free one, as people do.
+// The refusals are printed per room. The first reading was refused 29 times in 191 moves, 1 to 10
+// a room, on the rooms it was written for; a room that refuses it more often now reads worse.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,9 +41,9 @@ const char* ToolPath(const std::string& tool) {
 
 class SensiblePlayerTest : public RoomTest, public ::testing::WithParamInterface<int> {
 protected:
-    json Script(int room) {
-        const auto file = std::filesystem::path(__FILE__).parent_path() /
-                          ("fixtures/sensible_player/Room" + std::to_string(room) + ".json");
+    json Script(int room, const std::string& set) {
+        const auto file = std::filesystem::path(__FILE__).parent_path() / "fixtures/sensible_player" / set /
+                          ("Room" + std::to_string(room) + ".json");
         std::ifstream in(file);
         EXPECT_TRUE(in) << file;
         return json::parse(in);
@@ -124,42 +127,51 @@ protected:
             Seconds(0.8);
         }
     }
+
+    // Plays the room by one script and prints its refusals; the number refused (-1 on a failure).
+    int Tidy(const std::string& set, const char* what) {
+        const int room = GetParam();
+        // Room 1 first teaches one move and refuses every other until it is done; the player here
+        // reads the room as it stands after the lesson.
+        StartRoom(room, 1, room == 1 ? Store::TutorialDone : Store::Fresh);
+        const json script = Script(room, set);
+
+        // The script covers the room: every item with a home once, every dirt wherever it may lie.
+        std::map<std::string, int> named;
+        for (const json& drop : script["drops"]) ++named[drop["item"]];
+        for (const auto& [key, data] : *game::ItemsData::ActiveRoom) {
+            bool placed = game::KindOf(data.ACTION).placed;
+            EXPECT_EQ(named[key], placed ? 1 : 0) << key;
+            if (data.ACTION != ItemActionType::clean) continue;
+            for (const std::string& a : game::SplitKeepEmpty(data.START_POS_ANCHORS))
+                EXPECT_TRUE(script["tools"].contains(a)) << "no tool for dirt on " << a;
+        }
+        // The places are in the layout's coordinates, as its anchors are.
+        engine::Object& e1 = Obj(Anchor("E1"));
+        ExpectNear(World(json::array({e1.GetComponent<engine::RectTransform>()->AnchoredPosition().x,
+                                      e1.GetComponent<engine::RectTransform>()->AnchoredPosition().y})),
+                   e1.GetTransform().Position(), 1e-3f);
+        if (HasFailure()) return -1;
+
+        Refusals r;
+        Clean(script["tools"], r);
+        Place(script, r);
+        if (HasFailure()) return -1;
+        std::cout << "[ sensible ] room " << room << ", " << what << ": " << r.refusedDrops + r.refusedCleans << " of "
+                  << r.drops + r.cleans << " refused (drops " << r.refusedDrops << " of " << r.drops << ", tools "
+                  << r.refusedCleans << " of " << r.cleans << ")";
+        for (size_t i = 0; i < r.what.size(); ++i) std::cout << (i ? "; " : ": ") << r.what[i];
+        std::cout << std::endl;
+        RecordProperty(set.empty() ? "refused" : "refusedFirstReading", r.refusedDrops + r.refusedCleans);
+        return r.refusedDrops + r.refusedCleans;
+    }
 };
 
-TEST_P(SensiblePlayerTest, TidiesTheRoomByItsPicture) {
-    const int room = GetParam();
-    // Room 1 first teaches one move and refuses every other until it is done; the player here
-    // reads the room as it stands after the lesson.
-    StartRoom(room, 1, room == 1 ? Store::TutorialDone : Store::Fresh);
-    const json script = Script(room);
+TEST_P(SensiblePlayerTest, TidiesTheRoomByItsPicture) { Tidy("", "each thing on its outline"); }
 
-    // The script covers the room: every item with a home once, every dirt wherever it may lie.
-    std::map<std::string, int> named;
-    for (const json& drop : script["drops"]) ++named[drop["item"]];
-    for (const auto& [key, data] : *game::ItemsData::ActiveRoom) {
-        bool placed = game::KindOf(data.ACTION).placed;
-        EXPECT_EQ(named[key], placed ? 1 : 0) << key;
-        if (data.ACTION != ItemActionType::clean) continue;
-        for (const std::string& a : game::SplitKeepEmpty(data.START_POS_ANCHORS))
-            EXPECT_TRUE(script["tools"].contains(a)) << "no tool for dirt on " << a;
-    }
-    // The places are in the layout's coordinates, as its anchors are.
-    engine::Object& e1 = Obj(Anchor("E1"));
-    ExpectNear(World(json::array({e1.GetComponent<engine::RectTransform>()->AnchoredPosition().x,
-                                  e1.GetComponent<engine::RectTransform>()->AnchoredPosition().y})),
-               e1.GetTransform().Position(), 1e-3f);
-    if (HasFailure()) return;
-
-    Refusals r;
-    Clean(script["tools"], r);
-    Place(script, r);
-    std::cout << "[ sensible ] room " << room << ": " << r.refusedDrops + r.refusedCleans << " of "
-              << r.drops + r.cleans << " refused (drops " << r.refusedDrops << " of " << r.drops << ", tools "
-              << r.refusedCleans << " of " << r.cleans << ")";
-    for (size_t i = 0; i < r.what.size(); ++i) std::cout << (i ? "; " : ": ") << r.what[i];
-    std::cout << std::endl;
-    RecordProperty("refusedDrops", r.refusedDrops);
-    RecordProperty("refusedCleans", r.refusedCleans);
+TEST_P(SensiblePlayerTest, AFirstReadingIsRefusedNoMoreThanBeforeTheSpotsWereDrawn) {
+    const int refused = Tidy("first_reading", "first reading");
+    if (refused >= 0) { EXPECT_LE(refused, 10) << "the most any room refused the first reading before"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, SensiblePlayerTest, ::testing::Range(1, 9),

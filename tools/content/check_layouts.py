@@ -7,10 +7,11 @@ placement rules that make a room playable on a 1920x1080 screen:
 - start anchors are 40+ px apart, and so are end anchors (but what goes into a holder, which lies
   over the holder's own anchor);
 - items do not cover each other much where they start; bins are clear of them;
-- labels stay on the screen and do not cover one another, where things start and where they end,
-  in every language of the strings tables (assets/strings).
+- labels stay on the screen and do not cover one another, nor much of another thing's picture,
+  where things start and where they end, in every language of the strings tables (assets/strings).
 
-Usage: tools/content/check_layouts.py [ROOM ...]   (needs build/release/tools/room_tables_json)
+Usage: tools/content/check_layouts.py [--tables EXE] [ROOM ...]
+(EXE prints the room tables: build/release/tools/room_tables_json by default)
 Prints one line per problem and exits with 1 when there is any.
 """
 import json
@@ -19,7 +20,7 @@ import os
 import subprocess
 import sys
 
-from draw import text_width
+from draw import bounds, text_width
 from items import LABEL_FONT, TABLES, wrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,12 +35,13 @@ ANCHOR_Y = (-520, 420)
 MIN_GAP = 40             # between two start anchors, or two end anchors (layout px)
 MAX_COVER = 0.3          # the share of the smaller item another item may cover at the start
 BIN_SIZE = (130, 150)
-MAX_LABEL_COVER = 0.15   # the share of the smaller of two labels the other may cover
+MAX_LABEL_COVER = 0.08   # the share of the smaller of two labels the other may cover (a plate's edge, no letter)
+MIN_IN_SIGHT = 0.6       # the share of a thing's drawn picture that labels must leave in sight
+MIN_BLAME = 0.05         # ... of which another thing's label hides at least this share
 LEVEL = SQUASH ** 0.5    # a label's overall scale beside an item's
 
 
-def tables():
-    exe = os.path.join(REPO, "build", "release", "tools", "room_tables_json")
+def tables(exe=os.path.join(REPO, "build", "release", "tools", "room_tables_json")):
     return json.loads(subprocess.run([exe], check=True, capture_output=True, text=True).stdout)
 
 
@@ -81,6 +83,39 @@ def catalogue_art(room):
             with open(path) as f:
                 art.update({("Items/%s/%s" % (name, k)): v for k, v in json.load(f).get("art", {}).items()})
     return art
+
+
+def picture_box(art, room, name, at, scale, rot):
+    """Screen box of what an item's picture draws (its shapes' bounds, not its whole canvas), turned
+    by `rot`; the item's 2x2 box where the picture is unknown."""
+    a = next((art[k] for k in ("Items/Room%d/%s" % (room, name), "Items/Common/%s" % name) if k in art), None)
+    if not a or not a.get("shapes"):
+        return box(at, scale, rot)
+    x0, y0, x1, y1 = bounds(a["shapes"])
+    (w, h), ppu, (px, py) = a["size"], a.get("ppu", 100), a.get("pivot", [0.5, 0.5])
+    turn = math.radians(rot)
+    xs, ys = [], []
+    for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+        dx, dy = (x - w * px) * scale[0] / ppu, (h * py - y) * scale[1] / ppu
+        xs.append(at[0] + dx * math.cos(turn) - dy * math.sin(turn))
+        ys.append((at[1] + dx * math.sin(turn) + dy * math.cos(turn)) * SQUASH)
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def catalogue_has(art, room, name):
+    return "Items/Room%d/%s" % (room, name) in art or "Items/Common/%s" % name in art
+
+
+def hidden(picture, boxes, steps=16):
+    """The share of a picture's box that any of `boxes` covers (sampled on a grid)."""
+    x0, y0, x1, y1 = picture
+    covered = 0
+    for i in range(steps):
+        x = x0 + (i + 0.5) * (x1 - x0) / steps
+        for j in range(steps):
+            y = y0 + (j + 0.5) * (y1 - y0) / steps
+            covered += any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for b in boxes)
+    return covered / steps ** 2
 
 
 def label_box(art, room, name, at, scale, lang):
@@ -210,6 +245,33 @@ def check_room(room, table, lang="en"):
             for k2, a2, b2 in group[i + 1:]:
                 if k1 != k2 and cover(b1, b2) > MAX_LABEL_COVER:
                     say_label("the labels of %s at %s and %s at %s overlap (%s)" % (k1, a1, k2, a2, when))
+    # A label must leave the other things in sight: where they start, and where they end.
+    pictures = [(k, a, picture_box(art, room, template_of(k), anchors[a], by_key[k]["SCALE"], by_key[k]["START_ROT"]))
+                for k, a, _ in placed]
+    ends_shown = []
+    for e, a, _ in finished:
+        look = template_of(e["key"])
+        if e["ACTION"] in ("moveAndChangeSprite", "changeSprite") and catalogue_has(art, room, look.replace("_A", "_B")):
+            look = look.replace("_A", "_B")
+        f = e["END_SCALE_FACTOR"]
+        end_rot = e["START_ROT"] if e["END_ROT"] == -999 else e["END_ROT"]
+        ends_shown.append((e["key"], a, picture_box(art, room, look, anchors[a], (e["SCALE"][0] * f, e["SCALE"][1] * f),
+                                                    end_rot)))
+    # What a label hides of another thing, with what that thing's own label hides of it (at the end,
+    # but for the holders' labels, which go with their open look).
+    holder_keys = {e["key"] for e in holders.values()}
+    for group, shown, when in ((labels, pictures, "start"),
+                               ([l for l in end_labels if l[0] not in holder_keys], ends_shown, "end")):
+        for k2, a2, pb in shown:
+            others = [(k1, a1, lb) for k1, a1, lb in group if k1 != k2 and cover(pb, lb) > 0]
+            if not others:
+                continue
+            own = [lb for k1, a1, lb in group if k1 == k2 and a1 == a2]
+            left = 1 - hidden(pb, own + [lb for _, _, lb in others])
+            k1, a1, lb = max(others, key=lambda o: hidden(pb, [o[2]]))
+            if left < MIN_IN_SIGHT and hidden(pb, [lb]) > MIN_BLAME:
+                say_label("the label of %s at %s hides %s at %s (%.0f%% left in sight, %s)" % (k1, a1, k2, a2, left * 100,
+                                                                                              when))
     for bx, by in bins:
         bb = (bx - BIN_SIZE[0] / 2, (by - BIN_SIZE[1] / 2) * SQUASH, bx + BIN_SIZE[0] / 2, (by + BIN_SIZE[1] / 2) * SQUASH)
         if bb[2] > TOOL_COLUMN or bb[3] > TOP_BAR:
@@ -224,8 +286,12 @@ def check_room(room, table, lang="en"):
 
 
 def main():
-    all_tables = tables()
-    rooms = [int(a) for a in sys.argv[1:]] or range(1, 9)
+    args = sys.argv[1:]
+    if args[:1] == ["--tables"] and len(args) > 1:
+        all_tables, args = tables(args[1]), args[2:]
+    else:
+        all_tables = tables()
+    rooms = [int(a) for a in args] or range(1, 9)
     problems = []
     for room in rooms:
         if not os.path.exists(os.path.join(LAYOUTS, "Room%d.json" % room)):

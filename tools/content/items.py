@@ -88,8 +88,8 @@ ROOMS = {
         "HairGel": ("jar", "#7fc3e8", "Hair gel", {"order": ON_TOP}),
         # as big as the drum: 200 x 200 in the room
         "DoorWashingMachine_A": ("machine_door", "#d6dbe4", "Door", {"order": FLAT, "canvas": (500, 500)}),
-        "Apple1": ("apple_soap", "#e05a4f", "Red soap", {}),
-        "Apple2": ("apple_soap", "#9fd39a", "Green soap", {}),
+        "Apple1": ("soap_bar", "#e05a4f", "Red soap", {}),
+        "Apple2": ("soap_bar", "#9fd39a", "Green soap", {}),
         "ShampooPurple": ("bottle", "#a98be0", "Shampoo", {"cap": "#f29bb5"}),
         "Sponge": ("bath_sponge", "#f2a65a", "Bath sponge", {}),
         "SoapBotle": ("pump_bottle", "#7fc3e8", "Hand soap", {}),

@@ -5,7 +5,7 @@ kind's options (done=True for a finished look). Labels and the finished tick are
 """
 import math
 
-from draw import OUTLINE, alpha, shade
+from draw import OUTLINE, alpha, mix, shade
 
 O = OUTLINE
 W = 6
@@ -464,14 +464,18 @@ def crumpled_paper(p, c, o):
 
 
 def paper(p, c, o):
-    """A scrap of paper to throw away: torn along one edge, scribbled on, with a coffee ring."""
-    p.poly([(30, 34), (150, 22), (172, 160), (120, 166), (104, 176), (84, 164), (64, 180), (46, 170)], fill=c,
-           width=W)
-    for i, y in enumerate((60, 84, 108)):
-        p.line(52, y + i * 1.5, 146, y - 6 + i * 1.5, "#8aa6c9", 4)
-    p.polyline([(56, 132), (74, 118), (88, 138), (104, 120), (120, 140), (136, 124)], "#6b6b78", 4)
-    p.ellipse(128, 70, 26, 22, fill=None, stroke=alpha("#a0703a", 0.75), width=6)
-    p.poly([(150, 22), (172, 160), (160, 150), (148, 40)], fill=shade(c, -0.12), stroke=None)
+    """An old note to throw away: yellowed, creased, torn along its foot and one corner, its ink run
+    and a coffee stain across it."""
+    old = mix(c, "#d9c38a", 0.45)
+    p.poly([(30, 34), (128, 24), (150, 46), (172, 150), (150, 142), (134, 168), (112, 152), (96, 176), (78, 156),
+            (58, 178), (46, 160)], fill=old, width=W)
+    p.poly([(128, 24), (150, 46), (132, 50)], fill=shade(old, -0.2), width=4)
+    for i, y in enumerate((64, 88, 112)):
+        p.polyline([(50, y + i * 1.5), (80, y - 4), (96, y + 2), (138, y - 8 + i * 1.5)], alpha("#6a7fa0", 0.7), 4)
+    p.polyline([(40, 96), (92, 84), (166, 100)], shade(old, -0.3), 4)
+    p.polyline([(98, 30), (104, 92), (112, 160)], shade(old, -0.3), 4)
+    p.poly(blob(120, 122, 28, 0.2, seed=3), fill=alpha("#8a5a34", 0.55), stroke=None)
+    p.ellipse(66, 136, 12, 9, fill=alpha("#8a5a34", 0.45), stroke=None)
 
 
 def broken_plate(p, c, o):
@@ -1045,10 +1049,16 @@ def toothpaste(p, c, o):
     p.line(70, 112, 120, 110, c, 6)
 
 
-def apple_soap(p, c, o):
-    apple(p, c, o)
-    for x, y in ((120, 70), (70, 130), (130, 140)):
-        p.ellipse(x, y, 10, 10, fill=alpha("#ffffff", 0.7), width=2)
+def soap_bar(p, c, o):
+    """A bar of soap: a rounded block with a lighter top, a word pressed into it, a shine and a
+    few bubbles (no stem or leaf: it must not read as fruit)."""
+    p.rect(28, 78, 144, 70, fill=shade(c, -0.2), width=W, radius=30)
+    p.rect(28, 60, 144, 72, fill=c, width=W, radius=30)
+    p.ellipse(100, 96, 42, 20, fill=shade(c, 0.15), stroke=shade(c, -0.3), width=5)
+    p.line(88, 96, 112, 96, shade(c, -0.3), 5)
+    p.line(48, 76, 78, 70, alpha("#ffffff", 0.85), 7)
+    for x, y, r in ((150, 44, 11), (170, 26, 7), (130, 30, 6)):
+        p.circle(x, y, r, fill=alpha("#ffffff", 0.75), stroke=alpha("#7fc3e8", 0.9), width=3)
 
 
 def machine_door(p, c, o):
