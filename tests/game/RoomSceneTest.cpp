@@ -159,11 +159,14 @@ TEST_F(RoomSceneTest, NothingMovesDuringTheFirstTwoSeconds) {
     EXPECT_TRUE(RoomScene::bPause);
     game->StepSeconds(1.9);
     EXPECT_TRUE(RoomScene::bPause);
+    RoomScene& room = *Get("Main Camera").GetComponent<RoomScene>();
+    EXPECT_TRUE(room.IsRoutineRunning("WaitStart")) << "the start pause can be stopped by its name";
     EXPECT_EQ(Text("Canvas/HUD/Timer/TxtTimeLeft"), "4:45");
     game->Tap("ImageBG/Room1/A15");
     EXPECT_EQ(GameData::CompletedTasks, 0) << "a tap in the first 2 seconds is ignored";
     game->StepSeconds(0.3);
     EXPECT_FALSE(RoomScene::bPause);
+    EXPECT_FALSE(room.IsRoutineRunning("WaitStart"));
     EXPECT_EQ(Text("Canvas/HUD/Timer/TxtTimeLeft"), "4:44") << "the clock runs once the room is live";
     game->Tap("ImageBG/Room1/A15");
     game->StepSeconds(1);
