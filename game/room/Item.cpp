@@ -184,7 +184,7 @@ engine::Routine Item::SnapToPosition() {
     bCleaning = true;
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForEndOfFrame();
     if (!EndPosition) co_return;
     co_await Glide(&GetObject(), EndPosition->GetTransform().Position(), TenSteps);
@@ -280,7 +280,7 @@ void Item::ChangeSprite() {
             Play(Engine(), &SoundManager::Play_Error);
             return;
         }
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     if (EndPosition) MakeFinishedLook(FinishedName(Name()), *EndPosition);
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
@@ -308,7 +308,7 @@ engine::Routine Item::RotateSprite(float waitTime, float rotateTime) {
     RoomScene::bTaskAnim = true;
     bCleaning = true;
     SetGlow();
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForSeconds(waitTime);
 
     const float from = startRotation, to = endRotation;
@@ -351,7 +351,7 @@ void Item::FadeOut_CleaningTool() {
 
 engine::Routine Item::FadeOutSprite(float waitTime, float fadeTime) {
     bCleaning = true;
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForSeconds(waitTime);
 
     std::vector<engine::Ref<engine::SpriteRenderer>> children;
