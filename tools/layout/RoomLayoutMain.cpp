@@ -160,7 +160,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                                    std::to_string(game::RoomCount) + ".png")
                     ->excludes(room);
     auto* pictures =
-        cli.add_option("--pictures", o.pictures, "Draw all eight rooms at their start and end, plain, into this folder")
+        cli.add_option("--pictures", o.pictures, "Draw every room at its start and end, plain, into this folder")
             ->excludes(room)
             ->excludes(all);
     cli.add_flag("--plain", o.plain, "Leave the layout's marks out: the room as a player sees it");
