@@ -124,7 +124,7 @@ fuzz: deps
 # what they need is built).
 tsan: deps
 	cmake --preset tsan
-	cmake --build build/tsan -j$(JOBS) --target app_tests
+	cmake --build build/tsan -j$(JOBS) --target app_tests engine_tests tools_tests
 	ctest --preset tsan
 
 clean:

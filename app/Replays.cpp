@@ -16,6 +16,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/StateDump.h"
+#include "game/content/ItemsData.h"
 #include "game/ads/SimulatedAdNetworks.h"
 
 namespace app {
@@ -91,8 +92,9 @@ engine::Result<RecordedFlags> ReadFlags(const json& j) {
     if (!j.is_object()) return Damaged("\"flags\" is not an object");
     RecordedFlags f;
     if (j.contains("room") && !j["room"].is_null()) {
-        if (!engine::IsIntNumber(j["room"]) || engine::ToInt(j["room"]) < 1 || engine::ToInt(j["room"]) > 8)
-            return Damaged("\"flags.room\" is not a room from 1 to 8");
+        if (!engine::IsIntNumber(j["room"]) || engine::ToInt(j["room"]) < 1 ||
+            engine::ToInt(j["room"]) > game::RoomCount)
+            return Damaged("\"flags.room\" is not a room from 1 to " + std::to_string(game::RoomCount));
         f.room = engine::ToInt(j["room"]);
     }
     if (j.contains("adsFill")) {

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/Game.h"
+#include "game/content/ItemsData.h"
 #include "game/room/RoomScene.h"
 #include "game/state/GameData.h"
 
@@ -71,7 +72,7 @@ BENCHMARK(BM_BuildRoomScene)->Unit(benchmark::kMillisecond);
 void BM_AutoplayAllRooms(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
-        for (int room = 1; room <= 8; ++room) {
+        for (int room = 1; room <= game::RoomCount; ++room) {
             auto rt = GameRuntime(static_cast<uint64_t>(room));
             app::Autoplay player(*rt, nullptr);
             (void)game::Boot(*rt, room);

@@ -33,6 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Display.h"
 #include "game/Game.h"
+#include "game/content/ItemsData.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ int PlaySession(engine::Runtime& rt, engine::Display& display) {
     Frames(rt, display, 1.5);
     Tap(rt, display, "Canvas/BtnPlay");
     if (!FramesUntil(rt, display, "Map", 5)) return 1;
-    for (int room = 1; room <= 8; ++room) {
+    for (int room = 1; room <= game::RoomCount; ++room) {
         Frames(rt, display, 2.5); // the list comes to rest on the room the player is at
         app::Autoplay player(rt, nullptr);
         // Tapped again a second later while the map does not take it (an advertisement shown on
@@ -150,7 +151,7 @@ int PlaySession(engine::Runtime& rt, engine::Display& display) {
             std::cerr << "window_session: room " << room << " did not open from the map\n";
             return 1;
         }
-        std::cout << shown - asked << (room < 8 ? " " : "\n") << std::flush;
+        std::cout << shown - asked << (room < game::RoomCount ? " " : "\n") << std::flush;
         // Played to its end (well within its three minutes), then back to the map.
         for (int i = 0; i < 200 * 60 && !player.Result().over; ++i) Frames(rt, display, 1.0 / 60);
         if (!player.Result().won) {

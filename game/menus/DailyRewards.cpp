@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/menus/StringLoggingExtensions.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
 
@@ -24,10 +25,6 @@ void DailyRewards::Describe(engine::ComponentRegistry& registry) {
 }
 
 namespace {
-
-constexpr const char* PanelName = "DailyReward";
-constexpr const char* CollectPath = "DailyReward/AnimationHolder/Body/BtnCollect";
-constexpr const char* CounterPath = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
 
 void PlayOn(const engine::Runtime& runtime, const std::string& path, const char* state) {
     if (engine::Object* o = runtime.Find(path))
@@ -71,7 +68,7 @@ RewardStep DecideRewardStep(const engine::DateTime& lastVisit, const engine::Dat
 }
 
 bool DailyRewards::PanelUp(const engine::Runtime& runtime) {
-    const engine::Object* panel = runtime.Find(PanelName);
+    const engine::Object* panel = runtime.Find(names::DailyRewardPanel);
     const DailyRewards* rewards = panel ? panel->GetComponent<DailyRewards>() : nullptr;
     return rewards && rewards->panelUp_;
 }
@@ -83,7 +80,7 @@ void DailyRewards::StoreVisit() {
 }
 
 void DailyRewards::Start() {
-    if (engine::Object* o = Engine().Find(CounterPath)) moneyText = o->GetComponent<engine::Text>();
+    if (engine::Object* o = Engine().Find(names::RewardCoinCounter)) moneyText = o->GetComponent<engine::Text>();
     if (moneyText) moneyText->text = "0";
     engine::DateTime today = Engine().GetClock().Now();
     engine::SettingsStore& store = Engine().Settings();
@@ -123,14 +120,13 @@ void DailyRewards::ShowDay(int day) {
     panelUp_ = true;
     // The panel waits unseen and lets the pointer through until it arrives.
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
-    PlayOn(Engine(), PanelName, "DailyRewardArrival");
-    std::string dayObject = "Day" + std::to_string(day);
-    if (engine::Object* o = Engine().Find(dayObject + "/Image"))
+    PlayOn(Engine(), names::DailyRewardPanel, "DailyRewardArrival");
+    if (engine::Object* o = Engine().Find(names::RewardDayImage(day)))
         if (auto* image = o->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 1};
-    PlayOn(Engine(), dayObject, "DailyRewardDay");
+    PlayOn(Engine(), names::RewardDay(day), "DailyRewardDay");
     // The days before it in this run of days were collected: they show a tick.
     for (int d = 1; d < day; ++d)
-        if (engine::Object* o = Engine().Find("Day" + std::to_string(d) + "/Image"))
+        if (engine::Object* o = Engine().Find(names::RewardDayImage(d)))
             if (engine::Transform* taken = o->GetTransform().Find("Taken")) taken->GetObject().SetActive(true);
 }
 
@@ -148,7 +144,7 @@ void DailyRewards::Collect() {
 // Collected: the button shows it cannot be pressed again.
 void DailyRewards::Collected() {
     rewardCompleted = true;
-    if (engine::Object* o = Engine().Find(CollectPath))
+    if (engine::Object* o = Engine().Find(names::RewardCollectButton))
         if (auto* button = o->GetComponent<engine::Button>()) button->interactable = false;
 }
 
@@ -180,10 +176,10 @@ engine::Routine DailyRewards::moneyCounter(int kolicina) {
     if (moneyText) moneyText->text = std::to_string(sum);
     StoreVisit();
     co_await engine::WaitForSeconds(0.2f);
-    PlayOn(Engine(), PanelName, "DailyRewardDeparting");
+    PlayOn(Engine(), names::DailyRewardPanel, "DailyRewardDeparting");
 }
 
-void DailyRewards::HideAfterSixtDay() { PlayOn(Engine(), PanelName, "DailyRewardDeparting"); }
+void DailyRewards::HideAfterSixtDay() { PlayOn(Engine(), names::DailyRewardPanel, "DailyRewardDeparting"); }
 
 void DailyRewards::PanelDeparted() {
     panelUp_ = false;

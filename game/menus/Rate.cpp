@@ -8,6 +8,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/menus/MenuManager.h"
+#include "game/scene/SceneObjects.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void Rate::RateClicked(int number) {
 
 void Rate::NoThanks() {
     Answered();
-    HideRateMenu(Engine().Find("PopUpRate"));
+    HideRateMenu(Engine().Find(names::RatePopUp));
 }
 
 void Rate::ShowRateMenu() {
@@ -62,14 +63,14 @@ engine::Routine Rate::ActivateStars(int number) {
     if (number >= 1 && number <= 3) {
         lightStars(number);
         co_await engine::WaitForSeconds(0.5f);
-        HideRateMenu(Engine().Find("PopUpRate"));
+        HideRateMenu(Engine().Find(names::RatePopUp));
         co_await engine::WaitForNextFrame();
     } else if (number == 4 || number == 5) {
         lightStars(number);
         if (auto opened = engine::TryOpenLink(rateURL); !opened)
             engine::Log::Warning("the store page '" + rateURL + "' could not be opened: " + opened.Message());
         co_await engine::WaitForSeconds(0.5f);
-        HideRateMenu(Engine().Find("PopUpRate"));
+        HideRateMenu(Engine().Find(names::RatePopUp));
         co_await engine::WaitForSeconds(0.5f);
         co_await engine::WaitForNextFrame();
     } else {

@@ -221,7 +221,7 @@ void ScrollRectSnapController::BackwardButtonPressed() {
     --currentCharacter;
     buttonPressed = true;
     GlideTo(currentCharacter);
-    StartRoutine(ButtonPressed());
+    StartRoutine(&ScrollRectSnapController::ButtonPressed);
 }
 
 void ScrollRectSnapController::ForwardButtonPressed() {
@@ -229,7 +229,7 @@ void ScrollRectSnapController::ForwardButtonPressed() {
     ++currentCharacter;
     buttonPressed = true;
     GlideTo(currentCharacter);
-    StartRoutine(ButtonPressed());
+    StartRoutine(&ScrollRectSnapController::ButtonPressed);
 }
 
 engine::Routine ScrollRectSnapController::ButtonPressed() {

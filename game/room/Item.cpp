@@ -185,7 +185,7 @@ engine::Routine Item::SnapToPosition() {
     bCleaning = true;
     bTaskCompleted = true;
     RoomScene::bTaskAnim = true;
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForEndOfFrame();
     if (!EndPosition) co_return;
     co_await Glide(&GetObject(), EndPosition->GetTransform().Position(), TenSteps);
@@ -281,7 +281,7 @@ void Item::ChangeSprite() {
             Play(Engine(), &SoundManager::Play_Error);
             return;
         }
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     if (EndPosition) MakeFinishedLook(FinishedName(Name()), *EndPosition);
     // Shut, a holder keeps what it holds out of sight, names too: behind a door's glass the
     // tags would show cut by its rim.
@@ -315,7 +315,7 @@ engine::Routine Item::RotateSprite(float waitTime, float rotateTime) {
     RoomScene::bTaskAnim = true;
     bCleaning = true;
     SetGlow();
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForSeconds(waitTime);
 
     const float from = startRotation, to = endRotation;
@@ -358,7 +358,7 @@ void Item::FadeOut_CleaningTool() {
 
 engine::Routine Item::FadeOutSprite(float waitTime, float fadeTime) {
     bCleaning = true;
-    if (IsLastTask()) RoomScene::bPause = true;
+    if (IsLastTask()) RoomScene::HoldForLastTask(Engine());
     co_await engine::WaitForSeconds(waitTime);
 
     std::vector<engine::Ref<engine::SpriteRenderer>> children;

@@ -1,9 +1,10 @@
 // Who holds the room's pause. The room is paused while its flag (RoomScene::bPause, which the
-// rest of the room reads and its items also set) is true. A hold pauses it; a release that comes
-// some time later (0.7 s after a resume, 2 s after a level's start) plays it again only when no
-// newer hold has come meanwhile. A request that pauses the room for its own sake (a rewarded video,
-// the other-games pop-up) takes the pause only when nothing else holds it, and then only that
-// request's end lets go of it.
+// rest of the room reads) is true. A hold pauses it, and so does the last task's item as its
+// finishing move begins (RoomScene::HoldForLastTask); a release that comes some time later (0.7 s
+// after a resume, 2 s after a level's start) plays it again only when no newer hold has come
+// meanwhile. A request that pauses the room for its own sake (a rewarded video, the other-games
+// pop-up) takes the pause only when nothing else holds it, and then only that request's end lets
+// go of it.
 #pragma once
 
 #include <array>

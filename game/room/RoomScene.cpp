@@ -132,7 +132,7 @@ void RoomScene::Start() {
     GameData::TotalTasks = 0;
     GameData::CompletedTasks = 0;
     pauseHolds.Hold();
-    StartRoutine(WaitStart());
+    StartRoutine(&RoomScene::WaitStart);
     GameData::SetNewLevel();
 
     if (txtCompletedTasks) txtCompletedTasks->text = "0";

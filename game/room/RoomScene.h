@@ -77,6 +77,9 @@ public:
 
     // Tasks and the end of the level.
     void TaskCompleted(engine::Vec3 itemPos);
+    // The last task's finishing move has begun: the room holds still from now to the level's
+    // end, whatever release was on its way.
+    static void HoldForLastTask(const engine::Runtime& runtime);
     engine::Routine End();
     void OutOfTime();
     void btnReplayClick();

@@ -8,6 +8,7 @@
 #include "game/menus/UiHelpers.h"
 #include "game/room/Glow.h"
 #include "game/room/RoomScene.h"
+#include "game/scene/SceneObjects.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/GameData.h"
 
@@ -24,6 +25,12 @@ bool RoomScene::Stands(const engine::Ref<engine::Object>& popUp) {
 void RoomScene::BlockInput(bool block) {
     if (!block && (Menu::AnyMoving() || Menu::BlockerHeld(Engine()))) return;
     if (BlockAll) BlockAll->blocksRaycasts = block;
+}
+
+void RoomScene::HoldForLastTask(const engine::Runtime& runtime) {
+    engine::Object* camera = MainCameraObject(runtime);
+    if (RoomScene* room = camera ? camera->GetComponent<RoomScene>() : nullptr) room->pauseHolds.Hold();
+    else bPause = true; // no room to hold it: the flag alone still stops the clock
 }
 
 void RoomScene::TaskCompleted(engine::Vec3 itemPos) {

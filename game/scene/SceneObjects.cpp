@@ -11,6 +11,10 @@ namespace game {
 
 std::string names::ToolSlot(int slot) { return "Tool0" + std::to_string(slot) + "Mask"; }
 
+std::string names::RewardDay(int day) { return "Day" + std::to_string(day); }
+
+std::string names::RewardDayImage(int day) { return RewardDay(day) + "/Image"; }
+
 std::string names::RoomCard(int room) { return "ButtonPlayRoom" + std::to_string(room); }
 
 const std::vector<SceneLookups>& ObjectsLookedUp() {
@@ -18,7 +22,13 @@ const std::vector<SceneLookups>& ObjectsLookedUp() {
         std::vector<SceneLookups> s = {
             {StartupScene, {}},
             {"Splash", {}},
-            {"Home", {{names::Canvas, ""}, {names::SceneBlocker, ""}, {names::RatePopUp, ""}}},
+            {"Home",
+             {{names::Canvas, ""},
+              {names::SceneBlocker, ""},
+              {names::RatePopUp, ""},
+              {names::DailyRewardPanel, ""},
+              {names::RewardCollectButton, ""},
+              {names::RewardCoinCounter, ""}}},
             {"Map", {{names::Canvas, ""}, {names::SceneBlocker, ""}, {names::RoomList, ""}}},
             {"Room",
              {{names::Canvas, ""},
@@ -27,6 +37,7 @@ const std::vector<SceneLookups>& ObjectsLookedUp() {
               {names::TopLeftBorder, ""},
               {names::ForegroundBlocker, "RoomScene.BlockAll"}}},
         };
+        for (int day = 1; day <= names::RewardDays; ++day) s[2].objects.push_back({names::RewardDayImage(day), ""});
         for (int slot = 1; slot <= 3; ++slot) s[4].objects.push_back({names::ToolSlot(slot), ""});
         for (int room = 1; room <= RoomCount; ++room) s[3].objects.push_back({names::RoomCard(room), ""});
         return s;

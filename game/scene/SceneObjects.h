@@ -25,6 +25,10 @@ inline constexpr const char* Canvas = "Canvas"; // the UI root, with the menu ma
 inline constexpr const char* SceneBlocker = "Canvas/BlockAll";
 inline constexpr const char* Blocker = "BlockAll"; // the blocker where it sits elsewhere
 inline constexpr const char* RatePopUp = "PopUps/PopUpRate";
+inline constexpr const char* DailyRewardPanel = "DailyReward";
+inline constexpr const char* RewardCollectButton = "DailyReward/AnimationHolder/Body/BtnCollect";
+inline constexpr const char* RewardCoinCounter = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
+inline constexpr int RewardDays = 6;
 inline constexpr const char* RoomList = "RoomList/Content";
 inline constexpr const char* ActiveTool = "ActiveTool"; // a tool in the hand hangs here
 inline constexpr const char* Glow = "GLOW";
@@ -36,6 +40,9 @@ inline constexpr const char* MainCameraTag = "MainCamera";
 
 // Tool slot 1 to 3: "Tool01Mask" ...
 std::string ToolSlot(int slot);
+// Day 1 to 6 of the daily reward panel: "Day1" ..., and the picture that shows it: "Day1/Image" ...
+std::string RewardDay(int day);
+std::string RewardDayImage(int day);
 // The map's card of a room: "ButtonPlayRoom1" ...
 std::string RoomCard(int room);
 } // namespace names

@@ -67,6 +67,8 @@ TEST(CheckContentTest, MissingFlowScenesLookedUpObjectsBadAdsSettingsAndCloseAnc
         {[](const fs::path& a) { fs::remove(a / "scenes/Intro.json"); }, "there is no scene Intro (scenes/Intro.json)"},
         {[&](const fs::path& a) { replaceIn(a / "scenes/Map.json", "\"ButtonPlayRoom3\"", "\"ButtonPlayRoomThree\""); },
          "scene Map: no object ButtonPlayRoom3 (the game looks it up)"},
+        {[&](const fs::path& a) { replaceIn(a / "scenes/Home.json", "\"Day4\"", "\"DayFour\""); },
+         "scene Home: no object Day4/Image (the game looks it up)"},
         {[&](const fs::path& a) { replaceIn(a / "scenes/Room.json", "\"BlockAll\": \"Canvas/BlockAll\",", ""); },
          "scene Room: no object ForegroundBlockAll (the game looks it up)"},
         {[](const fs::path& a) { std::ofstream(a / "ads.json") << "[1, 2]"; },

@@ -40,7 +40,7 @@ TEST(PauseHoldsTest, TheRoomIsFreeWhenItPlaysOrOnlyAReleaseIsComing) {
     holds.Hold();
     EXPECT_FALSE(holds.Free()) << "a hold after the release's token holds the room again";
 
-    paused = false; // an item of the room may set the flag itself
+    paused = false; // Free reads the flag, whoever wrote it (a new run resets it)
     EXPECT_TRUE(holds.Free());
     paused = true;
     EXPECT_FALSE(holds.Free());

@@ -159,15 +159,56 @@ TEST_F(RoomSceneTest, NothingMovesDuringTheFirstTwoSeconds) {
     EXPECT_TRUE(RoomScene::bPause);
     game->StepSeconds(1.9);
     EXPECT_TRUE(RoomScene::bPause);
+    RoomScene& room = *Get("Main Camera").GetComponent<RoomScene>();
+    EXPECT_TRUE(room.IsRoutineRunning("WaitStart")) << "the start pause can be stopped by its name";
     EXPECT_EQ(Text("Canvas/HUD/Timer/TxtTimeLeft"), "4:45");
     game->Tap("ImageBG/Room1/A15");
     EXPECT_EQ(GameData::CompletedTasks, 0) << "a tap in the first 2 seconds is ignored";
     game->StepSeconds(0.3);
     EXPECT_FALSE(RoomScene::bPause);
+    EXPECT_FALSE(room.IsRoutineRunning("WaitStart"));
     EXPECT_EQ(Text("Canvas/HUD/Timer/TxtTimeLeft"), "4:44") << "the clock runs once the room is live";
     game->Tap("ImageBG/Room1/A15");
     game->StepSeconds(1);
     EXPECT_EQ(GameData::CompletedTasks, 1);
+}
+
+// The room start's release is on its way when the last task's finishing move begins: the room
+// stays held through the whole move and on into the level's end.
+TEST_F(RoomSceneTest, TheLastTaskHoldsTheRoomThroughAReleaseAlreadyOnItsWay) {
+    struct Case {
+        const char* name;
+        ItemActionType kind;
+        std::function<void(Item&)> finish;
+    };
+    const Case cases[] = {
+        {"a picture turned straight", ItemActionType::rotate, [](Item& item) { item.Rotate(); }},
+        {"a thing snapping onto its place", ItemActionType::move,
+         [](Item& item) { item.StartRoutine(&Item::SnapToPosition); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(1);
+        game->StepSeconds(1.9); // the start's 2 s release is still to come
+        ASSERT_TRUE(RoomScene::bPause);
+        std::vector<Item*> items;
+        for (engine::Object* r : game->Runtime().Roots()) r->GetComponentsInChildren(items);
+        Item* last = nullptr;
+        for (Item* item : items)
+            if (!last && item->itemActionType == c.kind && (!KindOf(c.kind).placed || item->EndPosition)) last = item;
+        ASSERT_NE(last, nullptr);
+        GameData::CompletedTasks = GameData::TotalTasks - 1;
+        c.finish(*last);
+        int playedAt = -1;
+        for (int frame = 0; frame < 100 && GameData::CompletedTasks < GameData::TotalTasks; ++frame) {
+            game->StepFrames(1);
+            if (!RoomScene::bPause && playedAt < 0) playedAt = frame;
+        }
+        EXPECT_EQ(playedAt, -1) << "the room played again during the finishing move";
+        EXPECT_EQ(GameData::CompletedTasks, GameData::TotalTasks);
+        game->StepSeconds(0.5);
+        EXPECT_TRUE(RoomScene::bPause);
+    }
 }
 
 } // namespace

@@ -153,12 +153,14 @@ int DrawPictures(engine::Display& display, Options options) {
 
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App cli{"Draws room layouts: the room, its anchors and where each item belongs.", "room_layout"};
-    auto* room = cli.add_option("--room", o.room, "The room to draw (1 to 8)");
+    auto* room = cli.add_option("--room", o.room, "The room to draw (1 to " + std::to_string(game::RoomCount) + ")");
     cli.add_option("--out", o.out, "The PNG file to write (with --room)")->needs(room);
-    auto* all = cli.add_option("--all", o.all, "Draw all eight rooms into this folder as room1.png ... room8.png")
+    auto* all = cli.add_option("--all", o.all,
+                               "Draw every room into this folder as room1.png ... room" +
+                                   std::to_string(game::RoomCount) + ".png")
                     ->excludes(room);
     auto* pictures =
-        cli.add_option("--pictures", o.pictures, "Draw all eight rooms at their start and end, plain, into this folder")
+        cli.add_option("--pictures", o.pictures, "Draw every room at its start and end, plain, into this folder")
             ->excludes(room)
             ->excludes(all);
     cli.add_flag("--plain", o.plain, "Leave the layout's marks out: the room as a player sees it");
