@@ -536,9 +536,13 @@ async function languages(browser, url) {
     'a German browser gets the game and the page in German (' + s.language + ')');
   await sleep(1000);
   await shot(page, 'phone-home-de');
-  await page.goto(url + '?lang=fr', { waitUntil: 'load' });
-  s = await waitFor(page, 'the home scene in French', (st) => st.scene === 'Home', 30);
-  check(s.language === 'fr', '?lang=fr chooses French over the browser\'s German (' + s.language + ')');
+  // A code in any case, with its region written either way; the language alone is no tester's run.
+  for (const [code, language] of [['fr', 'fr'], ['es-ES', 'es'], ['DE_at', 'de']]) {
+    await page.goto(url + '?lang=' + code, { waitUntil: 'load' });
+    s = await waitFor(page, 'the home scene for ?lang=' + code, (st) => st.scene === 'Home', 30);
+    check(s.language === language && !(await shown(page, 'notice')),
+      '?lang=' + code + ' chooses ' + language + ' over the browser\'s German (' + s.language + '), saving as usual');
+  }
   await page.close();
 }
 
