@@ -1,8 +1,6 @@
 #include "app/Monkey.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -221,12 +219,11 @@ void Monkey::Check() {
                 Fail(item->GetObject().Path() + " rests outside the room at " + engine::ToString(p));
         }
     }
-    std::ifstream in(runtime_.Settings().File());
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = engine::ParseJsonText(text.str());
-        if (!parsed || !parsed.Value().is_object()) {
+    // Read as the store reads it: a pipe put in its place must not hold the run.
+    engine::FileRead read = engine::ReadPlainFile(runtime_.Settings().File(), engine::SettingsStore::MaxFileBytes);
+    if (read.status != engine::FileRead::Status::Missing && read.status != engine::FileRead::Status::Unreadable) {
+        auto parsed = engine::ParseJsonText(read.text);
+        if (read.status != engine::FileRead::Status::Read || !parsed || !parsed.Value().is_object()) {
             Fail("the settings file cannot be read");
         } else {
             const nlohmann::json& j = parsed.Value();

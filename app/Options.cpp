@@ -159,8 +159,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
     cli.add_option("--lang", o.language, "Show the game's texts in this language (en, de, es, fr)")
         ->check([](const std::string& v) {
-            bool code = v.size() >= 2 && v.size() <= 8 &&
-                        std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::islower(c) || c == '-'; });
+            // Written in any case, with or without a region: de, ES, de-AT, fr_CA.
+            bool code = v.size() >= 2 && v.size() <= 12 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                        std::all_of(v.begin(), v.end(),
+                                    [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
             return code ? "" : "expected a language code such as de, got " + Quoted(v);
         });
     auto* record = cli.add_option("--record", o.recordFile, "Record the run into this replay file (JSON) at its end")

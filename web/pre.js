@@ -5,12 +5,15 @@
   // The testers' flags an address may carry. Anything else (a flag naming a file, --headless, a
   // name with "=" in it) is left out, and the page says so.
   var allowed = ['room', 'seed', 'autoplay', 'set', 'fps', 'clock', 'ads-fill', 'frames', 'seconds', 'monkey', 'lang'];
-  var args = ['--save-dir=/save'], refused = [];
+  // A run that takes any of them but the language is a tester's run: it reads the saves but
+  // copies nothing back, so that a link cannot change a player's progress (?set=LastLevel=1).
+  var args = ['--save-dir=/save'], refused = [], tester = false;
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (allowed.indexOf(name) < 0) {
       refused.push((value === '' ? name : name + '=' + value).slice(0, 80));
       return;
     }
+    if (name !== 'lang') tester = true;
     // One word per flag: a flag left empty cannot take the next word as its value.
     args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   });
@@ -18,6 +21,10 @@
   if (refused.length) {
     console.warn('tidyrooms: not taken from the address: ' + refused.join(', '));
     if (Module.tidyOnRefused) Module.tidyOnRefused(refused);
+  }
+  if (tester) {
+    console.info('tidyrooms: a tester\'s run: nothing is written to the browser storage');
+    if (Module.tidyOnTesterRun) Module.tidyOnTesterRun();
   }
 
   var started = false;
@@ -113,6 +120,7 @@
   // and back after every change. A copy the storage never answers counts as failed.
   var MOUNT = '/save', mounted = false, reading = false, readFailed = false;
   function copy(populate, done) {
+    if (tester && !populate) return done(null); // its changes stay in this page's memory
     var over = false;
     var timer = setTimeout(function () { finish(new Error('the browser storage did not answer')); }, ANSWER_MS);
     function finish(err) {

@@ -167,8 +167,14 @@ SaveFolderLock::Taken SaveFolderLock::Take(const fs::path& folder) {
     if (ec) return unusable(folder.string() + ": " + ec.message());
     if (!fs::is_directory(folder, ec)) return unusable(folder.string() + ": not a folder");
     fs::path file = folder / FileName;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Non-blocking, and looked at once open: a pipe planted as the lock must not hold the start.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return unusable(SystemError(file));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unusable(file.string() + ": " + KindOf(st.st_mode));
+    }
 #ifndef __EMSCRIPTEN__
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;

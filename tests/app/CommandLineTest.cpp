@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/TestGame.h"
 
 namespace tidytest {
@@ -63,6 +65,25 @@ TEST(CommandLineTest, BadFlagsAndValuesGetAMessageAndExitCodeTwo) {
     ProgramRun biggestSeed =
         RunTidyrooms("--headless --frames 1 --seed 18446744073709551615 --save-dir " + dir.Path().string());
     EXPECT_EQ(biggestSeed.code, 0) << biggestSeed.output;
+}
+
+// A language code is read in any case, with its region written either way; what is no code is refused.
+TEST(CommandLineTest, LanguageCodesAreReadInAnyCase) {
+    TempDir dir;
+    const std::string dump = (dir.Path() / "dump.json").string();
+    for (auto [code, language] : std::vector<std::pair<std::string, std::string>>{
+             {"de-AT", "de"}, {"fr_CA", "fr"}, {"ES", "es"}, {"DE-at", "de"}, {"Fr", "fr"}}) {
+        ProgramRun run = RunTidyrooms("--headless --frames 1 --lang " + code + " --dump " + dump + " --save-dir " +
+                                      (dir.Path() / "save").string());
+        ASSERT_EQ(run.code, 0) << code << "\n" << run.output;
+        std::ifstream in(dump);
+        EXPECT_EQ(nlohmann::json::parse(in, nullptr, false).value("language", ""), language) << code;
+    }
+    for (std::string code : {"d", "de;AT", "de AT", "1de"}) {
+        ProgramRun run = RunTidyrooms("--headless --frames 1 --lang '" + code + "' --save-dir " + dir.Path().string());
+        EXPECT_EQ(run.code, 2) << code << "\n" << run.output;
+        EXPECT_NE(run.output.find("--lang: expected a language code"), std::string::npos) << run.output;
+    }
 }
 
 // A file a flag names is written at the end; what is in its place and is not a plain file (a link

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,6 +91,44 @@ TEST(SaveFolderTest, QuitSignalsDuringStartUpEndTheRunInOrder) {
         EXPECT_FALSE(nlohmann::json::parse(in, nullptr, false).is_discarded()) << "the run finished with its dump";
         std::ifstream settings(save.Path() / "settings.json");
         EXPECT_TRUE(nlohmann::json::parse(settings, nullptr, false).is_object());
+    }
+}
+
+// Whatever is planted as the lock is refused at once, by name: a pipe must not hold the start (the
+// timeout, with its SIGKILL, ends a run that waits on it), nor a link lead the lock elsewhere. The
+// player's own folder in that state still plays, unsaved.
+TEST(SaveFolderTest, ALockThatIsNotAPlainFileIsRefusedWithoutWaitingOnIt) {
+    struct Planted {
+        const char* kind;
+        std::function<bool(const fs::path&)> plant;
+        const char* why;
+    };
+    const std::vector<Planted> rows = {
+        {"pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "is not a plain file"},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); }, "Is a directory"},
+        {"link", [](const fs::path& p) { return ::symlink("elsewhere.lock", p.c_str()) == 0; }, "symbolic links"},
+    };
+    for (const Planted& row : rows) {
+        SCOPED_TRACE(row.kind);
+        TempDir save;
+        const fs::path lock = save.Path() / "settings.lock";
+        ASSERT_TRUE(row.plant(lock));
+        ProgramRun run =
+            RunTidyrooms("--headless --frames 5 --save-dir " + save.Path().string(), "", "timeout -k 5 20");
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_NE(run.output.find("--save-dir: the settings cannot be kept there: " + lock.string()), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(row.why), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(save.Path() / "elsewhere.lock")) << "nothing made through the link";
+
+        TempDir home;
+        const fs::path own = home.Path() / "tidyrooms";
+        fs::create_directory(own);
+        ASSERT_TRUE(row.plant(own / "settings.lock"));
+        ProgramRun unsaved = RunTidyrooms("--headless --frames 5 --set SoundOn=0",
+                                          "XDG_DATA_HOME=" + home.Path().string(), "timeout -k 5 20");
+        EXPECT_EQ(unsaved.code, 0) << unsaved.output;
+        EXPECT_NE(unsaved.output.find("progress is not saved"), std::string::npos) << unsaved.output;
     }
 }
 

@@ -18,11 +18,11 @@ engine::DateTime At(const char* text) { return *engine::ParseDateMinute(text); }
 class DailyRewardsTest : public ::testing::Test {
 protected:
     // The player's last visit (nothing: a first start) and the day they come back.
-    void ComeBack(std::optional<std::string> lastVisit, int levelReward, const char* today) {
+    void ComeBack(std::optional<std::string> lastVisit, std::optional<int> levelReward, const char* today) {
         clock = new engine::ManualClock(At(today));
         G().Runtime().SetClock(std::unique_ptr<engine::Clock>(clock));
         if (lastVisit) G().Settings().SetString("VremeQuit", *lastVisit);
-        if (levelReward >= 0) G().Settings().SetInt("LevelReward", levelReward);
+        if (levelReward) G().Settings().SetInt("LevelReward", *levelReward);
         OpenHome();
     }
     void OpenHome() {
@@ -60,17 +60,17 @@ protected:
 TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
     struct Case {
         const char* last;
-        int stored;
+        std::optional<int> stored; // nothing: never stored
         const char* today;
         int day; // the day shown, 0: no panel, FirstStart: no panel and the days start again
     };
     constexpr int FirstStart = -1;
     const Case cases[] = {
-        {nullptr, -1, "2026-12-23 10:00", FirstStart},     // first start
-        {"12/23/2026 08:00:00", 3, "2026-12-23 21:00", 0}, // same day
-        {"12/22/2026 23:59:00", 3, "2026-12-23 00:01", 4}, // next day
-        {"12/21/2026 10:00:00", 3, "2026-12-23 10:00", 1}, // a day missed
-        {"12/22/2026 10:00:00", 6, "2026-12-23 10:00", 1}, // after day 6
+        {nullptr, std::nullopt, "2026-12-23 10:00", FirstStart}, // first start
+        {"12/23/2026 08:00:00", 3, "2026-12-23 21:00", 0},       // same day
+        {"12/22/2026 23:59:00", 3, "2026-12-23 00:01", 4},       // next day
+        {"12/21/2026 10:00:00", 3, "2026-12-23 10:00", 1},       // a day missed
+        {"12/22/2026 10:00:00", 6, "2026-12-23 10:00", 1},       // after day 6
         {"12/22/2026 10:00:00", 0, "2026-12-23 10:00", 1},
         {"01/31/2027 10:00:00", 1, "2027-02-01 10:00", 2},
         {"04/30/2027 10:00:00", 1, "2027-05-01 10:00", 2},
@@ -94,13 +94,13 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.last ? c.last : "(none)") + " -> " + c.today + ", stored day " +
-                     std::to_string(c.stored));
+                     (c.stored ? std::to_string(*c.stored) : "(none)"));
         Fresh();
         ComeBack(c.last ? std::optional<std::string>(c.last) : std::nullopt, c.stored, c.today);
         G().StepSeconds(0.3);
         if (c.day <= 0) {
             EXPECT_FALSE(Panel()) << "no panel";
-            EXPECT_EQ(Stored(), c.day == FirstStart ? 0 : c.stored);
+            EXPECT_EQ(Stored(), c.day == FirstStart ? 0 : c.stored.value_or(-1));
             EXPECT_EQ(G().Settings().GetString("VremeQuit"),
                       c.day == FirstStart ? engine::FormatGeneral(At(c.today)) : std::string(c.last))
                 << "a first start begins the calendar today; a day already counted changes nothing";
@@ -117,6 +117,12 @@ TEST_F(DailyRewardsTest, TheDayReachedFollowsTheCalendar) {
                   "DailyRewardDay");
         EXPECT_EQ(G().Settings().GetString("VremeQuit"), engine::FormatGeneral(At(c.today)))
             << "the visit is stored when the day is decided";
+        if (*c.stored < 0 || *c.stored > 6) {
+            G().StepSeconds(0.4); // the panel arrives
+            Rewards().Collect();
+            G().StepSeconds(1.0);
+            EXPECT_EQ(Coins(), "100") << "a day out of range collects the first day's coins";
+        }
     }
 }
 
@@ -130,7 +136,7 @@ TEST_F(DailyRewardsTest, TheCalendarRunsForAPlayerWhoAlwaysQuitsFromARoom) {
     for (const Case& c : {Case{"first start", std::nullopt}, Case{"a visit in the future", "03/10/2027 10:00:00"}}) {
         SCOPED_TRACE(c.name);
         Fresh();
-        ComeBack(c.last, -1, "2026-12-10 09:00");
+        ComeBack(c.last, std::nullopt, "2026-12-10 09:00");
         G().StepSeconds(0.3);
         EXPECT_EQ(Panel(), c.last.has_value()) << "a visit in the future starts the days again";
         for (auto [today, day] : {std::pair{"2026-12-11 20:00", 1}, std::pair{"2026-12-12 08:00", 2}}) {
@@ -138,7 +144,7 @@ TEST_F(DailyRewardsTest, TheCalendarRunsForAPlayerWhoAlwaysQuitsFromARoom) {
             ASSERT_TRUE(G().Runtime().LoadScene("Room").Ok());
             G().StepSeconds(3);
             G().Restart(); // closed from the room
-            ComeBack(std::nullopt, -1, today);
+            ComeBack(std::nullopt, std::nullopt, today);
             G().StepSeconds(0.3);
             ASSERT_TRUE(Panel()) << today;
             EXPECT_EQ(DailyRewards::LevelReward, (c.last ? 1 : 0) + day);
@@ -224,7 +230,7 @@ TEST_F(DailyRewardsTest, DaySixCountsNothingAndStillLeaves) {
 }
 
 TEST_F(DailyRewardsTest, PauseAndQuitRememberTheVisit) {
-    ComeBack(std::nullopt, -1, "2026-12-23 10:00");
+    ComeBack(std::nullopt, std::nullopt, "2026-12-23 10:00");
     EXPECT_EQ(G().Settings().GetString("VremeQuit"), "12/23/2026 10:00:00");
     clock->Set(At("2026-12-23 11:30"));
     G().Runtime().SendApplicationPause(false);

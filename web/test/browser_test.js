@@ -4,7 +4,7 @@
 // counter; a reload that keeps the progress; sound started by one
 // tap under the browser's own autoplay rule and hushed in a hidden tab; a phone turned upright
 // pausing the room; a failed save said on screen; flags smuggled in the address refused on the
-// page; a replay saved from the options menu; the page and the game in the browser's language; two tabs never lowering the stored progress; play without a network, and a new build
+// page; a replay saved from the options menu; the page and the game in the browser's language; two tabs never lowering the stored progress; a link's testers' flags never reaching the save; play without a network, and a new build
 // taken whole or not at all; no page error.
 //
 // usage: node browser_test.js BUILD_DIR [SCREENSHOT_DIR]
@@ -395,8 +395,18 @@ async function oneTabPlays(browser, url, errors) {
   const a = await browser.newPage();
   watchErrors(a, errors);
   await a.setViewport(DESKTOP);
-  await a.goto(url + '?set=TUTORIAL=1&set=LastLevel=3', { waitUntil: 'load' });
-  await waitFor(a, 'tab A at home', (st) => st.scene === 'Home' && st.settings.LastLevel === 3, 30);
+  await a.goto(url, { waitUntil: 'load' });
+  await waitFor(a, 'tab A at home', (st) => st.scene === 'Home', 30);
+  // Progress written where the game keeps it (a link's ?set= would be a tester's run, never saved).
+  await run(a, () => {
+    const saved = JSON.parse(new TextDecoder().decode(Module.FS.readFile('/save/settings.json')));
+    Module.FS.writeFile('/save/settings.json', JSON.stringify({ ...saved, TUTORIAL: 1, LastLevel: 3 }));
+    Module.tidySyncSaves();
+  });
+  await sleep(500);
+  await a.reload({ waitUntil: 'load' });
+  await waitFor(a, 'tab A at home with its progress',
+    (st) => st.scene === 'Home' && st.settings.LastLevel === 3 && st.settings.TUTORIAL === 1, 30);
   const b = await browser.newPage();
   watchErrors(b, errors);
   await b.setViewport(PHONE);
@@ -433,6 +443,27 @@ async function oneTabPlays(browser, url, errors) {
     'a new tab finds the progress of both tabs, none lowered (LastLevel ' + s.settings.LastLevel + ', TUTORIAL ' +
       s.settings.TUTORIAL + ', appStartedNumber ' + started + ' -> ' + s.settings.appStartedNumber + ')');
   return c;
+}
+
+// A link with testers' flags (here one that would lock the rooms again) is a tester's run: the page
+// says so, and neither its flags nor a change made in it reach the save.
+async function linkLeavesTheSave(page, url) {
+  const before = (await state(page)).settings;
+  await page.goto(url + '?set=LastLevel=1&set=TUTORIAL=0&set=alreadyRated=1', { waitUntil: 'load' });
+  await waitFor(page, 'home from the link', (st) => st.scene === 'Home' && st.settings.LastLevel === 1, 30);
+  const notice = await run(page, () => document.getElementById('notice').textContent);
+  check(/tester/.test(notice), 'a link with ?set= says it is a tester\'s run (' + notice + ')');
+  await shot(page, 'desktop-tester-run');
+  await sleep(1000);
+  await click(page, 'Canvas/BtnSound');
+  await waitFor(page, 'the sound switch in the link\'s run', (st) => st.settings.SoundOn !== before.SoundOn, 10);
+  await sleep(1500); // time for a copy to the browser storage, were one made
+  await page.goto(url, { waitUntil: 'load' });
+  const s = await waitFor(page, 'home after a plain start', (st) => st.scene === 'Home', 30);
+  check(s.settings.LastLevel === before.LastLevel && s.settings.TUTORIAL === before.TUTORIAL &&
+    s.settings.SoundOn === before.SoundOn && s.settings.alreadyRated === before.alreadyRated,
+    'a plain start after the link and a saved change keeps the progress (LastLevel ' + s.settings.LastLevel +
+      ', TUTORIAL ' + s.settings.TUTORIAL + ', SoundOn ' + s.settings.SoundOn + ')');
 }
 
 // The page is installable and plays with no network once loaded: its manifest and icons, its
@@ -536,9 +567,13 @@ async function languages(browser, url) {
     'a German browser gets the game and the page in German (' + s.language + ')');
   await sleep(1000);
   await shot(page, 'phone-home-de');
-  await page.goto(url + '?lang=fr', { waitUntil: 'load' });
-  s = await waitFor(page, 'the home scene in French', (st) => st.scene === 'Home', 30);
-  check(s.language === 'fr', '?lang=fr chooses French over the browser\'s German (' + s.language + ')');
+  // A code in any case, with its region written either way; the language alone is no tester's run.
+  for (const [code, language] of [['fr', 'fr'], ['es-ES', 'es'], ['DE_at', 'de']]) {
+    await page.goto(url + '?lang=' + code, { waitUntil: 'load' });
+    s = await waitFor(page, 'the home scene for ?lang=' + code, (st) => st.scene === 'Home', 30);
+    check(s.language === language && !(await shown(page, 'notice')),
+      '?lang=' + code + ' chooses ' + language + ' over the browser\'s German (' + s.language + '), saving as usual');
+  }
   await page.close();
 }
 
@@ -653,6 +688,7 @@ async function main() {
     await languages(browser, url);
 
     const last = await oneTabPlays(browser, url, errors);
+    await linkLeavesTheSave(last, url);
     await playsOffline(last);
     await last.close();
     await newBuildTakenWhole(browser, errors);
