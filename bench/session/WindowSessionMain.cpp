@@ -8,6 +8,7 @@
 //                               the eight rooms in turn, tapped on the map and played by the built-in
 //                               player to its end, back to the map in between; prints the
 //                               milliseconds from each room's tap to its first whole frame
+// With TIDY_BENCH_WINDOW=1 either is played in a real window on the X display it runs on.
 #include <time.h>
 
 #include <algorithm>
@@ -183,9 +184,12 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetConsoleEnabled(false);
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"window_session", false, true, width, height}, error);
+    // TIDY_BENCH_WINDOW=1: a real window on the X display it runs on, its renderer chosen as the game's.
+    const char* inWindow = std::getenv("TIDY_BENCH_WINDOW");
+    auto display =
+        engine::Display::Open({"window_session", false, !(inWindow && *inWindow == '1'), width, height}, error);
     if (!display) {
-        std::cerr << "window_session: no offscreen display: " << error.message << "\n";
+        std::cerr << "window_session: no display: " << error.message << "\n";
         return 1;
     }
     const auto saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()));
