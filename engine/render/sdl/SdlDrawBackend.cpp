@@ -31,6 +31,7 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget)
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!window || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    softwareWindow_ = window;
     // The software renderer copies a texture of the window's own format with a plain memory copy,
     // and blends one of the same layout with alpha without swapping channels. It keeps the window's
     // pixels from frame to frame, so that only what changed is drawn again.

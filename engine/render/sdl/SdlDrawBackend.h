@@ -196,7 +196,8 @@ private:
     SDL_Renderer* renderer_;
     size_t textureBudget_;
     bool atShownSize_ = true;
-    bool layered_ = false; // software renderer: the window keeps the last frame, parts drawn again
+    bool layered_ = false;                 // software renderer: the window keeps the last frame, parts drawn again
+    SDL_Window* softwareWindow_ = nullptr; // the window whose own pixels the software renderer draws
     bool redrawAll_ = false, waitForPictures_ = false;
     bool layerPossible_ = true;
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
