@@ -42,9 +42,8 @@ TEST(BlendFillTest, BlendsEveryByteAsSdlsSoftwareRendererDoes) {
                     ASSERT_TRUE(engine::BlendFill(ours.s, rect, colour));
                     for (int i = 0; i < W * H; ++i)
                         ASSERT_EQ(ours.Pixels()[i], sdl.Pixels()[i])
-                            << "pixel " << i % W << "," << i / W << " of " << rect.x << "," << rect.y << " "
-                            << rect.w << "x" << rect.h << ", alpha " << alpha << ", was " << std::hex
-                            << start.Pixels()[i];
+                            << "pixel " << i % W << "," << i / W << " of " << rect.x << "," << rect.y << " " << rect.w
+                            << "x" << rect.h << ", alpha " << alpha << ", was " << std::hex << start.Pixels()[i];
                 }
         SDL_DestroyRenderer(renderer);
     }
