@@ -2,6 +2,7 @@
 // recorded, compared with the last frame, and drawn again only where they changed.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/sdl/SdlDrawBackend.h"
 
@@ -97,6 +98,8 @@ void SdlDrawBackend::DrawQuad(Texture texture, const Quad& quad, Color tint) {
 
 void SdlDrawBackend::EndFrame(bool present) {
     if (layered_) DrawPlanned();
+    else counts_ = {};
+    counts_.waited = std::exchange(waited_, false);
     Flush();
     FillPending();
     if (present) Present();
