@@ -274,7 +274,12 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
 void SdlDrawBackend::MakeWanted() {
     size_t needed = 0;
     for (const Missing& m : missing_) needed += static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4;
-    if (needed > size_t{1} << 20) MakeRoom(needed);
+    if (needed > size_t{1} << 20) {
+        // A new scene's pictures: the still layer holds the last scene's and is drawn anew anyway,
+        // so it goes before they are made rather than after (a session's peak was here).
+        DropLayer();
+        MakeRoom(needed);
+    }
     std::vector<uint64_t> tickets;
     for (const Missing& m : missing_) {
         auto made = BeingMade(m.sprite->path, m.width, m.height, std::nullopt);
