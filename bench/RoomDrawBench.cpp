@@ -219,6 +219,7 @@ void BM_DrawPlayed(benchmark::State& state) {
     Settle(*rt, display->Drawing(), true);
     std::vector<double> ms, steps, draws, pixels;
     auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&display->Drawing());
+    int waited = 0; // frames that waited for a picture made on the workers
     for (auto _ : state)
         for (int i = 0, after = 0; i < PlayedFrames && after < 120; ++i, after += player.Result().over) {
             auto t0 = Clock::now();
@@ -229,8 +230,10 @@ void BM_DrawPlayed(benchmark::State& state) {
             ms.push_back(MillisSince(t0));
             draws.push_back(MillisSince(t1));
             if (sdl) pixels.push_back(static_cast<double>(sdl->LastFrameCounts().pixels));
+            if (sdl) waited += sdl->LastFrameCounts().waited;
         }
     ReportFrames(state, ms);
+    state.counters["waited"] = waited;
     state.counters["step_p50_ms"] = bench::Percentile(steps, 0.5);
     state.counters["draw_p50_ms"] = bench::Percentile(draws, 0.5);
     state.counters["draw_p95_ms"] = bench::Percentile(draws, 0.95);

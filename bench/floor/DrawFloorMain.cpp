@@ -1,6 +1,7 @@
 // draw_floor N [WxH]: opens the offscreen display the game draws on (at that size; the game's
 // own by default) and draws N floor frames (clear, one full-screen texture, present), then exits.
 // Its peak memory is the floor that make bench reads the game's against.
+// With TIDY_BENCH_WINDOW=1 it is a real window on the X display it runs on.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,9 +22,11 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetConsoleEnabled(false);
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"draw_floor", false, true}, error);
+    // TIDY_BENCH_WINDOW=1: a real window on the X display it runs on, its renderer chosen as the game's.
+    const char* inWindow = std::getenv("TIDY_BENCH_WINDOW");
+    auto display = engine::Display::Open({"draw_floor", false, !(inWindow && *inWindow == '1')}, error);
     if (!display) {
-        std::cerr << "draw_floor: no offscreen display: " << error.message << "\n";
+        std::cerr << "draw_floor: no display: " << error.message << "\n";
         return 1;
     }
     if (sized && !bench::ResizeWindow(width, height)) {

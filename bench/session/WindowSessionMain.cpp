@@ -8,6 +8,7 @@
 //                               the eight rooms in turn, tapped on the map and played by the built-in
 //                               player to its end, back to the map in between; prints the
 //                               milliseconds from each room's tap to its first whole frame
+// With TIDY_BENCH_WINDOW=1 either is played in a real window on the X display it runs on.
 #include <time.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "engine/frame/FrameDraw.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/sdl/SdlDrawBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Display.h"
 #include "game/Game.h"
@@ -44,6 +46,57 @@ double NowMs() {
 }
 
 constexpr int64_t FrameMicros = 16'667;
+
+// With TIDY_SESSION_MEMORY=1, each scene's highest resident memory and live texture bytes (in the
+// frames drawn while it was the active one) go to stderr when the next one takes over: where a
+// session's peak is reached.
+class SceneMemory {
+public:
+    void Sample(engine::Runtime& rt, engine::Display& display) {
+        if (!on_) return;
+        const std::string scene = rt.ActiveSceneName();
+        if (scene != scene_) Report(), scene_ = scene, rss_ = textures_ = 0, raised_ = 0, lastRaise_ = 0;
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        rss_ = std::max(rss_, static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20));
+        // The highest the process has been, within a frame included: the frames that raised it.
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (long kb = 0; std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) {
+                    if (static_cast<double>(kb) / 1024 > highest_ + 1) {
+                        highest_ = static_cast<double>(kb) / 1024;
+                        ++raised_;
+                        lastRaise_ = highest_;
+                    }
+                    break;
+                }
+            std::fclose(f);
+        }
+        if (auto* sdl = dynamic_cast<engine::SdlDrawBackend*>(&display.Drawing()))
+            textures_ = std::max(textures_, static_cast<double>(sdl->TextureBytes()) / (1 << 20));
+    }
+    void Report() {
+        if (on_ && !scene_.empty())
+            std::fprintf(stderr,
+                         "scene %s: peak %.1f MiB resident after a frame, %.1f MiB of textures; the process's highest "
+                         "raised in %d frames, to %.1f MiB\n",
+                         scene_.c_str(), rss_, textures_, raised_, lastRaise_);
+    }
+
+private:
+    bool on_ = [] {
+        const char* v = std::getenv("TIDY_SESSION_MEMORY");
+        return v && *v == '1';
+    }();
+    std::string scene_;
+    double rss_ = 0, textures_ = 0, highest_ = 0, lastRaise_ = 0;
+    int raised_ = 0;
+};
+SceneMemory sceneMemory;
 
 // Passes a frame on and counts its quads: a room's first frames come before its things are set
 // out (they are over a few frames), so its first whole frame is the one that counts.
@@ -89,6 +142,7 @@ double FirstRoomFrame(engine::Runtime& rt, engine::Display& display) {
     for (int i = 0; i < 600 && frames.size() < 30; ++i) {
         rt.Step(FrameMicros);
         engine::DrawFrame(rt, watching);
+        sceneMemory.Sample(rt, display);
         if (rt.ActiveSceneName() == "Room") frames.push_back({NowMs(), watching.quads});
     }
     if (frames.empty()) return -1;
@@ -110,6 +164,7 @@ bool Tap(engine::Runtime& rt, engine::Display& display, const std::string& path)
     input.PointerDown(at);
     rt.Step(FrameMicros);
     engine::DrawFrame(rt, display.Drawing());
+    sceneMemory.Sample(rt, display);
     input.PointerUp(at);
     return true;
 }
@@ -120,6 +175,7 @@ bool FramesUntil(engine::Runtime& rt, engine::Display& display, const std::strin
         if (rt.ActiveSceneName() == scene) return true;
         rt.Step(FrameMicros);
         engine::DrawFrame(rt, display.Drawing());
+        sceneMemory.Sample(rt, display);
     }
     return rt.ActiveSceneName() == scene;
 }
@@ -184,9 +240,12 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetConsoleEnabled(false);
     engine::Display::OpenError error;
-    auto display = engine::Display::Open({"window_session", false, true, width, height}, error);
+    // TIDY_BENCH_WINDOW=1: a real window on the X display it runs on, its renderer chosen as the game's.
+    const char* inWindow = std::getenv("TIDY_BENCH_WINDOW");
+    auto display =
+        engine::Display::Open({"window_session", false, !(inWindow && *inWindow == '1'), width, height}, error);
     if (!display) {
-        std::cerr << "window_session: no offscreen display: " << error.message << "\n";
+        std::cerr << "window_session: no display: " << error.message << "\n";
         return 1;
     }
     const auto saveDir = std::filesystem::temp_directory_path() / ("tidyrooms-session-" + std::to_string(::getpid()));
@@ -207,6 +266,7 @@ int main(int argc, char** argv) {
     } else {
         rt->Service<engine::AudioSystem>().OpenDevice();
         code = PlaySession(*rt, *display);
+        sceneMemory.Report();
     }
     rt.reset();
     std::error_code ec;

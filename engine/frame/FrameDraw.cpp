@@ -93,18 +93,22 @@ void DrawImage(DrawBackend& backend, const Quad& quad, const Image& image, float
     backend.DrawQuad(texture, quad, WithAlpha(Tinted(image.color, tint), alpha));
 }
 
-void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha,
-              Color tint, const Strings& strings) {
-    const std::string& shown = strings.Text(text.text);
-    if (shown.empty()) return;
-    Rect r = rt.LocalRect();
+TextStyle StyleOf(const Text& text, const Rect& r) {
     TextStyle style;
     style.pixelSize = text.fontSize;
     style.bold = text.bold;
     style.color = text.color;
     style.wrapWidth = std::max(0, static_cast<int>(r.width));
     style.alignment = text.alignment;
-    Texture texture = backend.TextTexture(shown, style);
+    return style;
+}
+
+void DrawText(DrawBackend& backend, const View& view, const Text& text, const RectTransform& rt, float alpha,
+              Color tint, const Strings& strings) {
+    const std::string& shown = strings.Text(text.text);
+    if (shown.empty()) return;
+    Rect r = rt.LocalRect();
+    Texture texture = backend.TextTexture(shown, StyleOf(text, r));
     if (!texture) return;
     // Texts are sized in the canvas's reference pixels, which are the rectangle's own units.
     const float w = texture.width, h = texture.height;
@@ -176,6 +180,30 @@ std::optional<Quad> PictureQuad(const View& view, const DrawItem& item, const Re
     return ImageQuad(view, image, *image.Rect(), image.overhang);
 }
 
+// The pictures and texts below `root`, shown or not, as the frame would draw them.
+void CollectAhead(const View& view, const Strings& strings, Object& root,
+                  std::vector<DrawBackend::PictureAhead>& pictures, std::vector<DrawBackend::TextAhead>& texts) {
+    std::vector<Image*> images;
+    root.GetComponentsInChildren(images, true);
+    for (const Image* image : images)
+        if (image->sprite && image->Rect())
+            pictures.push_back({image->sprite.get(), ShownSize(ImageQuad(view, *image, *image->Rect()))});
+    std::vector<SpriteRenderer*> sprites;
+    root.GetComponentsInChildren(sprites, true);
+    for (const SpriteRenderer* sr : sprites)
+        if (sr->sprite) pictures.push_back({sr->sprite.get(), ShownSize(SpriteQuad(view, *sr))});
+    std::vector<ParticleSystem*> bursts;
+    root.GetComponentsInChildren(bursts, true);
+    for (const ParticleSystem* ps : bursts)
+        if (ps->sprite) pictures.push_back({ps->sprite.get(), {}, true});
+    std::vector<Text*> labels;
+    root.GetComponentsInChildren(labels, true);
+    for (const Text* text : labels) {
+        const std::string& shown = strings.Text(text->text);
+        if (!shown.empty() && text->Rect()) texts.push_back({shown, StyleOf(*text, text->Rect()->LocalRect())});
+    }
+}
+
 } // namespace
 
 void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const FrameOverlay& overlay) {
@@ -200,6 +228,16 @@ void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present, const Frame
             backend.Want(*image.sprite, ShownSize(*quads[i]));
     }
     backend.MakeWanted();
+    if (auto& ahead = runtime.Service<PicturesAhead>(); ahead.DueFor(backend)) {
+        std::vector<DrawBackend::PictureAhead> pictures;
+        std::vector<DrawBackend::TextAhead> texts;
+        for (const Ref<Object>& root : ahead.Roots())
+            if (root) CollectAhead(view, runtime.Texts(), *root, pictures, texts);
+        for (const PicturesAhead::Swap& swap : ahead.Swaps())
+            if (swap.image && swap.sprite && swap.image->Rect())
+                pictures.push_back({swap.sprite.get(), ShownSize(ImageQuad(view, *swap.image, *swap.image->Rect()))});
+        backend.Prepare(pictures, texts);
+    }
     std::optional<Rect> clip;
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];

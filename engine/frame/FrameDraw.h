@@ -5,6 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Handle.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Widgets.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawBackend.h"
@@ -16,6 +23,36 @@ using FrameOverlay = std::function<void(DrawBackend&)>;
 
 // Draws the current state once; present shows it (a screenshot reads it without showing).
 void DrawFrame(Runtime& runtime, DrawBackend& backend, bool present = true, const FrameOverlay& overlay = {});
+
+// Things not shown yet (a pop-up, a burst of particles), whose pictures and texts the next frame
+// has the back end make ahead, at the sizes they would be shown at as they stand (hidden parts
+// too), and pictures an image will be given instead of its own: the frame that shows them then
+// does not wait for them. Each set takes the place of the last.
+class PicturesAhead {
+public:
+    struct Swap {
+        Ref<Image> image;
+        SpriteRef sprite;
+    };
+    void Set(std::vector<Ref<Object>> roots, std::vector<Swap> swaps = {}) {
+        roots_ = std::move(roots);
+        swaps_ = std::move(swaps);
+        ++set_;
+    }
+    // Whether a back end is still to be given the set (each one that draws the scene is, once).
+    bool DueFor(const DrawBackend& backend) {
+        uint64_t& given = given_[&backend];
+        return std::exchange(given, set_) != set_;
+    }
+    const std::vector<Ref<Object>>& Roots() const { return roots_; }
+    const std::vector<Swap>& Swaps() const { return swaps_; }
+
+private:
+    std::vector<Ref<Object>> roots_;
+    std::vector<Swap> swaps_;
+    uint64_t set_ = 0;
+    std::unordered_map<const DrawBackend*, uint64_t> given_;
+};
 
 // Hooks DrawFrame into the runtime's drawing step for as long as it lives.
 class DrawSystem : public EngineSystem {

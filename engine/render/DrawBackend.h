@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Result.h"
@@ -81,6 +82,22 @@ public:
         return {};
     }
     virtual Texture TextTexture(const std::string& text, const TextStyle& style) = 0;
+    // What a scene will show later (a pop-up not open yet), at the sizes it would be shown at: a
+    // back end may make it now (the pictures on other threads) and keep it until it is shown, so
+    // that the frame that first shows it does not wait. Each call takes the place of the last.
+    struct PictureAhead {
+        const Sprite* sprite;
+        Vec2 shown;
+        bool ownSize = false; // as SpriteTexture gives it (a particle's), not at `shown`
+    };
+    struct TextAhead {
+        std::string text;
+        TextStyle style;
+    };
+    virtual void Prepare(const std::vector<PictureAhead>& pictures, const std::vector<TextAhead>& texts) {
+        (void)pictures;
+        (void)texts;
+    }
     // A white texel (plain rectangles) and a soft round dot (particles without a sprite).
     virtual Texture WhiteTexture() = 0;
     virtual Texture DotTexture() = 0;

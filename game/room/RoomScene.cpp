@@ -5,9 +5,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/data/Assets.h"
+#include "engine/frame/FrameDraw.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "game/content/ItemsData.h"
+#include "game/menus/UiHelpers.h"
 #include "game/room/CleaningTool.h"
 #include "game/room/Glow.h"
 #include "game/room/Item.h"
@@ -169,6 +171,25 @@ void RoomScene::Start() {
 
     CreateTools();
     CreateItems();
+    PicturesAhead();
+}
+
+// The level's end shows its pop-up and confetti over a room at full tilt, and each task its burst:
+// their pictures (the stars filled as well as empty) are made now, with the room's first frame,
+// which waits for the room's own anyway.
+void RoomScene::PicturesAhead() {
+    std::vector<engine::Ref<Object>> roots{PopUpLevelCompleted, PopUpWIN, PopUpLevelFailed};
+    if (confetti) roots.push_back(&confetti->GetObject());
+    if (psController) roots.push_back(&psController->GetObject()); // a task's bursts
+    std::vector<engine::PicturesAhead::Swap> swaps;
+    for (const auto& popUp : {PopUpLevelCompleted, PopUpWIN}) {
+        if (!popUp) continue;
+        std::vector<StarsRow*> rows;
+        popUp->GetComponentsInChildren(rows, true);
+        for (const StarsRow* row : rows)
+            for (const auto& star : row->stars) swaps.push_back({star, row->filled});
+    }
+    Engine().Service<engine::PicturesAhead>().Set(std::move(roots), std::move(swaps));
 }
 
 void RoomScene::KeepRoomDecoration(Transform& parent) {

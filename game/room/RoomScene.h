@@ -141,6 +141,7 @@ private:
     void Celebrate();
     // The level's end pop-up shows the stars of this play and the room's best.
     static void ShowStars(engine::Object* popUp, int stars, int best);
+    void PicturesAhead();
     void KeepRoomDecoration(engine::Transform& parent);
     void CreateItem(const std::string& key, const struct ItemData& data);
     void CreateHelpImage(engine::Object& item, const ItemData& data, const std::string& anchorName);

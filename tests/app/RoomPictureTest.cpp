@@ -254,6 +254,29 @@ TEST_F(RoomPictureTest, TheWinsConfettiAndPopUpDrawnAgainWhereTheyChangedShowThe
     for (int i = 0; i < 120; ++i) both.Frame("pop-up over the confetti", i % 4 == 0);
 }
 
+// The level's end: its pop-up's pictures were made ahead at the room's start, so no frame from
+// the last task on waits for one, however busy the room is.
+TEST_F(RoomPictureTest, TheLevelsEndShowsItsPopUpWithoutWaitingForItsPictures) {
+    engine::SdlDrawBackend backend(DisplayRenderer());
+    for (int i = 0; i < 10; ++i) engine::DrawFrame(game.Runtime(), backend, false); // the room's start
+    backend.FinishPictures();                                                       // while the room is played
+    int waited = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            game.StepFrames(1);
+            engine::DrawFrame(game.Runtime(), backend, false);
+            waited += backend.LastFrameCounts().waited;
+        }
+    };
+    frames(20);
+    for (int i = 0; i < game::GameData::TotalTasks; ++i)
+        engine::SendMessage(game.Get("Main Camera"), "TaskCompleted", engine::Vec3{0, 0, 0});
+    frames(150);
+    EXPECT_EQ(waited, 0) << "frames that waited for a picture";
+    EXPECT_TRUE(game.Find("Canvas/PopUps/PopUpLevelCompleted") || game.Find("Canvas/PopUps/PopUpWIN"))
+        << "a pop-up is open";
+}
+
 } // namespace
 } // namespace tidytest
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "engine/render/Pixels.h"
@@ -111,31 +112,43 @@ TEST(WindowTest, ARealWindowUnderXvfbRunsAndScreenshotsTheWholeWindow) {
 }
 
 // Xvfb's OpenGL is Mesa's rasteriser on the CPU: the window takes SDL's software renderer instead
-// and the log says why; --renderer overrides the choice either way.
+// and the log says why. With no render node it does not make an OpenGL renderer to find that out;
+// with one it asks OpenGL. --renderer overrides the choice either way.
 TEST(WindowTest, UnderXvfbTheWindowTakesTheSoftwareRendererAndSaysWhy) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the real-window test is skipped";
     TempDir dir;
-    auto run = [&](const std::string& name, const std::string& flag) {
+    // Where the window looks for render nodes: none, or one that is only a name (enough to probe).
+    std::filesystem::create_directories(dir.Path() / "no-nodes");
+    std::filesystem::create_directories(dir.Path() / "a-node");
+    std::ofstream(dir.Path() / "a-node" / "renderD128").put('\n');
+    auto run = [&](const std::string& name, const std::string& flag, const std::string& nodes) {
         std::filesystem::path shot = dir.Path() / (name + ".png");
         ProgramRun r = RunTidyrooms(FixtureRun(dir, shot.string(), "--frames 10 " + flag),
-                                    "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                    "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "
+                                    "TIDY_RENDER_NODES=" +
+                                        (dir.Path() / nodes).string(),
                                     "xvfb-run -a -s '-screen 0 1600x900x24'");
         EXPECT_EQ(r.code, 0) << r.output;
         return r;
     };
-    ProgramRun accelerated = run("accelerated", "--renderer accelerated");
+    ProgramRun accelerated = run("accelerated", "--renderer accelerated", "no-nodes");
     if (accelerated.output.find("renderer 'opengl") == std::string::npos)
         GTEST_SKIP() << "no OpenGL under Xvfb here, so no choice to make: " << accelerated.output;
     EXPECT_NE(accelerated.output.find("the accelerated renderer was asked for"), std::string::npos)
         << accelerated.output;
 
-    ProgramRun chosen = run("chosen", "");
-    EXPECT_NE(chosen.output.find("renderer 'software': OpenGL here is '"), std::string::npos) << chosen.output;
-    EXPECT_NE(chosen.output.find("which draws on the CPU"), std::string::npos) << chosen.output;
-    ExpectFixtureScene(dir.Path() / "chosen.png", 1440, 810);
+    ProgramRun probed = run("probed", "", "a-node");
+    EXPECT_NE(probed.output.find("renderer 'software': OpenGL here is '"), std::string::npos) << probed.output;
+    EXPECT_NE(probed.output.find("which draws on the CPU"), std::string::npos) << probed.output;
+    ExpectFixtureScene(dir.Path() / "probed.png", 1440, 810);
 
-    ProgramRun software = run("software", "--renderer software");
+    ProgramRun noDevice = run("no-device", "", "no-nodes");
+    EXPECT_NE(noDevice.output.find("renderer 'software': no graphics device"), std::string::npos) << noDevice.output;
+    EXPECT_EQ(noDevice.output.find("OpenGL here is"), std::string::npos) << noDevice.output;
+    ExpectFixtureScene(dir.Path() / "no-device.png", 1440, 810);
+
+    ProgramRun software = run("software", "--renderer software", "a-node");
     EXPECT_NE(software.output.find("renderer 'software': the software renderer was asked for"), std::string::npos)
         << software.output;
 }

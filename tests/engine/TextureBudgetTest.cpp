@@ -46,5 +46,36 @@ TEST(TextureBudgetTest, PicturesNotDrawnLatelyAreGivenBackAboveTheBudget) {
     EXPECT_EQ(backend.SpriteTextureAt(sprites[0], {256, 256}).id, first[0].id);
 }
 
+// A picture made ahead (a pop-up's, at a room's start) is not given back while others come and go
+// over the budget, and the frame that first shows it does not wait; once shown, it is the budget's.
+TEST(TextureBudgetTest, PicturesMadeAheadStayUntilShownAndAreShownWithoutWaiting) {
+    engine::Display::OpenError error;
+    auto display = engine::Display::Open({"test", false, true}, error);
+    ASSERT_TRUE(display) << error.message;
+    constexpr size_t Picture = 256 * 256 * 4, Budget = 2 * Picture;
+    engine::SdlDrawBackend backend(DisplayRenderer(), Budget);
+    const nlohmann::json drawing = {{"size", {256, 256}},
+                                    {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
+    std::vector<engine::Sprite> sprites(6);
+    for (size_t i = 0; i < sprites.size(); ++i)
+        sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
+    const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
+    auto frame = [&](const engine::Sprite& sprite) {
+        backend.BeginFrame({0, 0, 0, 1});
+        backend.DrawQuad(backend.SpriteTextureAt(sprite, {256, 256}), quad, {1, 1, 1, 1});
+        backend.EndFrame(false);
+        return backend.LastFrameCounts().waited;
+    };
+
+    backend.BeginFrame({0, 0, 0, 1});
+    backend.Prepare({{&sprites[0], {256, 256}}}, {});
+    backend.EndFrame(false);
+    backend.FinishPictures();
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(frame(sprites[1 + size_t(i) % 4])) << "each made anew: " << i;
+    EXPECT_FALSE(frame(sprites[0])) << "made ahead and kept";
+    for (int i = 0; i < 40; ++i) frame(sprites[1 + size_t(i) % 4]);
+    EXPECT_TRUE(frame(sprites[0])) << "given back once it was shown and left";
+}
+
 } // namespace
 } // namespace tidytest

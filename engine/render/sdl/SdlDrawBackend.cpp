@@ -31,6 +31,7 @@ SdlDrawBackend::SdlDrawBackend(SDL_Renderer* renderer, size_t textureBudget)
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!window || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    softwareWindow_ = window;
     // The software renderer copies a texture of the window's own format with a plain memory copy,
     // and blends one of the same layout with alpha without swapping channels. It keeps the window's
     // pixels from frame to frame, so that only what changed is drawn again.
@@ -184,7 +185,7 @@ void SdlDrawBackend::PutIn(std::vector<RasterResult> results) {
         Making m = std::move(it->second);
         making_.erase(it);
         SpriteTextures& entry = sprites_[m.sprite];
-        Sized sized{m.width, m.height, m.turn, m.phase, r.left, r.top, {}};
+        Sized sized{m.width, m.height, m.turn, m.phase, r.left, r.top, {}, m.ahead};
         if (!r.drawn) {
             Log::Error(r.drawn.Message());
             entry.broken = entry.sizes.empty();
@@ -234,11 +235,14 @@ bool SdlDrawBackend::WantedLongEnough(SpriteTextures& entry, int width, int heig
 
 const SdlDrawBackend::Sized* SdlDrawBackend::Nearest(const SpriteTextures& entry, int width, int height, bool* tried) {
     const Sized* nearest = nullptr;
-    int nearestOff = 0;
+    float nearestOff = 0;
     for (const Sized& s : entry.sizes) {
         if (s.turn) continue;
-        int off = std::abs(s.width - width) + std::abs(s.height - height);
-        if (tried && off <= 1) *tried = true;
+        if (tried && std::abs(s.width - width) + std::abs(s.height - height) <= 1) *tried = true;
+        // Nearest in shape as well as size: a pop-up coming in flattened leaves pictures one
+        // pixel high behind, which must not stand in for it once it is open.
+        const float off = std::abs(std::log(static_cast<float>(s.width) / static_cast<float>(width))) +
+                          std::abs(std::log(static_cast<float>(s.height) / static_cast<float>(height)));
         if (s.texture && (!nearest || off < nearestOff)) nearest = &s, nearestOff = off;
     }
     return nearest;
@@ -270,14 +274,52 @@ void SdlDrawBackend::Want(const Sprite& sprite, Vec2 shown) {
 void SdlDrawBackend::MakeWanted() {
     size_t needed = 0;
     for (const Missing& m : missing_) needed += static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4;
-    if (needed > size_t{1} << 20) MakeRoom(needed);
+    if (needed > size_t{1} << 20) {
+        // A new scene's pictures: the still layer holds the last scene's and is drawn anew anyway,
+        // so it goes before they are made rather than after (a session's peak was here).
+        DropLayer();
+        MakeRoom(needed);
+    }
     std::vector<uint64_t> tickets;
     for (const Missing& m : missing_) {
         auto made = BeingMade(m.sprite->path, m.width, m.height, std::nullopt);
         tickets.push_back(made ? *made : Make(*m.sprite, m.width, m.height));
     }
     missing_.clear();
-    if (!tickets.empty()) PutIn(Workers().Wait(tickets));
+    if (!tickets.empty()) PutIn(WaitFor(tickets));
+}
+
+std::vector<RasterResult> SdlDrawBackend::WaitFor(const std::vector<uint64_t>& tickets) {
+    waited_ = true;
+    return Workers().Wait(tickets);
+}
+
+// Made on the workers now and kept out of the give-back until shown; the last set's pictures not
+// shown yet are left to the budget again.
+void SdlDrawBackend::Prepare(const std::vector<PictureAhead>& pictures, const std::vector<TextAhead>& texts) {
+    for (auto& [path, entry] : sprites_)
+        for (Sized& s : entry.sizes) s.ahead = false;
+    for (auto& [ticket, m] : making_) m.ahead = false;
+    for (auto& [key, text] : texts_) text.ahead = false;
+    const float scale = box_.scale > 0 ? box_.scale : 1;
+    for (const PictureAhead& p : pictures) {
+        const Sprite& sprite = *p.sprite;
+        if (!sprite.drawing || !atShownSize_) continue;
+        SpriteTextures& entry = sprites_[sprite.path];
+        if (entry.broken) continue;
+        const int w = std::clamp(ToPixels(p.ownSize ? sprite.width : p.shown.x * scale), 1, 8192);
+        const int h = std::clamp(ToPixels(p.ownSize ? sprite.height : p.shown.y * scale), 1, 8192);
+        bool kept = false;
+        for (Sized& s : entry.sizes)
+            if (!s.turn && std::abs(s.width - w) + std::abs(s.height - h) <= 1) s.ahead = kept = true;
+        if (kept) continue;
+        auto made = BeingMade(sprite.path, w, h, std::nullopt);
+        making_[made ? *made : Make(sprite, w, h)].ahead = true;
+    }
+    // Texts are quick: made here, in the frame that asks (a scene's first).
+    for (const TextAhead& t : texts)
+        if (TextTexture(t.text, t.style))
+            if (auto it = texts_.find(TextKey(t.text, t.style)); it != texts_.end()) it->second.ahead = true;
 }
 
 Texture SdlDrawBackend::SpriteTexture(const Sprite& sprite) {
@@ -289,7 +331,11 @@ Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
     SpriteTextures& entry = sprites_[sprite.path];
     if (entry.broken) return {};
     auto use = [&](Texture t) {
-        if (t) textures_[t.id - 1].lastUsed = frame_;
+        if (!t) return t;
+        textures_[t.id - 1].lastUsed = frame_;
+        // Shown: the budget's again.
+        for (Sized& s : entry.sizes)
+            if (s.texture.id == t.id) s.ahead = false;
         return t;
     };
     if (!sprite.pngFile.empty()) {
@@ -309,7 +355,7 @@ Texture SdlDrawBackend::SpriteTextureAt(const Sprite& sprite, Vec2 shown) {
     if (!nearest) {
         // Shown for the first time: the frame waits for it (made on the workers).
         auto made = BeingMade(sprite.path, w, h, std::nullopt);
-        PutIn(Workers().Wait({made ? *made : Make(sprite, w, h)}));
+        PutIn(WaitFor({made ? *made : Make(sprite, w, h)}));
         for (const Sized& s : entry.sizes)
             if (!s.turn && s.texture) return use(s.texture);
         return {};
@@ -345,16 +391,23 @@ Texture SdlDrawBackend::TurnedSpriteTexture(const Sprite& sprite, int turn, floa
     return {};
 }
 
-Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& style) {
-    if (text.empty()) return {};
-    int column = static_cast<int>(style.alignment) % 3;
+std::string SdlDrawBackend::TextKey(const std::string& text, const TextStyle& style) const {
+    const int column = static_cast<int>(style.alignment) % 3;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(style.pixelSize) + (style.bold ? "b" : "r") + std::to_string(style.wrapWidth) + "/" +
            std::to_string(column) + "/" + std::to_string(textScale_) + "/" + std::to_string(ToByte(style.color.r)) +
            "," + std::to_string(ToByte(style.color.g)) + "," + std::to_string(ToByte(style.color.b));
+    return key;
+}
+
+Texture SdlDrawBackend::TextTexture(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return {};
+    const int column = static_cast<int>(style.alignment) % 3;
+    const std::string key = TextKey(text, style);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
+        it->second.ahead = false;
         return it->second.texture;
     }
     Texture made;
@@ -410,7 +463,7 @@ Texture SdlDrawBackend::DotTexture() {
 
 void SdlDrawBackend::PurgeTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > TextKeepFrames) {
+        if (frame_ - it->second.lastUsed > TextKeepFrames && !it->second.ahead) {
             Release(it->second.texture);
             it = texts_.erase(it);
         } else {
@@ -442,7 +495,8 @@ void SdlDrawBackend::PurgeSprites() {
         uint64_t newest = 0;
         for (const Sized& s : entry.sizes) newest = std::max(newest, lastUsed(s.texture));
         std::erase_if(entry.sizes, [&](const Sized& s) {
-            if (lastUsed(s.texture) == newest || frame_ - lastUsed(s.texture) <= TextKeepFrames) return false;
+            if (s.ahead || lastUsed(s.texture) == newest || frame_ - lastUsed(s.texture) <= TextKeepFrames)
+                return false;
             Release(s.texture);
             return true;
         });
@@ -452,7 +506,7 @@ void SdlDrawBackend::PurgeSprites() {
     size_t cold = 0;
     for (const auto& [path, entry] : sprites_)
         for (const Sized& s : entry.sizes)
-            if (s.texture && lastUsed(s.texture) + 1 < frame_) cold += Bytes(s.texture);
+            if (s.texture && !s.ahead && lastUsed(s.texture) + 1 < frame_) cold += Bytes(s.texture);
     const size_t allowance = budget / 4;
     const size_t most = std::max(budget, textureBytes_ - cold + allowance);
     GiveBack(
@@ -475,7 +529,7 @@ void SdlDrawBackend::GiveBack(const std::function<bool(uint64_t)>& give) {
     std::vector<Candidate> old;
     for (auto& [path, entry] : sprites_)
         for (const Sized& s : entry.sizes)
-            if (s.texture) old.push_back({textures_[s.texture.id - 1].lastUsed, path, s.texture.id});
+            if (s.texture && !s.ahead) old.push_back({textures_[s.texture.id - 1].lastUsed, path, s.texture.id});
     std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
     for (const Candidate& c : old) {
         if (!give(c.lastUsed)) break;

@@ -51,6 +51,7 @@ public:
     void MakeWanted() override;
     Texture TurnedSpriteTexture(const Sprite& sprite, int turn, float side) override;
     Texture TextTexture(const std::string& text, const TextStyle& style) override;
+    void Prepare(const std::vector<PictureAhead>& pictures, const std::vector<TextAhead>& texts) override;
     Texture WhiteTexture() override;
     Texture DotTexture() override;
     void SetClip(const std::optional<Rect>& clip) override;
@@ -79,7 +80,8 @@ public:
     // Quads drawn by the last frame, counted by what they cost (for benchmarks).
     struct FrameCounts {
         size_t quads = 0, drawn = 0, parts = 0;
-        long pixels = 0; // of the parts drawn again, the layer's included
+        long pixels = 0;     // of the parts drawn again, the layer's included
+        bool waited = false; // for a picture shown for the first time, made on the workers
     };
     const FrameCounts& LastFrameCounts() const { return counts_; }
 
@@ -87,6 +89,7 @@ private:
     struct CachedText {
         Texture texture;
         uint64_t lastUsed = 0;
+        bool ahead = false; // made ahead of being shown: kept until it is
     };
     struct Slot {
         SDL_Texture* texture = nullptr;
@@ -112,6 +115,7 @@ private:
         Vec2 phase;            // turned: where in its pixel the quad's first corner lay
         int left = 0, top = 0; // turned: the picture's top left from that pixel
         Texture texture;
+        bool ahead = false; // made ahead of being shown: not given back until it is
     };
     // A size asked for that is not made yet: since which frame, and when last.
     struct Wanted {
@@ -134,6 +138,7 @@ private:
         int width = 0, height = 0;
         std::optional<TurnKey> turn;
         Vec2 phase;
+        bool ahead = false;
     };
     // A frame's quad as recorded, to be drawn at its end.
     struct Recorded {
@@ -169,6 +174,9 @@ private:
     std::optional<uint64_t> BeingMade(const std::string& sprite, int width, int height,
                                       const std::optional<TurnKey>& turn) const;
     void PutIn(std::vector<RasterResult> results);
+    // Waits for pictures inside a frame (counted for it).
+    std::vector<RasterResult> WaitFor(const std::vector<uint64_t>& tickets);
+    std::string TextKey(const std::string& text, const TextStyle& style) const;
     // The upright texture of the size nearest to this one; `tried`: one of about that size was made or failed.
     static const Sized* Nearest(const SpriteTextures& entry, int width, int height, bool* tried = nullptr);
     // Whether a size asked for has been asked for long enough to be made.
@@ -196,7 +204,8 @@ private:
     SDL_Renderer* renderer_;
     size_t textureBudget_;
     bool atShownSize_ = true;
-    bool layered_ = false; // software renderer: the window keeps the last frame, parts drawn again
+    bool layered_ = false;                 // software renderer: the window keeps the last frame, parts drawn again
+    SDL_Window* softwareWindow_ = nullptr; // the window whose own pixels the software renderer draws
     bool redrawAll_ = false, waitForPictures_ = false;
     bool layerPossible_ = true;
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGBA32, alphaFormat_ = SDL_PIXELFORMAT_RGBA32;
@@ -216,6 +225,7 @@ private:
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0, layerHeight_ = 0;
     FrameCounts counts_;
+    bool waited_ = false; // in the frame being drawn
 
     FontCache fonts_;
     Letterbox box_;

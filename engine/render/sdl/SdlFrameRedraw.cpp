@@ -2,10 +2,12 @@
 // recorded, compared with the last frame, and drawn again only where they changed.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/sdl/SdlDrawBackend.h"
 
 #include "engine/data/Strings.h"
+#include "engine/render/sdl/BlendFill.h"
 
 namespace engine {
 namespace {
@@ -96,6 +98,8 @@ void SdlDrawBackend::DrawQuad(Texture texture, const Quad& quad, Color tint) {
 
 void SdlDrawBackend::EndFrame(bool present) {
     if (layered_) DrawPlanned();
+    else counts_ = {};
+    counts_.waited = std::exchange(waited_, false);
     Flush();
     FillPending();
     if (present) Present();
@@ -193,6 +197,15 @@ bool SdlDrawBackend::FillUpright(bool blends, const Vec2 corner[4], SDL_Color co
     Flush();
     if (x1 <= x0 || y1 <= y0) return true;
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (blends && softwareWindow_ && !SDL_GetRenderTarget(renderer_)) {
+        // Straight into the window's pixels, once what SDL holds back is drawn.
+        SDL_Rect drawn = rect, clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (SDL_RenderIsClipEnabled(renderer_) && !SDL_IntersectRect(&rect, &clip, &drawn)) return true;
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* surface = SDL_GetWindowSurface(softwareWindow_);
+        if (surface && !SDL_MUSTLOCK(surface) && BlendFill(surface, drawn, color)) return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &rect);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -60,6 +61,22 @@ bool DrawsOnTheCpu(std::string_view glRenderer) {
         if (lower.find(cpu) != std::string::npos) return true;
     return false;
 }
+
+// A render node is what a graphics device (or a GPU driver in a VM) gives the desktop; without one
+// OpenGL can only be Mesa's rasteriser on the CPU, and making a renderer to ask costs it its
+// libraries (tens of MiB that stay in the peak) and tens of milliseconds at start. The folder can
+// be pointed elsewhere with TIDY_RENDER_NODES, for a sandbox that maps the nodes elsewhere.
+bool HasRenderNode() {
+    const char* dir = SDL_getenv("TIDY_RENDER_NODES");
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir && *dir ? dir : "/dev/dri", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// Desktops where OpenGL needs a render node to be anything but the CPU's.
+bool DesktopDriver(std::string_view driver) { return driver == "x11" || driver == "wayland"; }
 
 bool RequestedDriver(std::string_view driver) {
     const char* env = SDL_getenv("SDL_VIDEODRIVER");
@@ -166,6 +183,8 @@ public:
             why = "the '" + std::string(driver) + "' driver has no graphics card";
         } else if (choice == RendererChoice::Software) {
             why = "the software renderer was asked for";
+        } else if (choice == RendererChoice::Auto && DesktopDriver(driver) && !HasRenderNode()) {
+            why = "no graphics device (no render node), so OpenGL would draw on the CPU";
         } else {
             made = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             std::string gl = made ? OpenGlRenderer(made) : "";
