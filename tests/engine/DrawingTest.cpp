@@ -91,6 +91,25 @@ TEST(DrawingRasterTest, BigShapesReachingOutOfThePictureKeepTheirOutline) {
     EXPECT_EQ(p.At(100, 0).b, 255) << "on the straight edge";
 }
 
+TEST(DrawingRasterTest, BoxesRoundedByHalfTheirSideAreWholePills) {
+    // A toothbrush's handle: a box whose round ends meet, upright, lying, over-rounded and outlined.
+    engine::Pixels p = Rasterize(R"({"size": [100, 90], "shapes": [
+        {"rect": [10, 10, 10, 60], "radius": 5, "fill": "#ff0000"},
+        {"rect": [30, 10, 50, 10], "radius": 5, "fill": "#ff0000"},
+        {"rect": [30, 30, 11, 50], "radius": 40, "fill": "#ff0000"},
+        {"rect": [60, 30, 16, 50], "radius": 8, "stroke": "#0000ff", "width": 4}]})");
+    struct Case {
+        int x, y;
+        const char* where;
+    };
+    for (Case c : {Case{15, 40, "upright, between its ends"}, Case{15, 12, "near a round end"}, Case{55, 15, "lying"},
+                   Case{35, 55, "over-rounded"}})
+        EXPECT_TRUE(Opaque(p.At(c.x, c.y), 255, 0, 0)) << c.where;
+    EXPECT_EQ(p.At(10, 10).a, 0) << "the corner stays round";
+    EXPECT_TRUE(Opaque(p.At(60, 55), 0, 0, 255)) << "an outlined pill has its straight sides";
+    EXPECT_EQ(p.At(68, 55).a, 0) << "and a clear inside";
+}
+
 // Opaque bands meeting inside a pixel (a background drawn at a size where their edge falls between
 // rows) leave it opaque, in a colour between theirs; soft edges over nothing stay soft.
 TEST(DrawingRasterTest, OpaqueShapesMeetingInsideAPixelLeaveItOpaque) {

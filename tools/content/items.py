@@ -24,6 +24,7 @@ LEVEL = math.sqrt(SQUASH)  # the overall scale that squash leaves a level label
 LABEL_FONT = 20.5         # px on the reference screen: a cap height of 15 (DejaVu Sans Bold, 0.73 em)
 LABEL_WRAP = 118          # a wider label goes on two lines, at a space
 LABEL_OVERLAP = 10        # how far a tag reaches up over the bottom of its thing (px)
+LABEL_COVER = 0.3         # but over no more of a thin or small thing's seen height than this
 LABEL_ORDER, CLOSED_LABEL_ORDER = 5, 7
 NEUTRAL = "#9b93a6"       # the outline of a spot that several looks may take
 
@@ -345,16 +346,14 @@ def grown(drawing):
     return dict(drawing, size=[w + 2 * pad, h + 2 * pad], shapes=shifted(drawing["shapes"], pad, pad))
 
 
-def seen_bottom(shapes, size, shown):
-    """How far below its middle a thing reaches as the room shows it, turned by `shown` (picture px)."""
+def seen_span(shapes, size, shown):
+    """How far above and below its middle a thing reaches as the room shows it, turned by `shown`
+    (picture px)."""
     x0, y0, x1, y1 = bounds(shapes)
     cx, cy = size[0] / 2, size[1] / 2
     a = math.radians(shown)
-    lowest = 0
-    for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1)):
-        dx, dy = x - cx, y - cy
-        lowest = max(lowest, -dx * math.sin(a) + dy * math.cos(a))
-    return lowest
+    ys = [-(x - cx) * math.sin(a) + (y - cy) * math.cos(a) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))]
+    return max(0, -min(ys)), max(0, max(ys))
 
 
 def crystals_picture(turn):
@@ -406,12 +405,14 @@ def names(label):
     return [t.get(key) or label for t in TABLES.values()]
 
 
-def label_art(label, scale, bottom):
+def label_art(label, scale, bottom, height):
     """A tag that hangs level under a thing shown at `scale`: its top edge LABEL_OVERLAP above the
-    thing's lowest point, `bottom` screen px below the thing's middle. Drawn at the size it is
-    shown at on the reference screen; the picture's top edge is on the thing's middle (its pivot),
-    so it needs no pivot outside the picture. The game writes the name in the player's language
-    (the tag's key) and fits the plate around it: the picture is as big as the longest name's."""
+    thing's lowest point, `bottom` screen px below the thing's middle, but over no more than
+    LABEL_COVER of the `height` the thing is seen (a lying toothbrush must show above its name).
+    Drawn at the size it is shown at on the reference screen; the picture's top edge is on the
+    thing's middle (its pivot), so it needs no pivot outside the picture. The game writes the name
+    in the player's language (the tag's key) and fits the plate around it: the picture is as big as
+    the longest name's."""
     plates = []
     for name in names(label):
         text = wrap(name)
@@ -420,7 +421,7 @@ def label_art(label, scale, bottom):
     # (and a little room across for letters the width table does not know, measured by the game)
     w = max(p[0] for p in plates) + 4
     h = max(p[1] for p in plates)
-    top = max(0, bottom - LABEL_OVERLAP)
+    top = max(0, bottom - min(LABEL_OVERLAP, height * LABEL_COVER))
     shapes = [{"tag": label_key(label), "text": label, "at": [r1(w / 2 + 2), r1(top)], "size": LABEL_FONT,
                "wrap": LABEL_WRAP, "pad": [16, 7], "fill": "#fffaf0ec", "stroke": "#4a3b35", "width": 2.5, "radius": 9,
                "ink": "#3a2e2a"}]
@@ -568,8 +569,8 @@ def build(all_tables, rooms, layouts):
                     {"type": "SpriteRenderer", "sprite": "Items/Room%d/%sCrystals" % (room, name),
                      "sortingLayer": "Default", "sortingOrder": order + 1}]})
             if label:
-                bottom = seen_bottom(shapes, size, need.shown) * need.scale / 100 * SQUASH
-                art[name + ".label"] = label_art(label, need.scale, bottom)
+                above, below = (d * need.scale / 100 * SQUASH for d in seen_span(shapes, size, need.shown))
+                art[name + ".label"] = label_art(label, need.scale, below, above + below)
                 children.append(label_child(room, name, CLOSED_LABEL_ORDER if order >= CLOSED else LABEL_ORDER))
             if children:
                 t["children"] = children

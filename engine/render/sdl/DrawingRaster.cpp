@@ -178,9 +178,18 @@ public:
         if (ix1 < ix0 || iy1 < iy0) return;
         Uint8 v = on ? 255 : 0;
         Sint16 rad = Length(std::min({radius, w / 2, h / 2}));
-        if (rad >= 1)
-            roundedBoxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), rad, v, v, v, 255);
-        else boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), v, v, v, 255);
+        if (rad < 1) {
+            boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), v, v, v, 255);
+            return;
+        }
+        roundedBoxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0), Clamp16(ix1), Clamp16(iy1), rad, v, v, v, 255);
+        // SDL2_gfx leaves out the straight middle of a box rounded by half its side (a handle, a
+        // pill: only the two round ends came out), so the cross between the corners is filled
+        // here; it lies inside any rounded box.
+        if (iy0 + rad <= iy1 - rad)
+            boxRGBA(renderer_, Clamp16(ix0), Clamp16(iy0 + rad), Clamp16(ix1), Clamp16(iy1 - rad), v, v, v, 255);
+        if (ix0 + rad <= ix1 - rad)
+            boxRGBA(renderer_, Clamp16(ix0 + rad), Clamp16(iy0), Clamp16(ix1 - rad), Clamp16(iy1), v, v, v, 255);
     }
 
     // As a fine polygon: SDL2_gfx's own ellipse overflows its fixed-point arithmetic for radii of
