@@ -13,18 +13,26 @@
 namespace tidytest {
 namespace {
 
+// Plain 256 x 256 squares drawn over a whole quad: each one texture of a known size.
+constexpr size_t Picture = 256 * 256 * 4;
+const nlohmann::json SquareDrawing = {{"size", {256, 256}},
+                                      {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
+const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
+
+std::vector<engine::Sprite> Squares(size_t count) {
+    std::vector<engine::Sprite> sprites(count);
+    for (size_t i = 0; i < count; ++i)
+        sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &SquareDrawing};
+    return sprites;
+}
+
 TEST(TextureBudgetTest, PicturesNotDrawnLatelyAreGivenBackAboveTheBudget) {
     engine::Display::OpenError error;
     auto display = engine::Display::Open({"test", false, true}, error);
     ASSERT_TRUE(display) << error.message;
-    constexpr size_t Picture = 256 * 256 * 4, Budget = 3 * Picture;
+    constexpr size_t Budget = 3 * Picture;
     engine::SdlDrawBackend backend(DisplayRenderer(), Budget);
-    const nlohmann::json drawing = {{"size", {256, 256}},
-                                    {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
-    std::vector<engine::Sprite> sprites(8);
-    for (size_t i = 0; i < sprites.size(); ++i)
-        sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
-    const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
+    const std::vector<engine::Sprite> sprites = Squares(8);
 
     // Four pictures in one frame are all kept, over the budget.
     backend.BeginFrame({0, 0, 0, 1});
@@ -52,14 +60,9 @@ TEST(TextureBudgetTest, PicturesMadeAheadStayUntilShownAndAreShownWithoutWaiting
     engine::Display::OpenError error;
     auto display = engine::Display::Open({"test", false, true}, error);
     ASSERT_TRUE(display) << error.message;
-    constexpr size_t Picture = 256 * 256 * 4, Budget = 2 * Picture;
+    constexpr size_t Budget = 2 * Picture;
     engine::SdlDrawBackend backend(DisplayRenderer(), Budget);
-    const nlohmann::json drawing = {{"size", {256, 256}},
-                                    {"shapes", {{{"rect", {0, 0, 256, 256}}, {"fill", "#336699"}}}}};
-    std::vector<engine::Sprite> sprites(6);
-    for (size_t i = 0; i < sprites.size(); ++i)
-        sprites[i] = {"test/" + std::to_string(i), 256, 256, 100, {0.5f, 0.5f}, {}, &drawing};
-    const engine::Quad quad{{{0, 256}, {256, 256}, {256, 0}, {0, 0}}};
+    const std::vector<engine::Sprite> sprites = Squares(6);
     auto frame = [&](const engine::Sprite& sprite) {
         backend.BeginFrame({0, 0, 0, 1});
         backend.DrawQuad(backend.SpriteTextureAt(sprite, {256, 256}), quad, {1, 1, 1, 1});
